@@ -1,0 +1,171 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/core/registry.h"
+#include "engine/core/report.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class Behaviour;
+class Scheduler;
+
+/// A platform subsystem plugged into the frame (physics, input, tweens, rendering, audio).
+/// Each hook is called at its place in the frame order:
+/// fixed steps [fixedUpdate, fixedStep, deliverContacts, fixed-step routines] → input → update →
+/// delayed calls and routines → animate → lateUpdate → render → end of frame.
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    virtual void fixedStep(float /*seconds*/) {}
+    virtual void deliverContacts() {}
+    virtual void input() {}
+    virtual void animate() {}
+    virtual void render() {}
+    /// A scene finished loading and woke up.
+    virtual void sceneLoaded(Scene&) {}
+};
+
+/// The engine context: owns the subsystems, the scenes, time and the scheduler. Built once in main
+/// (or a test); every component reaches it through its object.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    ComponentRegistry& registry() { return registry_; }
+    AssetLibrary& assets() { return assets_; }
+    const Time& time() const { return time_; }
+    Time& time() { return time_; }
+    Report& report() { return report_; }
+    Scheduler& scheduler() { return *scheduler_; }
+
+    /// Adds a subsystem; hooks run in the order subsystems were added.
+    template <class T>
+    T& add(std::unique_ptr<T> subsystem) {
+        T& ref = *subsystem;
+        subsystemsByType_[std::type_index(typeid(T))] = &ref;
+        subsystems_.push_back(std::move(subsystem));
+        return ref;
+    }
+    template <class T, class... Args>
+    T& emplace(Args&&... args) {
+        return add(std::make_unique<T>(std::forward<Args>(args)...));
+    }
+    /// The subsystem of that class, or null when this engine was built without it.
+    template <class T>
+    T* find() const {
+        auto it = subsystemsByType_.find(std::type_index(typeid(T)));
+        return it == subsystemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // --- Scenes -------------------------------------------------------------------------------
+    void setSceneSource(std::unique_ptr<SceneSource> source) { source_ = std::move(source); }
+    SceneSource* sceneSource() const { return source_.get(); }
+    /// The loaded scene (an empty one named "" before the first load).
+    Scene& activeScene() { return *active_; }
+    /// Objects marked to survive scene loads live here.
+    Scene& survivors() { return *survivors_; }
+    /// Loads at the end of this frame, replacing the active scene. False (logged) if unknown.
+    bool loadScene(int buildIndex);
+    bool loadScene(std::string_view name);
+    /// Loads on a later frame; the handle reports progress.
+    std::shared_ptr<const AsyncLoad> loadSceneAsync(std::string_view name);
+    /// Loads at once (start-up and tests). False if the scene is unknown or its file is bad;
+    /// the engine is then marked failed.
+    bool loadSceneNow(std::string_view name);
+    /// Wakes a scene built by hand (tests); loadScene* do this themselves.
+    void wake(Scene& scene);
+    /// A fresh live scene replacing the active one (tests and tools build objects into it).
+    Scene& newScene(std::string name);
+
+    // --- Objects ------------------------------------------------------------------------------
+    /// An active object by name, in the active scene then the survivors; null when none.
+    Object* findOrNull(std::string_view name) const;
+    /// As findOrNull, and logs what it searched for when nothing is found.
+    Object* find(std::string_view name) const;
+    Object* findWithTag(std::string_view tag) const;
+    std::vector<Object*> findAllWithTag(std::string_view tag) const;
+    /// A copy of `original` and its subtree, with references inside the copy remapped to the copy.
+    /// It goes under `parent` (null: a root of the active scene) and wakes if active.
+    Object& instantiate(const Object& original, Object* parent = nullptr);
+    /// A copy of the named prefab, or null (logged) if there is none.
+    Object* instantiatePrefab(std::string_view name, Object* parent = nullptr);
+    /// Destroys at the end of the frame.
+    void destroy(Object& object);
+    void destroy(Component& component);
+    /// Keeps a root object (and its subtree) across scene loads.
+    void dontDestroyOnLoad(Object& object);
+
+    // --- Frames -------------------------------------------------------------------------------
+    /// Runs one frame of `seconds` real time (clamped to Time::kMaxFrameTime).
+    void frame(float seconds);
+    /// Stops the run with an error (a bad data file, say); the program exits non-zero.
+    void fail(std::string message);
+    bool failed() const { return failed_; }
+    const std::string& failure() const { return failure_; }
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    /// Called at the end of a run to add fields to the report.
+    void addReporter(std::function<void(Report&)> reporter) { reporters_.push_back(std::move(reporter)); }
+    Report& finishReport();
+
+    // --- Used by objects and components ---------------------------------------------------------
+    void componentAttached(Component& component);
+    void componentActivityChanged(Component& component);
+    void objectWentInactive(Object& object);
+
+private:
+    struct PendingLoad {
+        std::string name;
+        std::shared_ptr<AsyncLoad> async;
+        std::uint64_t requestedFrame = 0;
+    };
+
+    void fixedStep();
+    void flushStarts();
+    void endOfFrame();
+    void destroyNow(Object& object);
+    void destroyNow(Component& component);
+    void teardown(Object& object);
+    void enable(Component& c);
+    void disable(Component& c);
+    void unloadActive();
+    bool requestLoad(std::string name, std::shared_ptr<AsyncLoad> async);
+    template <class F>
+    void eachLiveBehaviour(F&& call);
+
+    ComponentRegistry registry_;
+    AssetLibrary assets_;
+    Time time_;
+    Report report_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    std::unordered_map<std::type_index, Subsystem*> subsystemsByType_;
+    std::unique_ptr<SceneSource> source_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> survivors_;
+
+    std::vector<Ref<Behaviour>> behaviours_;       // live behaviours, in enable order
+    std::vector<Ref<Component>> pendingStarts_;
+    std::vector<Ref<Object>> pendingObjectDestroys_;
+    std::vector<Ref<Component>> pendingComponentDestroys_;
+    std::vector<PendingLoad> pendingLoads_;
+    std::vector<std::function<void(Report&)>> reporters_;
+    bool failed_ = false;
+    bool quitRequested_ = false;
+    std::string failure_;
+};
+
+}  // namespace engine

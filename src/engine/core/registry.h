@@ -1,0 +1,174 @@
+#pragma once
+// Component types by name, with their fields, so scene files can build them and copies can
+// duplicate them. Fields are described once per type:
+//
+//   registry.add<Rotator>("Rotator")
+//       .field("speed", &Rotator::speed)
+//       .field("target", &Rotator::target);
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Enum, ObjectRef, ComponentRef, Asset, List };
+
+struct ComponentType;
+
+/// One field of a component type. `address` gives the member inside a component of the type.
+struct FieldInfo {
+    std::string name;
+    FieldKind kind = FieldKind::Float;
+    FieldKind element = FieldKind::Float;  ///< for List: the kind of each entry
+    std::type_index target = typeid(void);  ///< ComponentRef: the component class; Asset: the asset class
+    std::vector<std::string> enumNames;     ///< Enum: the names of values 0, 1, 2, ...
+    std::function<void*(Component&)> address;
+    // List only: entries are reached through these.
+    std::function<std::size_t(void*)> listSize;
+    std::function<void(void*, std::size_t)> listResize;
+    std::function<void*(void*, std::size_t)> listAt;
+};
+
+/// What the registry knows of a component class.
+struct ComponentType {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::function<bool(const Component&)> isInstance;
+    std::vector<FieldInfo> fields;
+
+    const FieldInfo* field(std::string_view fieldName) const;
+};
+
+namespace detail {
+template <class M>
+struct FieldTraits;
+template <> struct FieldTraits<bool> { static constexpr FieldKind kind = FieldKind::Bool; };
+template <> struct FieldTraits<int> { static constexpr FieldKind kind = FieldKind::Int; };
+template <> struct FieldTraits<float> { static constexpr FieldKind kind = FieldKind::Float; };
+template <> struct FieldTraits<std::string> { static constexpr FieldKind kind = FieldKind::String; };
+template <> struct FieldTraits<Vec2> { static constexpr FieldKind kind = FieldKind::Vec2; };
+template <> struct FieldTraits<Vec3> { static constexpr FieldKind kind = FieldKind::Vec3; };
+template <> struct FieldTraits<Color> { static constexpr FieldKind kind = FieldKind::Color; };
+template <> struct FieldTraits<Ref<Object>> { static constexpr FieldKind kind = FieldKind::ObjectRef; };
+template <class C>
+    requires std::is_base_of_v<Component, C>
+struct FieldTraits<Ref<C>> {
+    static constexpr FieldKind kind = FieldKind::ComponentRef;
+    using Target = C;
+};
+template <class A>
+    requires std::is_base_of_v<Asset, A>
+struct FieldTraits<std::shared_ptr<A>> {
+    static constexpr FieldKind kind = FieldKind::Asset;
+    using Target = A;
+};
+
+template <class M>
+void describeValue(FieldInfo& info) {
+    using Traits = FieldTraits<M>;
+    if constexpr (Traits::kind == FieldKind::ComponentRef || Traits::kind == FieldKind::Asset)
+        info.target = std::type_index(typeid(typename Traits::Target));
+}
+}  // namespace detail
+
+/// Adds fields to one component type.
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(ComponentType& type) : type_(type) {}
+
+    template <class M>
+    TypeBuilder& field(std::string name, M T::*member) {
+        FieldInfo info;
+        info.name = std::move(name);
+        info.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
+        describe<M>(info);
+        type_.fields.push_back(std::move(info));
+        return *this;
+    }
+
+    /// An enum field written in files by name; `names[i]` is the value i.
+    template <class E>
+    TypeBuilder& enumField(std::string name, E T::*member, std::vector<std::string> names) {
+        static_assert(std::is_enum_v<E> && sizeof(E) == sizeof(int), "enum fields are int-sized enums");
+        FieldInfo info;
+        info.name = std::move(name);
+        info.kind = FieldKind::Enum;
+        info.enumNames = std::move(names);
+        info.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
+        type_.fields.push_back(std::move(info));
+        return *this;
+    }
+
+    /// Copies the fields already described for a base class.
+    TypeBuilder& inherit(const ComponentType& base) {
+        for (const FieldInfo& f : base.fields) type_.fields.push_back(f);
+        return *this;
+    }
+
+private:
+    template <class M>
+    static void describe(FieldInfo& info) {
+        if constexpr (requires { typename M::value_type; } && !std::is_same_v<M, std::string> &&
+                      std::is_same_v<M, std::vector<typename M::value_type>>) {
+            using E = typename M::value_type;
+            info.kind = FieldKind::List;
+            info.element = detail::FieldTraits<E>::kind;
+            detail::describeValue<E>(info);
+            info.listSize = [](void* p) { return static_cast<M*>(p)->size(); };
+            info.listResize = [](void* p, std::size_t n) { static_cast<M*>(p)->resize(n); };
+            info.listAt = [](void* p, std::size_t i) -> void* { return &(*static_cast<M*>(p))[i]; };
+        } else {
+            info.kind = detail::FieldTraits<M>::kind;
+            detail::describeValue<M>(info);
+        }
+    }
+    ComponentType& type_;
+};
+
+/// Every component type the running program knows, by name and by class.
+class ComponentRegistry {
+public:
+    /// Registers a default-constructible component class under `name`.
+    template <class T>
+    TypeBuilder<T> add(std::string name) {
+        auto type = std::make_unique<ComponentType>();
+        type->name = std::move(name);
+        type->type = std::type_index(typeid(T));
+        type->create = [] { return std::make_unique<T>(); };
+        type->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        ComponentType& ref = insert(std::move(type));
+        return TypeBuilder<T>(ref);
+    }
+    /// Registers `T` with the fields of an already registered base class first.
+    template <class T, class Base>
+    TypeBuilder<T> add(std::string name) {
+        const ComponentType* base = find(std::type_index(typeid(Base)));
+        TypeBuilder<T> builder = add<T>(std::move(name));
+        if (base) builder.inherit(*base);
+        return builder;
+    }
+
+    const ComponentType* find(std::string_view name) const;
+    const ComponentType* find(std::type_index type) const;
+    const ComponentType* typeOf(const Component& c) const { return find(std::type_index(typeid(c))); }
+
+private:
+    ComponentType& insert(std::unique_ptr<ComponentType> type);
+    std::vector<std::unique_ptr<ComponentType>> types_;
+    std::unordered_map<std::string, ComponentType*> byName_;
+    std::unordered_map<std::type_index, ComponentType*> byType_;
+};
+
+}  // namespace engine

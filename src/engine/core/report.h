@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+/// The one-line JSON report a run prints at its end. Fields keep the order they were first set in.
+class Report {
+public:
+    using Value = std::variant<bool, std::int64_t, double, std::string>;
+
+    void set(const std::string& key, Value value);
+    void set(const std::string& key, int value) { set(key, Value{static_cast<std::int64_t>(value)}); }
+    void set(const std::string& key, const char* value) { set(key, Value{std::string(value)}); }
+    const Value* get(const std::string& key) const;
+    /// One line of JSON, no trailing newline.
+    std::string toJson() const;
+
+private:
+    std::vector<std::pair<std::string, Value>> fields_;
+};
+
+}  // namespace engine
