@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
+#include "engine/core/mesh.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 #include "engine/core/registry.h"

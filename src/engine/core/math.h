@@ -88,6 +88,13 @@ struct Color {
     }
 };
 
+/// A half-line from `origin` along `direction` (normalised by whoever casts it).
+struct Ray {
+    Vec3 origin;
+    Vec3 direction{0, 0, 1};
+    Vec3 at(float distance) const { return origin + direction * distance; }
+};
+
 inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
 /// Wraps an angle in degrees into [0, 360).
