@@ -55,7 +55,8 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;  // between onEnable and onDisable
+    bool live_ = false;    // between onEnable and onDisable
+    bool listed_ = false;  // in the engine's list of behaviours to update
 };
 
 /// A behaviour: a component with per-frame callbacks, contact callbacks, named operations,

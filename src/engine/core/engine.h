@@ -125,6 +125,8 @@ public:
     void componentAttached(Component& component);
     void componentActivityChanged(Component& component);
     void objectWentInactive(Object& object);
+    /// Objects that just became active: every awake, then every onEnable, as on a scene load.
+    void objectsActivated(const std::vector<Object*>& objects);
 
 private:
     struct PendingLoad {

@@ -33,6 +33,15 @@ struct FieldInfo {
     std::type_index target = typeid(void);  ///< ComponentRef: the component class; Asset: the asset class
     std::vector<std::string> enumNames;     ///< Enum: the names of values 0, 1, 2, ...
     std::function<void*(Component&)> address;
+    /// Copies the whole field (lists included) from one member to another of the same type.
+    std::function<void(void* to, const void* from)> copy;
+    // One value (the field itself, or one list entry) of kind ObjectRef, ComponentRef or Asset:
+    /// Reads a reference (null when empty).
+    std::function<Tracked*(const void* slot)> readRef;
+    /// Writes a reference; a target of the wrong class is stored as null and returns false.
+    std::function<bool(void* slot, Tracked* target)> writeRef;
+    /// Writes an asset; an asset of the wrong class is stored as null and returns false.
+    std::function<bool(void* slot, std::shared_ptr<Asset> asset)> writeAsset;
     // List only: entries are reached through these.
     std::function<std::size_t(void*)> listSize;
     std::function<void(void*, std::size_t)> listResize;
@@ -75,10 +84,32 @@ struct FieldTraits<std::shared_ptr<A>> {
 };
 
 template <class M>
+struct IsVector : std::false_type {};
+template <class E>
+struct IsVector<std::vector<E>> : std::true_type {};
+
+/// Fills in what FieldInfo needs to know about one value of type M (a field or a list entry).
+template <class M>
 void describeValue(FieldInfo& info) {
     using Traits = FieldTraits<M>;
     if constexpr (Traits::kind == FieldKind::ComponentRef || Traits::kind == FieldKind::Asset)
         info.target = std::type_index(typeid(typename Traits::Target));
+    if constexpr (Traits::kind == FieldKind::ObjectRef || Traits::kind == FieldKind::ComponentRef) {
+        using Target = std::remove_pointer_t<decltype(std::declval<M>().get())>;
+        info.readRef = [](const void* slot) -> Tracked* { return static_cast<const M*>(slot)->get(); };
+        info.writeRef = [](void* slot, Tracked* target) {
+            auto* typed = dynamic_cast<Target*>(target);
+            *static_cast<M*>(slot) = typed;
+            return typed != nullptr || target == nullptr;
+        };
+    }
+    if constexpr (Traits::kind == FieldKind::Asset) {
+        info.writeAsset = [](void* slot, std::shared_ptr<Asset> asset) {
+            auto typed = std::dynamic_pointer_cast<typename Traits::Target>(asset);
+            *static_cast<M*>(slot) = typed;
+            return typed != nullptr || asset == nullptr;
+        };
+    }
 }
 }  // namespace detail
 
@@ -93,6 +124,7 @@ public:
         FieldInfo info;
         info.name = std::move(name);
         info.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
+        info.copy = [](void* to, const void* from) { *static_cast<M*>(to) = *static_cast<const M*>(from); };
         describe<M>(info);
         type_.fields.push_back(std::move(info));
         return *this;
@@ -107,6 +139,7 @@ public:
         info.kind = FieldKind::Enum;
         info.enumNames = std::move(names);
         info.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
+        info.copy = [](void* to, const void* from) { *static_cast<E*>(to) = *static_cast<const E*>(from); };
         type_.fields.push_back(std::move(info));
         return *this;
     }
@@ -120,8 +153,7 @@ public:
 private:
     template <class M>
     static void describe(FieldInfo& info) {
-        if constexpr (requires { typename M::value_type; } && !std::is_same_v<M, std::string> &&
-                      std::is_same_v<M, std::vector<typename M::value_type>>) {
+        if constexpr (detail::IsVector<M>::value) {
             using E = typename M::value_type;
             info.kind = FieldKind::List;
             info.element = detail::FieldTraits<E>::kind;

@@ -1,0 +1,469 @@
+#include "engine/core/engine.h"
+
+#include <algorithm>
+
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/scheduler.h"
+
+namespace engine {
+
+Engine::Engine()
+    : scheduler_(std::make_unique<Scheduler>(time_)),
+      active_(std::make_unique<Scene>(*this, "", -1)),
+      survivors_(std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1)) {
+    active_->live_ = true;
+    survivors_->live_ = true;
+}
+
+Engine::~Engine() {
+    // Behaviours get their onDisable/onDestroy while every subsystem still exists.
+    unloadActive();
+    while (survivors_->rootCount() > 0) {
+        Object& root = survivors_->root(survivors_->rootCount() - 1);
+        teardown(root);
+        survivors_->releaseRoot(root);
+    }
+    active_.reset();
+    survivors_.reset();
+    source_.reset();
+    while (!subsystems_.empty()) subsystems_.pop_back();
+}
+
+// --- Lifecycle ------------------------------------------------------------------------------
+
+void Engine::componentAttached(Component& c) {
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+    }
+    enable(c);
+}
+
+void Engine::componentActivityChanged(Component& c) {
+    if (!c.object_->scene().live()) return;
+    if (c.isActiveAndEnabled())
+        enable(c);
+    else
+        disable(c);
+}
+
+void Engine::enable(Component& c) {
+    if (c.live_ || !c.isActiveAndEnabled() || c.object_->destroyRequested_) return;
+    c.live_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&c); b && !c.listed_) {
+        c.listed_ = true;
+        behaviours_.emplace_back(*b);
+    }
+    c.onEnable();
+    if (!c.started_) pendingStarts_.emplace_back(c);
+}
+
+void Engine::disable(Component& c) {
+    if (!c.live_) return;
+    c.live_ = false;
+    c.onDisable();
+}
+
+void Engine::objectsActivated(const std::vector<Object*>& objects) {
+    std::vector<Ref<Component>> woke;
+    for (Object* o : objects)
+        for (const auto& c : o->components_)
+            if (!c->awoken_) woke.emplace_back(*c);
+    for (const Ref<Component>& c : woke)
+        if (c && c->object_->activeInHierarchy_ && !c->awoken_) {
+            c->awoken_ = true;
+            c->awake();
+        }
+    std::vector<Ref<Component>> all;
+    for (Object* o : objects)
+        for (const auto& c : o->components_) all.emplace_back(*c);
+    for (const Ref<Component>& c : all)
+        if (c && c->awoken_) enable(*c);
+}
+
+void Engine::objectWentInactive(Object& object) {
+    for (const auto& c : object.components_) {
+        disable(*c);
+        // Routines end with their object's activity; delayed calls carry on.
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) scheduler_->stop(*b, {});
+    }
+}
+
+void Engine::flushStarts() {
+    while (!pendingStarts_.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(pendingStarts_);
+        for (const Ref<Component>& ref : batch) {
+            Component* c = ref.get();
+            if (c && c->live_ && !c->started_) {
+                c->started_ = true;
+                c->start();
+            }
+        }
+    }
+}
+
+template <class F>
+void Engine::eachLiveBehaviour(F&& call) {
+    // Behaviours enabled during the pass join the next one.
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i].get();
+        if (b && b->live_ && b->started_) call(*b);
+    }
+}
+
+// --- Frames ---------------------------------------------------------------------------------
+
+void Engine::frame(float seconds) {
+    const float dt = std::clamp(seconds, 0.0f, Time::kMaxFrameTime);
+    const float scaled = dt * time_.timeScale_;
+    time_.unscaledDeltaTime_ = dt;
+    time_.unscaledTime_ += dt;
+    time_.deltaTime_ = scaled;
+    time_.gameTime_ += scaled;
+
+    flushStarts();
+    time_.accumulator_ += scaled;
+    // The tolerance keeps 1/60 s frames from losing a step to rounding.
+    while (time_.accumulator_ >= Time::kFixedStep - 1e-9) {
+        time_.accumulator_ -= Time::kFixedStep;
+        fixedStep();
+    }
+    for (auto& s : subsystems_) s->input();
+    flushStarts();
+    eachLiveBehaviour([](Behaviour& b) { b.update(); });
+    scheduler_->runFrame();
+    for (auto& s : subsystems_) s->animate();
+    eachLiveBehaviour([](Behaviour& b) { b.lateUpdate(); });
+    for (auto& s : subsystems_) s->render();
+    endOfFrame();
+}
+
+void Engine::fixedStep() {
+    time_.inFixedStep_ = true;
+    ++time_.fixedStepCount_;
+    eachLiveBehaviour([](Behaviour& b) { b.fixedUpdate(); });
+    for (auto& s : subsystems_) s->fixedStep(Time::kFixedStep);
+    for (auto& s : subsystems_) s->deliverContacts();
+    scheduler_->runFixedStep();
+    time_.inFixedStep_ = false;
+    flushStarts();
+}
+
+void Engine::endOfFrame() {
+    while (!pendingComponentDestroys_.empty() || !pendingObjectDestroys_.empty()) {
+        std::vector<Ref<Component>> components;
+        components.swap(pendingComponentDestroys_);
+        for (const Ref<Component>& c : components)
+            if (c) destroyNow(*c);
+        std::vector<Ref<Object>> objects;
+        objects.swap(pendingObjectDestroys_);
+        for (const Ref<Object>& o : objects)
+            if (o) destroyNow(*o);
+    }
+    std::erase_if(behaviours_, [](const Ref<Behaviour>& b) {
+        if (b && b->live_) return false;
+        if (b) b->listed_ = false;
+        return true;
+    });
+
+    // A sync load wins over async ones requested in the same frame; an async load finishes no
+    // sooner than the frame after it was asked for.
+    if (!pendingLoads_.empty()) {
+        auto sync = std::find_if(pendingLoads_.begin(), pendingLoads_.end(),
+                                 [](const PendingLoad& p) { return !p.async; });
+        if (sync != pendingLoads_.end()) {
+            std::string name = sync->name;
+            pendingLoads_.erase(sync);
+            loadSceneNow(name);
+        } else if (pendingLoads_.front().requestedFrame < time_.frameCount_) {
+            PendingLoad load = pendingLoads_.front();
+            pendingLoads_.erase(pendingLoads_.begin());
+            load.async->progress = 0.9f;
+            if (loadSceneNow(load.name)) load.async->progress = 1;
+            load.async->done = true;
+        } else {
+            pendingLoads_.front().async->progress = 0.5f;
+        }
+    }
+    ++time_.frameCount_;
+}
+
+void Engine::fail(std::string message) {
+    log::error(message);
+    if (!failed_) failure_ = std::move(message);
+    failed_ = true;
+    quitRequested_ = true;
+}
+
+Report& Engine::finishReport() {
+    for (auto& r : reporters_) r(report_);
+    return report_;
+}
+
+// --- Destruction ----------------------------------------------------------------------------
+
+void Engine::destroy(Object& object) {
+    if (object.destroyRequested_) return;
+    object.destroyRequested_ = true;
+    pendingObjectDestroys_.emplace_back(object);
+}
+
+void Engine::destroy(Component& component) { pendingComponentDestroys_.emplace_back(component); }
+
+void Engine::teardown(Object& object) {
+    if (object.activeInHierarchy_ && object.scene_->live()) {
+        object.activeInHierarchy_ = false;
+        objectWentInactive(object);
+        for (auto& c : object.children_) c->refreshActive(false);
+    }
+    for (auto& child : object.children_) teardown(*child);
+    for (const auto& c : object.components_) {
+        if (c->awoken_) c->onDestroy();
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) scheduler_->forget(*b);
+    }
+}
+
+void Engine::destroyNow(Object& object) {
+    teardown(object);
+    std::unique_ptr<Object> owned = object.detach();
+}
+
+void Engine::destroyNow(Component& c) {
+    Object& owner = *c.object_;
+    disable(c);
+    if (c.awoken_) c.onDestroy();
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) scheduler_->forget(*b);
+    auto& list = owner.components_;
+    list.erase(std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; }));
+}
+
+// --- Scenes ---------------------------------------------------------------------------------
+
+bool Engine::loadScene(int buildIndex) {
+    if (!source_ || buildIndex < 0 || buildIndex >= static_cast<int>(source_->sceneNames().size())) {
+        log::error("no scene at build index " + std::to_string(buildIndex));
+        return false;
+    }
+    return requestLoad(source_->sceneNames()[buildIndex], nullptr);
+}
+
+bool Engine::loadScene(std::string_view name) { return requestLoad(std::string(name), nullptr); }
+
+std::shared_ptr<const AsyncLoad> Engine::loadSceneAsync(std::string_view name) {
+    auto load = std::make_shared<AsyncLoad>();
+    load->sceneName = name;
+    if (!requestLoad(std::string(name), load)) load->done = true;
+    return load;
+}
+
+bool Engine::requestLoad(std::string name, std::shared_ptr<AsyncLoad> async) {
+    const auto* names = source_ ? &source_->sceneNames() : nullptr;
+    if (!names || std::find(names->begin(), names->end(), name) == names->end()) {
+        log::error("no scene named '" + name + "' in the scene list");
+        return false;
+    }
+    pendingLoads_.push_back({std::move(name), std::move(async), time_.frameCount_});
+    return true;
+}
+
+void Engine::unloadActive() {
+    while (active_->rootCount() > 0) {
+        Object& root = active_->root(active_->rootCount() - 1);
+        teardown(root);
+        active_->releaseRoot(root);
+    }
+}
+
+bool Engine::loadSceneNow(std::string_view name) {
+    if (!source_) {
+        fail("no scene source to load '" + std::string(name) + "' from");
+        return false;
+    }
+    const auto& names = source_->sceneNames();
+    auto it = std::find(names.begin(), names.end(), name);
+    if (it == names.end()) {
+        log::error("no scene named '" + std::string(name) + "' in the scene list");
+        return false;
+    }
+    unloadActive();
+    active_ = std::make_unique<Scene>(*this, std::string(name), static_cast<int>(it - names.begin()));
+    try {
+        source_->buildScene(name, *active_);
+    } catch (const DataError& e) {
+        // A half-built scene never wakes.
+        active_ = std::make_unique<Scene>(*this, std::string(name), active_->buildIndex());
+        fail(e.what());
+        return false;
+    }
+    wake(*active_);
+    return true;
+}
+
+void Engine::wake(Scene& scene) {
+    scene.live_ = true;
+    std::vector<Object*> active;
+    scene.forEachObject([&](Object& o) {
+        if (o.activeInHierarchy_) active.push_back(&o);
+    });
+    objectsActivated(active);
+    for (auto& s : subsystems_) s->sceneLoaded(scene);
+}
+
+Scene& Engine::newScene(std::string name) {
+    unloadActive();
+    active_ = std::make_unique<Scene>(*this, std::move(name), -1);
+    active_->live_ = true;
+    return *active_;
+}
+
+void Engine::dontDestroyOnLoad(Object& object) {
+    if (object.parent_) {
+        log::error("only a root object can survive scene loads: '" + object.path() + "'");
+        return;
+    }
+    if (&object.scene() == survivors_.get()) return;
+    std::unique_ptr<Object> owned = object.scene().releaseRoot(object);
+    if (owned) survivors_->adoptRoot(std::move(owned));
+}
+
+// --- Finding and copying --------------------------------------------------------------------
+
+namespace {
+Object* findActive(Object& o, std::string_view name) {
+    if (!o.activeInHierarchy()) return nullptr;
+    if (o.name() == name) return &o;
+    for (std::size_t i = 0; i < o.childCount(); ++i)
+        if (Object* hit = findActive(o.child(i), name)) return hit;
+    return nullptr;
+}
+void collectTagged(Object& o, std::string_view tag, std::vector<Object*>& out) {
+    if (!o.activeInHierarchy()) return;
+    if (o.compareTag(tag)) out.push_back(&o);
+    for (std::size_t i = 0; i < o.childCount(); ++i) collectTagged(o.child(i), tag, out);
+}
+}  // namespace
+
+Object* Engine::findOrNull(std::string_view name) const {
+    for (const Scene* scene : {active_.get(), survivors_.get()}) {
+        if (name.find('/') != std::string_view::npos) {
+            Object* o = scene->findPath(name);
+            if (o && o->activeInHierarchy()) return o;
+            continue;
+        }
+        for (std::size_t i = 0; i < scene->rootCount(); ++i)
+            if (Object* hit = findActive(scene->root(i), name)) return hit;
+    }
+    return nullptr;
+}
+
+Object* Engine::find(std::string_view name) const {
+    Object* o = findOrNull(name);
+    if (!o) log::error("no active object named '" + std::string(name) + "'");
+    return o;
+}
+
+std::vector<Object*> Engine::findAllWithTag(std::string_view tag) const {
+    std::vector<Object*> out;
+    for (const Scene* scene : {active_.get(), survivors_.get()})
+        for (std::size_t i = 0; i < scene->rootCount(); ++i) collectTagged(scene->root(i), tag, out);
+    return out;
+}
+
+Object* Engine::findWithTag(std::string_view tag) const {
+    auto all = findAllWithTag(tag);
+    return all.empty() ? nullptr : all.front();
+}
+
+namespace {
+struct CopyMap {
+    std::unordered_map<const Tracked*, Tracked*> map;
+    std::vector<std::pair<Component*, const ComponentType*>> copies;
+};
+
+std::unique_ptr<Object> copyTree(const Object& original, Scene& home, const ComponentRegistry& registry,
+                                 CopyMap& copies) {
+    auto copy = std::make_unique<Object>(home, original.name());
+    copy->setTag(original.tag());
+    copy->setLayer(original.layer());
+    copy->transform().setLocalPosition(original.transform().localPosition());
+    copy->transform().setLocalRotation(original.transform().localRotation());
+    copy->transform().setLocalScale(original.transform().localScale());
+    copies.map[&original] = copy.get();
+    for (const auto& c : original.components()) {
+        const ComponentType* type = registry.typeOf(*c);
+        if (!type) {
+            log::error("cannot copy a component of unregistered type " + detail::demangledName(typeid(*c)) +
+                       " on '" + original.path() + "'");
+            continue;
+        }
+        std::unique_ptr<Component> made = type->create();
+        for (const FieldInfo& f : type->fields) f.copy(f.address(*made), f.address(const_cast<Component&>(*c)));
+        made->setEnabled(c->enabled());
+        copies.map[c.get()] = made.get();
+        copies.copies.emplace_back(made.get(), type);
+        copy->attach(std::move(made));
+    }
+    return copy;
+}
+
+void remapRef(const FieldInfo& f, void* slot, const CopyMap& copies) {
+    Tracked* target = f.readRef(slot);
+    auto it = copies.map.find(target);
+    if (it != copies.map.end()) f.writeRef(slot, it->second);
+}
+
+void remap(const CopyMap& copies) {
+    for (auto [component, type] : copies.copies)
+        for (const FieldInfo& f : type->fields) {
+            void* slot = f.address(*component);
+            bool refField = f.kind == FieldKind::ObjectRef || f.kind == FieldKind::ComponentRef;
+            bool refList = f.kind == FieldKind::List &&
+                           (f.element == FieldKind::ObjectRef || f.element == FieldKind::ComponentRef);
+            if (refField) remapRef(f, slot, copies);
+            if (refList)
+                for (std::size_t i = 0; i < f.listSize(slot); ++i) remapRef(f, f.listAt(slot, i), copies);
+        }
+}
+}  // namespace
+
+Object& Engine::instantiate(const Object& original, Object* parent) {
+    Scene& home = parent ? parent->scene() : *active_;
+    // Build the copy detached (asleep), remap it, then hang it in place and wake it.
+    CopyMap copies;
+    std::function<std::unique_ptr<Object>(const Object&)> build = [&](const Object& from) {
+        std::unique_ptr<Object> made = copyTree(from, home, registry_, copies);
+        for (std::size_t i = 0; i < from.childCount(); ++i) {
+            std::unique_ptr<Object> child = build(from.child(i));
+            child->parent_ = made.get();
+            made->children_.push_back(std::move(child));
+        }
+        made->activeSelf_ = from.activeSelf();
+        return made;
+    };
+    std::unique_ptr<Object> copy = build(original);
+    remap(copies);
+    Object& ref = *copy;
+    if (parent) {
+        ref.parent_ = parent;
+        parent->children_.push_back(std::move(copy));
+    } else {
+        home.adoptRoot(std::move(copy));
+    }
+    // Flags start false throughout; refreshing from the parent wakes what should be active.
+    ref.refreshActive(parent ? parent->activeInHierarchy_ : true);
+    return ref;
+}
+
+Object* Engine::instantiatePrefab(std::string_view name, Object* parent) {
+    Object* prefab = source_ ? source_->prefab(name) : nullptr;
+    if (!prefab) {
+        log::error("no prefab named '" + std::string(name) + "'");
+        return nullptr;
+    }
+    return &instantiate(*prefab, parent);
+}
+
+}  // namespace engine
