@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/core.h"
+#include "options.h"
+
+/// Builds the engine with every subsystem the run needs and runs frames until the end.
+class App {
+public:
+    explicit App(Options options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    /// The process exit code: 0 for a clean run, 1 when the run failed (a bad data file, say).
+    int run();
+
+private:
+    bool setUp();
+    void runHeadless();
+    /// Adds the report fields every run has and prints the one JSON line.
+    void printReport(double wallSeconds);
+
+    Options options_;
+    std::filesystem::path temporaryDataDir_;  // removed at exit
+    std::unique_ptr<engine::Engine> engine_;
+};
+
+/// Where the game's data files are: $RIDGELINE_CONTENT_DIR, else the source tree's content/.
+std::filesystem::path contentDirectory();

@@ -1,0 +1,85 @@
+#include "options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+bool toDouble(const std::string& s, double& out) {
+    auto res = std::from_chars(s.data(), s.data() + s.size(), out);
+    return res.ec == std::errc() && res.ptr == s.data() + s.size() && std::isfinite(out);
+}
+bool toInt(std::string_view s, int& out) {
+    auto res = std::from_chars(s.data(), s.data() + s.size(), out);
+    return res.ec == std::errc() && res.ptr == s.data() + s.size();
+}
+}  // namespace
+
+const char* Options::usage() {
+    return "usage: ridgeline [options]\n"
+           "  --help               show this text\n"
+           "  --headless           no window or sound; fixed 1/60 s frames; prints a JSON report\n"
+           "  --scene NAME         start in the named scene\n"
+           "  --level N            play level N (stores it as the level to play)\n"
+           "  --inputs FILE        hold the ride's buttons from an input script\n"
+           "  --seconds S          stop after S seconds (headless default: 120)\n"
+           "  --data-dir DIR       where stored settings live (headless default: a fresh temporary folder)\n"
+           "  --screenshot FILE    write a PNG of the last frame\n"
+           "  --size WxH           screen size in pixels (default 1280x720)\n";
+}
+
+Options Options::parse(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    error.clear();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--scene") {
+            if (!value(v)) return o;
+            o.scene = v;
+        } else if (a == "--seconds") {
+            if (!value(v)) return o;
+            double s;
+            if (!toDouble(v, s) || s < 0) return error = "--seconds takes a number of seconds, not '" + v + "'", o;
+            o.seconds = s;
+        } else if (a == "--data-dir") {
+            if (!value(v)) return o;
+            o.dataDir = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return o;
+            o.screenshot = v;
+        } else if (a == "--inputs") {
+            if (!value(v)) return o;
+            o.inputs = v;
+        } else if (a == "--level") {
+            if (!value(v)) return o;
+            int n;
+            if (!toInt(v, n) || n < 1) return error = "--level takes a level number, not '" + v + "'", o;
+            o.level = n;
+        } else if (a == "--size") {
+            if (!value(v)) return o;
+            auto x = v.find('x');
+            int w, h;
+            if (x == std::string::npos || !toInt(std::string_view(v).substr(0, x), w) ||
+                !toInt(std::string_view(v).substr(x + 1), h) || w < 16 || h < 16 || w > 8192 || h > 8192)
+                return error = "--size takes WIDTHxHEIGHT, such as 1280x720, not '" + v + "'", o;
+            o.width = w;
+            o.height = h;
+        } else {
+            error = "unknown option '" + a + "'";
+            return o;
+        }
+    }
+    return o;
+}

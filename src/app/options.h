@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// What the command line asked for.
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::optional<std::string> scene;         ///< --scene NAME: start here instead of build index 0
+    std::optional<double> seconds;            ///< --seconds S: stop after S seconds of frames
+    std::optional<std::filesystem::path> dataDir;     ///< --data-dir DIR: where stored settings live
+    std::optional<std::filesystem::path> screenshot;  ///< --screenshot FILE: PNG of the last frame
+    int width = 1280;                         ///< --size WxH
+    int height = 720;
+    std::optional<int> level;                 ///< --level N: play level N in the in-game scene
+    std::optional<std::filesystem::path> inputs;  ///< --inputs FILE: an input script for the ride
+
+    /// Parses argv; on a bad command line `error` says what is wrong.
+    static Options parse(const std::vector<std::string>& args, std::string& error);
+    static const char* usage();
+};
