@@ -1,0 +1,220 @@
+#include "engine/input/input.h"
+
+#include <SDL_mouse.h>
+#include <SDL_touch.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+Input::Input(Engine& engine)
+    : engine_(engine), projector_(cameraProjector(engine)), pointerHandler_(colliderPointerHandler(engine)) {}
+
+void Input::setScreenSize(int width, int height) {
+    screenSize_ = {static_cast<float>(width), static_cast<float>(height)};
+}
+
+Vec2 Input::fingerToScreen(float x, float y) const {
+    return {x * screenSize_.x, (1 - y) * screenSize_.y};
+}
+
+Vec2 Input::mouseToScreen(int x, int y) const {
+    return {static_cast<float>(x), screenSize_.y - static_cast<float>(y)};
+}
+
+void Input::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            fingerEvent(event.tfinger);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            mouseButtonEvent(event.button);
+            break;
+        case SDL_MOUSEMOTION:
+            // SDL also reports fingers as a mouse; those already came as finger events.
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            mousePosition_ = mouseToScreen(event.motion.x, event.motion.y);
+            mouseSeen_ = true;
+            if (mouseDown_) tracker_.move(kMouseFingerId, mousePosition_);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            keyEvent(event.key);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) cancelAll();
+            break;
+        default:
+            break;
+    }
+}
+
+void Input::fingerEvent(const SDL_TouchFingerEvent& e) {
+    // A mouse reported as a finger is already the mouse touch.
+    if (e.touchId == SDL_MOUSE_TOUCHID) return;
+    const Vec2 at = fingerToScreen(e.x, e.y);
+    auto it = std::find_if(fingers_.begin(), fingers_.end(),
+                           [&](const Finger& f) { return f.device == e.touchId && f.finger == e.fingerId; });
+    if (e.type == SDL_FINGERDOWN) {
+        if (it == fingers_.end())
+            it = fingers_.insert(fingers_.end(), {e.touchId, e.fingerId, freeFingerId()});
+        tracker_.press(it->id, at);
+        return;
+    }
+    if (it == fingers_.end()) return;
+    if (e.type == SDL_FINGERMOTION) {
+        tracker_.move(it->id, at);
+        return;
+    }
+    tracker_.release(it->id, at);
+    fingers_.erase(it);
+}
+
+void Input::mouseButtonEvent(const SDL_MouseButtonEvent& e) {
+    if (e.which == SDL_TOUCH_MOUSEID || e.button != SDL_BUTTON_LEFT) return;
+    mousePosition_ = mouseToScreen(e.x, e.y);
+    mouseSeen_ = true;
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        mouseDown_ = true;
+        tracker_.press(kMouseFingerId, mousePosition_);
+    } else if (mouseDown_) {
+        mouseDown_ = false;
+        tracker_.release(kMouseFingerId, mousePosition_);
+    }
+}
+
+void Input::keyEvent(const SDL_KeyboardEvent& e) {
+    if (e.repeat) return;
+    const SDL_Keycode key = e.keysym.sym;
+    auto down = std::find(keysDown_.begin(), keysDown_.end(), key);
+    // A key already down when the window opened comes up unannounced; count only what went down.
+    if ((e.type == SDL_KEYDOWN) == (down != keysDown_.end())) return;
+    const int change = e.type == SDL_KEYDOWN ? 1 : -1;
+    if (change > 0) {
+        keysDown_.push_back(key);
+    } else {
+        keysDown_.erase(down);
+    }
+    for (const auto& [mapped, objectName] : keyButtons_)
+        if (mapped == key) button(objectName).keys += change;
+}
+
+void Input::cancelAll() {
+    for (const Finger& f : fingers_) tracker_.cancel(f.id);
+    fingers_.clear();
+    if (mouseDown_) tracker_.cancel(kMouseFingerId);
+    mouseDown_ = false;
+    keysDown_.clear();
+    for (ButtonHold& b : buttons_) b.keys = 0;
+}
+
+int Input::freeFingerId() const {
+    int id = 0;
+    while (tracker_.inUse(id) ||
+           std::any_of(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; }))
+        ++id;
+    return id;
+}
+
+void Input::mapKey(SDL_Keycode key, std::string objectName) {
+    button(objectName);
+    keyButtons_.emplace_back(key, std::move(objectName));
+}
+
+Input::ButtonHold& Input::button(const std::string& objectName) {
+    auto it = std::find_if(buttons_.begin(), buttons_.end(),
+                           [&](const ButtonHold& b) { return b.objectName == objectName; });
+    if (it != buttons_.end()) return *it;
+    buttons_.push_back({objectName});
+    return buttons_.back();
+}
+
+void Input::holdButton(const std::string& objectName, bool held) {
+    auto it = std::find_if(buttons_.begin(), buttons_.end(),
+                           [&](const ButtonHold& b) { return b.objectName == objectName; });
+    if (it != buttons_.end()) {
+        it->held = held;
+    } else if (held) {
+        button(objectName).held = true;
+    }
+}
+
+InputScriptPlayer& Input::playScript(InputScript script, ScriptButtons buttons) {
+    return script_.emplace(std::move(script), std::move(buttons));
+}
+
+std::optional<Vec2> Input::locate(ButtonHold& b) {
+    const Object* object = engine_.findOrNull(b.objectName);
+    const std::optional<Vec2> at = object && projector_ ? projector_(*object) : std::nullopt;
+    if (at) {
+        b.reported = false;
+    } else if (!b.reported) {
+        // Once per spell: a hidden controls set is normal for a while (level end, hints).
+        b.reported = true;
+        log::info("input: button \"" + b.objectName + "\" is held but " +
+                  (!object ? "no active object has that name" : "no enabled camera shows it"));
+    }
+    return at;
+}
+
+void Input::touchButtons() {
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        ButtonHold& b = buttons_[i];
+        const int id = kButtonFingerIdBase + static_cast<int>(i);
+        const bool wanted = b.held || b.keys > 0;
+        const std::optional<Vec2> at = wanted ? locate(b) : std::nullopt;
+        if (!wanted) b.reported = false;
+        if (at) {
+            if (b.touching) {
+                tracker_.move(id, *at);
+            } else {
+                tracker_.press(id, *at);
+            }
+            b.touching = true;
+            b.position = *at;
+        } else if (b.touching) {
+            // Still held but no longer on screen: the contact was lost, not lifted.
+            if (wanted) {
+                tracker_.cancel(id);
+            } else {
+                tracker_.release(id, b.position);
+            }
+            b.touching = false;
+        }
+    }
+}
+
+void Input::updatePointer() {
+    const bool wasHeld = pointer_.held;
+    auto isDown = [](const Touch& t) {
+        return t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled;
+    };
+    const auto& all = tracker_.touches();
+    const auto first = std::find_if(all.begin(), all.end(), isDown);
+    pointer_.held = first != all.end();
+    pointer_.wentDown = pointer_.held && !wasHeld;
+    pointer_.wentUp = !pointer_.held && wasHeld;
+    if (pointer_.held) {
+        pointer_.position = first->position;
+    } else if (pointer_.wentUp && !all.empty()) {
+        // Up where the first of the contacts lifting this frame was.
+        pointer_.position = all.front().position;
+    } else if (mouseSeen_) {
+        pointer_.position = mousePosition_;
+    }
+}
+
+void Input::input() {
+    if (script_) script_->apply(*this, engine_.time().preciseTime());
+    touchButtons();
+    tracker_.advance();
+    updatePointer();
+    if ((pointer_.wentDown || pointer_.wentUp) && pointerHandler_) pointerHandler_(pointer_);
+}
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+#pragma once
+// Touches and the primary pointer. Fingers, the mouse, keys that hold on-screen buttons and input
+// scripts all end as the same touches and pointer state, so the game cannot tell them apart.
+
+#include <SDL_events.h>
+#include <SDL_keycode.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/input/input_script.h"
+#include "engine/input/script_player.h"
+#include "engine/input/touch.h"
+#include "engine/input/touch_tracker.h"
+
+namespace engine {
+
+class Object;
+
+/// Where an object's centre shows on screen (pixels, bottom-left origin), or none when no enabled
+/// camera draws it. The real one asks the render cameras; tests supply their own.
+using ScreenProjector = std::function<std::optional<Vec2>(const Object&)>;
+/// Told of each frame in which the pointer went down or up (to press 3D colliders under it).
+using PointerHandler = std::function<void(const PointerState&)>;
+
+/// The input subsystem. The app passes every SDL event to handleEvent; the engine's input hook then
+/// turns what came in since the last frame into this frame's touches and pointer.
+class Input : public Subsystem {
+  public:
+    /// The mouse, while its left button is down, is the touch with this id.
+    static constexpr int kMouseFingerId = -1;
+    /// Held buttons are touches with ids from here, one per object name in the order first held.
+    static constexpr int kButtonFingerIdBase = 1000;
+
+    /// Wires the render cameras and the 3D world when the engine was built with them.
+    explicit Input(Engine& engine);
+
+    /// Screen size in pixels; finger and mouse events are mapped into it. Set it before events
+    /// come and again when the window changes size.
+    void setScreenSize(int width, int height);
+    /// Queues an SDL finger, mouse, key or window event for the next input hook.
+    void handleEvent(const SDL_Event& event);
+    /// While `key` is down it holds the named on-screen button (see holdButton). Several keys may
+    /// hold one button.
+    void mapKey(SDL_Keycode key, std::string objectName);
+
+    /// While held, the active object of that name is touched at its centre as the camera that
+    /// draws its layer shows it, so it goes through the same ray casts as a finger. A button that
+    /// has no active object or no camera gives no touch (its touch is canceled if it had one).
+    void holdButton(const std::string& objectName, bool held);
+    /// Plays a script into holdButton every frame before the touches are built; start the returned
+    /// player at the level start. Replaces any script played before.
+    InputScriptPlayer& playScript(InputScript script, ScriptButtons buttons);
+
+    void setProjector(ScreenProjector projector) { projector_ = std::move(projector); }
+    void setPointerHandler(PointerHandler handler) { pointerHandler_ = std::move(handler); }
+
+    /// This frame's touches: the ones already down keep their order, new ones follow.
+    const std::vector<Touch>& touches() const { return tracker_.touches(); }
+    int touchCount() const { return static_cast<int>(tracker_.touches().size()); }
+    const PointerState& pointer() const { return pointer_; }
+
+    void input() override;
+
+  private:
+    struct ButtonHold {
+        std::string objectName;
+        bool held = false;  // by holdButton
+        int keys = 0;       // mapped keys down
+        bool touching = false;
+        bool reported = false;  // its missing object or camera was logged
+        Vec2 position;
+    };
+    struct Finger {
+        SDL_TouchID device;
+        SDL_FingerID finger;
+        int id;
+    };
+
+    Vec2 fingerToScreen(float x, float y) const;
+    Vec2 mouseToScreen(int x, int y) const;
+    void fingerEvent(const SDL_TouchFingerEvent& e);
+    void mouseButtonEvent(const SDL_MouseButtonEvent& e);
+    void keyEvent(const SDL_KeyboardEvent& e);
+    /// Lifts every finger, the mouse and the keys: their ups will not come once focus is gone.
+    void cancelAll();
+    int freeFingerId() const;
+    ButtonHold& button(const std::string& objectName);
+    std::optional<Vec2> locate(ButtonHold& button);
+    void touchButtons();
+    void updatePointer();
+
+    Engine& engine_;
+    TouchTracker tracker_;
+    PointerState pointer_;
+    ScreenProjector projector_;
+    PointerHandler pointerHandler_;
+    std::optional<InputScriptPlayer> script_;
+    std::vector<Finger> fingers_;
+    std::vector<ButtonHold> buttons_;
+    std::vector<std::pair<SDL_Keycode, std::string>> keyButtons_;
+    std::vector<SDL_Keycode> keysDown_;
+    Vec2 screenSize_;
+    Vec2 mousePosition_;
+    bool mouseSeen_ = false;
+    bool mouseDown_ = false;
+};
+
+/// The wiring for an engine built with render and 3D physics: projects through the highest-depth
+/// enabled camera that draws the object's layer, and presses 3D colliders through the camera tagged
+/// "MainCamera". Empty functions when those libraries are not linked in.
+ScreenProjector cameraProjector(Engine& engine);
+PointerHandler colliderPointerHandler(Engine& engine);
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// The values every input source ends as: touches and the primary pointer.
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+/// Where a touch is in its life. Began and Ended (or Canceled) each last exactly one frame.
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+/// One contact with the screen, as seen in this frame.
+struct Touch {
+    /// Stable while the contact lasts; fingers take the lowest free id from 0, the mouse and held
+    /// buttons have ids of their own (see Input).
+    int fingerId = 0;
+    /// Screen pixels, origin at the bottom-left corner, y up.
+    Vec2 position;
+    /// Pixels moved since the previous frame; zero in the frame the touch began.
+    Vec2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+/// The primary pointer: held while any touch is down (the mouse is one of them).
+struct PointerState {
+    /// Screen pixels, bottom-left origin: the first touch down, else where the pointer was last.
+    Vec2 position;
+    bool held = false;
+    /// True in the one frame the pointer went down or came up.
+    bool wentDown = false;
+    bool wentUp = false;
+};
+
+}  // namespace engine

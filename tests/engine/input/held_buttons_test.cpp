@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/core.h"
+#include "input_test_support.h"
+
+namespace engine {
+namespace {
+
+using namespace engine::testing;
+
+constexpr float kFrame = 1.0f / 60;
+constexpr int kControlsLayer = 5;
+
+// Stands in for the controls camera: it draws only its layer, 10 px per world unit from (100, 50).
+std::optional<Vec2> fakeProject(const Object& o) {
+    if (o.layer() != kControlsLayer) return std::nullopt;
+    const Vec3 p = o.transform().position();
+    return Vec2{100 + 10 * p.x, 50 + 10 * p.y};
+}
+
+class HeldButtonsTest : public ::testing::Test {
+  protected:
+    HeldButtonsTest() : input(engine.emplace<Input>(engine)), scene(engine.newScene("controls")) {
+        input.setScreenSize(800, 600);
+        input.setProjector(fakeProject);
+        forward = &button("ForwardInput", {2, 3, 0});
+        left = &button("LeftLean", {-2, 0, 0});
+    }
+
+    Object& button(std::string name, Vec3 at) {
+        Object& o = scene.createObject(std::move(name));
+        o.setLayer(kControlsLayer);
+        o.transform().setPosition(at);
+        return o;
+    }
+    std::string frame(const std::vector<SDL_Event>& events = {}) {
+        for (const SDL_Event& e : events) input.handleEvent(e);
+        engine.frame(kFrame);
+        return describe(input.touches());
+    }
+
+    Engine engine;
+    Input& input;
+    Scene& scene;
+    Object* forward = nullptr;
+    Object* left = nullptr;
+};
+
+TEST_F(HeldButtonsTest, HeldButtonIsATouchAtItsProjectedCentre) {
+    input.holdButton("ForwardInput", true);
+    EXPECT_EQ(frame(), "1000 Began 120,80");
+    EXPECT_TRUE(input.pointer().wentDown);
+    EXPECT_EQ(input.pointer().position, (Vec2{120, 80}));
+    EXPECT_EQ(frame(), "1000 Stationary 120,80");
+    forward->transform().setPosition({4, 3, 0});
+    EXPECT_EQ(frame(), "1000 Moved 140,80 d=20,0");
+
+    input.holdButton("LeftLean", true);
+    EXPECT_EQ(frame(), "1000 Stationary 140,80; 1001 Began 80,50");
+    input.holdButton("ForwardInput", false);
+    input.holdButton("LeftLean", false);
+    EXPECT_EQ(frame(), "1000 Ended 140,80; 1001 Ended 80,50");
+    EXPECT_TRUE(input.pointer().wentUp);
+    EXPECT_EQ(frame(), "");
+
+    // Each name keeps its id, whatever order it is held in later.
+    input.holdButton("LeftLean", true);
+    EXPECT_EQ(frame(), "1001 Began 80,50");
+}
+
+TEST_F(HeldButtonsTest, ButtonOffScreenCancelsItsTouchAndSaysSoOnce) {
+    log::Capture capture;
+    input.holdButton("ForwardInput", true);
+    frame();
+    forward->setActive(false);
+    EXPECT_EQ(frame(), "1000 Canceled 120,80");
+    EXPECT_EQ(frame(), "");
+    frame();
+    EXPECT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(
+        capture.contains("\"ForwardInput\" is held but no active object has that name", log::Level::Info));
+
+    forward->setActive(true);
+    EXPECT_EQ(frame(), "1000 Began 120,80");
+
+    // On a layer no camera draws, it cannot be placed either.
+    left->setLayer(0);
+    input.holdButton("LeftLean", true);
+    EXPECT_EQ(frame(), "1000 Stationary 120,80");
+    EXPECT_TRUE(capture.contains("\"LeftLean\" is held but no enabled camera shows it", log::Level::Info));
+}
+
+TEST_F(HeldButtonsTest, MappedKeysHoldButtons) {
+    input.mapKey(SDLK_UP, "ForwardInput");
+    input.mapKey(SDLK_w, "ForwardInput");
+    input.mapKey(SDLK_LEFT, "LeftLean");
+
+    EXPECT_EQ(frame({key(SDL_KEYUP, SDLK_LEFT), key(SDL_KEYDOWN, SDLK_UP)}), "1000 Began 120,80");
+    EXPECT_EQ(
+        frame({key(SDL_KEYDOWN, SDLK_w), key(SDL_KEYDOWN, SDLK_UP, true), key(SDL_KEYDOWN, SDLK_SPACE)}),
+        "1000 Stationary 120,80");
+    // Still held by the other key.
+    EXPECT_EQ(frame({key(SDL_KEYUP, SDLK_UP)}), "1000 Stationary 120,80");
+    EXPECT_EQ(frame({key(SDL_KEYUP, SDLK_w)}), "1000 Ended 120,80");
+
+    // A key and holdButton hold independently.
+    input.holdButton("LeftLean", true);
+    frame({key(SDL_KEYDOWN, SDLK_LEFT)});
+    EXPECT_EQ(frame({key(SDL_KEYUP, SDLK_LEFT)}), "1001 Stationary 80,50");
+
+    // Keys whose ups will not come are let go when focus goes.
+    frame({key(SDL_KEYDOWN, SDLK_UP)});
+    EXPECT_EQ(frame({focusLost()}), "1001 Stationary 80,50; 1000 Ended 120,80");
+}
+
+const ScriptButtons kButtons = {{"gas", "ForwardInput"}, {"left", "LeftLean"}};
+
+TEST_F(HeldButtonsTest, ScriptHoldsButtonsFromTheStartTime) {
+    auto script = InputScript::parse("0 gas\n0.09 gas+left\n0.19 none\n", kButtons);
+    ASSERT_TRUE(script);
+    InputScriptPlayer& player = input.playScript(std::move(*script), kButtons);
+
+    EXPECT_EQ(frame(), "");  // not started: nothing held yet
+    player.start(engine.time().preciseTime());
+    std::vector<std::string> frames;
+    for (int i = 0; i < 14; ++i) frames.push_back(frame());
+    // 1/60 s frames: 0.09 s falls between the 5th and 6th frame after the start, 0.19 s between the 11th and
+    // 12th.
+    EXPECT_EQ(frames[0], "1000 Began 120,80");
+    EXPECT_EQ(frames[4], "1000 Stationary 120,80");
+    EXPECT_EQ(frames[5], "1000 Stationary 120,80; 1001 Began 80,50");
+    EXPECT_EQ(frames[10], "1000 Stationary 120,80; 1001 Stationary 80,50");
+    EXPECT_EQ(frames[11], "1000 Ended 120,80; 1001 Ended 80,50");
+    EXPECT_EQ(frames[12], "");
+}
+
+// Touches of every frame of a scripted run with a finger and a moving button.
+std::vector<std::string> scriptedRun() {
+    Engine engine;
+    Input& input = engine.emplace<Input>(engine);
+    input.setScreenSize(800, 600);
+    input.setProjector(fakeProject);
+    Scene& scene = engine.newScene("controls");
+    Object& gas = scene.createObject("ForwardInput");
+    gas.setLayer(kControlsLayer);
+    scene.createObject("LeftLean").setLayer(kControlsLayer);
+    auto script = InputScript::parse("0 gas\n0.3 left\n0.5 gas+left\n0.8 none\n1.0 gas\n", kButtons);
+    input.playScript(std::move(*script), kButtons).start(0);
+
+    std::vector<std::string> frames;
+    for (int i = 0; i < 90; ++i) {
+        gas.transform().setPosition({0.01f * static_cast<float>(i % 20), 0, 0});
+        if (i == 40) input.handleEvent(fingerDown(1, 0.3f, 0.6f));
+        if (i == 45) input.handleEvent(fingerUp(1, 0.3f, 0.6f));
+        engine.frame(kFrame);
+        frames.push_back(describe(input.touches()) + (input.pointer().wentDown ? " down" : "") +
+                         (input.pointer().wentUp ? " up" : ""));
+    }
+    return frames;
+}
+
+TEST(InputDeterminism, SameScriptGivesTheSameTouches) {
+    const auto first = scriptedRun();
+    const auto second = scriptedRun();
+    EXPECT_EQ(first, second);
+    EXPECT_NE(std::find(first.begin(), first.end(), "1000 Began 100,50 down"), first.end());
+}
+
+}  // namespace
+}  // namespace engine
