@@ -1,0 +1,68 @@
+#pragma once
+// Scene and prefab files in JSON. A scene file holds `{"objects": [...]}`, a prefab file
+// `{"object": {...}}`; each object is
+//
+//   {"name": "Cam", "tag": "MainCamera", "layer": 0, "active": true,
+//    "position": [0, 1, -10], "rotation": [0, 0, 0], "scale": [1, 1, 1],
+//    "components": [{"type": "Camera", "enabled": true, "<field>": <value>}],
+//    "children": [...]}
+//
+// Components and fields go by their registered names (see ComponentRegistry). Object references
+// are paths from the file's roots ("Level/Start"; in a prefab they start with the prefab root's
+// name), component references the path of the object holding the component, assets their
+// registered name, enums their name; null means none. A bad file is a DataError whose message
+// reads "FILE: OBJECT/PATH: Component.field: what is wrong".
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+/// Builds the objects of a scene file's text as roots of `into`, which must not be live yet (its
+/// objects wake when the engine wakes the scene, after every reference is set). `fileLabel` names
+/// the file in messages. Throws DataError; `into` may then hold part of the file and is to be
+/// dropped, never woken.
+void buildFromJson(Engine& engine, std::string_view text, std::string_view fileLabel, Scene& into);
+
+/// As buildFromJson for a prefab file: builds its one root object into `into` and returns it.
+Object& buildPrefabFromJson(Engine& engine, std::string_view text, std::string_view fileLabel, Scene& into);
+
+/// The scene names of a scene list file (`{"scenes": ["start", ...]}`), by build index.
+/// Throws DataError for a bad list (not names, a name twice, a name that leaves its folder).
+std::vector<std::string> readSceneList(std::string_view text, std::string_view fileLabel);
+
+/// True when `name` names a file inside its folder: not empty, no path separator, no "..".
+bool isContentName(std::string_view name);
+
+/// Scenes and prefabs read from a content folder:
+///   content/scenes/scenes.json   the scene list;   content/scenes/NAME.json   a scene;
+///   content/prefabs/NAME.json    a prefab.
+class JsonSceneSource : public SceneSource {
+  public:
+    /// Reads the scene list; throws DataError naming the file when it is missing or bad.
+    JsonSceneSource(Engine& engine, std::filesystem::path contentDir);
+    ~JsonSceneSource() override;
+
+    const std::vector<std::string>& sceneNames() const override { return sceneNames_; }
+    /// Reads content/scenes/NAME.json into `into`; throws DataError for a missing or bad file.
+    void buildScene(std::string_view name, Scene& into) override;
+    /// The template of content/prefabs/NAME.json, read on the first call and kept (asleep) for
+    /// later ones. A missing file or a name that would leave the folder is a logged error and
+    /// null; a bad file also fails the engine, since the content is broken.
+    Object* prefab(std::string_view name) override;
+
+  private:
+    Engine& engine_;
+    std::filesystem::path contentDir_;
+    std::vector<std::string> sceneNames_;
+    std::map<std::string, std::unique_ptr<Scene>, std::less<>> prefabs_;
+};
+
+}  // namespace engine

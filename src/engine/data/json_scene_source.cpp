@@ -1,0 +1,101 @@
+#include <fstream>
+#include <optional>
+#include <set>
+
+#include "engine/core/log.h"
+#include "engine/data/data.h"
+#include "engine/data/scene_builder.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Content files are small; anything past this is not one of ours and is not read into memory.
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
+/// The whole file, or nothing when it does not exist or cannot be read. Too large is a DataError.
+std::optional<std::string> readFile(const fs::path& path) {
+    std::error_code error;
+    std::uintmax_t size = fs::file_size(path, error);
+    if (error) return std::nullopt;
+    if (size > kMaxFileBytes) throwDataError(path.string(), "", "larger than 64 MiB");
+    std::ifstream in(path, std::ios::binary);
+    std::string text(size, '\0');
+    if (!in.read(text.data(), static_cast<std::streamsize>(size))) return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
+bool isContentName(std::string_view name) {
+    return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
+           name.find("..") == std::string_view::npos;
+}
+
+std::vector<std::string> readSceneList(std::string_view text, std::string_view fileLabel) {
+    nlohmann::json list = readDataFile(text, fileLabel, "scenes");
+    if (!list.is_array() || list.empty())
+        throwDataError(fileLabel, "scenes", "expected an array of scene names, got " + describeJson(list));
+    std::vector<std::string> names;
+    std::set<std::string, std::less<>> seen;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const std::string where = "scenes[" + std::to_string(i) + "]";
+        if (!list[i].is_string())
+            throwDataError(fileLabel, where, "expected a name, got " + describeJson(list[i]));
+        const std::string& name = list[i].get_ref<const std::string&>();
+        if (!isContentName(name))
+            throwDataError(fileLabel, where,
+                           "'" + name + "' is not a scene name (it would leave the scenes folder)");
+        if (!seen.insert(name).second) throwDataError(fileLabel, where, "'" + name + "' is listed twice");
+        names.push_back(name);
+    }
+    return names;
+}
+
+JsonSceneSource::JsonSceneSource(Engine& engine, fs::path contentDir)
+    : engine_(engine), contentDir_(std::move(contentDir)) {
+    const fs::path file = contentDir_ / "scenes" / "scenes.json";
+    std::optional<std::string> text = readFile(file);
+    if (!text) throwDataError(file.string(), "", "cannot read the scene list");
+    sceneNames_ = readSceneList(*text, file.string());
+}
+
+JsonSceneSource::~JsonSceneSource() = default;
+
+void JsonSceneSource::buildScene(std::string_view name, Scene& into) {
+    if (!isContentName(name))
+        throw DataError("scene name '" + std::string(name) + "' would leave the scenes folder; refused");
+    const fs::path file = contentDir_ / "scenes" / (std::string(name) + ".json");
+    std::optional<std::string> text = readFile(file);
+    if (!text) throwDataError(file.string(), "", "cannot read the scene file");
+    buildFromJson(engine_, *text, file.string(), into);
+}
+
+Object* JsonSceneSource::prefab(std::string_view name) {
+    if (auto cached = prefabs_.find(name); cached != prefabs_.end()) return &cached->second->root(0);
+    if (!isContentName(name)) {
+        log::error("prefab name '" + std::string(name) + "' would leave the prefabs folder; refused");
+        return nullptr;
+    }
+    const fs::path file = contentDir_ / "prefabs" / (std::string(name) + ".json");
+    try {
+        std::optional<std::string> text = readFile(file);
+        if (!text) {
+            log::error(file.string() + ": cannot read the prefab file");
+            return nullptr;
+        }
+        // The template lives in a scene of its own that never wakes; copies of it do.
+        auto templateScene = std::make_unique<Scene>(engine_, std::string(name), -1);
+        Object& root = buildPrefabFromJson(engine_, *text, file.string(), *templateScene);
+        prefabs_.emplace(std::string(name), std::move(templateScene));
+        return &root;
+    } catch (const DataError& e) {
+        // A broken content file stops the run, as a broken scene does.
+        engine_.fail(e.what());
+        return nullptr;
+    }
+}
+
+}  // namespace engine
