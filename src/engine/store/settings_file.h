@@ -1,0 +1,16 @@
+#pragma once
+// Opening the settings database: checks, journal settings, schema, and recovery from a bad file.
+
+#include <filesystem>
+
+struct sqlite3;
+
+namespace engine {
+
+/// An open connection to `file` with the settings table in place, in WAL mode with full syncs; or
+/// null, with the reason logged, when no usable file can be had. A file that is not a database,
+/// fails its integrity check or holds no settings table is moved aside (see Store::open) and a fresh
+/// one is created in its place. The caller closes the connection.
+sqlite3* openSettingsFile(const std::filesystem::path& file);
+
+}  // namespace engine
