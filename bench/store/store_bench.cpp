@@ -1,0 +1,80 @@
+// The cost of the stored settings' calls as the game makes them: reads are served from memory,
+// every write is one synced commit, so writes cost what the disk's sync costs. The store lives in
+// a scratch directory under the temporary directory (TMPDIR picks the disk).
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/store/store.h"
+
+namespace {
+
+// A scratch directory holding a store with the game's keys, removed afterwards.
+class ScratchStore {
+  public:
+    ScratchStore() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "bench-store-XXXXXX").string();
+        if (mkdtemp(pattern.data())) dir_ = pattern;
+        store_ = engine::Store::open(dir_);
+        store_->setInt("leveldata", 7);
+        store_->setInt("coinsdata", 12500);
+        store_->setInt("selectedvehicledata", 1);
+        store_->setString("vehicledata", "100000000000000");
+        for (const char* key : {"music", "sounds", "vibration"}) store_->setString(key, "on");
+    }
+    ~ScratchStore() {
+        store_.reset();
+        std::filesystem::remove_all(dir_);
+    }
+    engine::Store& operator*() { return *store_; }
+
+  private:
+    std::filesystem::path dir_;
+    std::unique_ptr<engine::Store> store_;
+};
+
+void BM_GetInt(benchmark::State& state) {
+    ScratchStore store;
+    for (auto _ : state) benchmark::DoNotOptimize((*store).getInt("coinsdata"));
+}
+BENCHMARK(BM_GetInt);
+
+void BM_GetIntAbsent(benchmark::State& state) {
+    ScratchStore store;
+    for (auto _ : state) benchmark::DoNotOptimize((*store).getInt("FBlikeEvent"));
+}
+BENCHMARK(BM_GetIntAbsent);
+
+// The sound manager reads a setting for every sound it plays.
+void BM_GetString(benchmark::State& state) {
+    ScratchStore store;
+    for (auto _ : state) benchmark::DoNotOptimize((*store).getString("sounds"));
+}
+BENCHMARK(BM_GetString);
+
+void BM_SetInt(benchmark::State& state) {
+    ScratchStore store;
+    int coins = 0;
+    for (auto _ : state) (*store).setInt("coinsdata", coins += 500);
+}
+BENCHMARK(BM_SetInt)->UseRealTime();
+
+void BM_SetString(benchmark::State& state) {
+    ScratchStore store;
+    bool on = false;
+    for (auto _ : state) (*store).setString("music", (on = !on) ? "on" : "off");
+}
+BENCHMARK(BM_SetString)->UseRealTime();
+
+// Start-up: open, integrity check and load of a store with the game's keys.
+void BM_Open(benchmark::State& state) {
+    ScratchStore seeded;
+    const std::filesystem::path dir = (*seeded).file().parent_path();
+    for (auto _ : state) benchmark::DoNotOptimize(engine::Store::open(dir));
+}
+BENCHMARK(BM_Open)->UseRealTime();
+
+}  // namespace
