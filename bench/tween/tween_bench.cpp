@@ -10,11 +10,11 @@ namespace {
 
 /// A fadeable part, as labels and images are.
 class Fader : public engine::Component, public engine::HasAlpha {
-  public:
+public:
     float alpha() const override { return alpha_; }
     void setAlpha(float alpha) override { alpha_ = alpha; }
 
-  private:
+private:
     float alpha_ = 1;
 };
 

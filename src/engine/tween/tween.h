@@ -156,7 +156,7 @@ using TweenId = std::uint64_t;
 ///   the current value as a float, others pass nothing. An unknown name is a logged error.
 ///   Stopped or replaced tweens call nothing more.
 class Tweens : public Subsystem {
-  public:
+public:
     Tweens();
     ~Tweens() override;
     Tweens(const Tweens&) = delete;
@@ -176,7 +176,7 @@ class Tweens : public Subsystem {
 
     void animate() override;
 
-  private:
+private:
     struct Tween;
 
     Tween* findLive(TweenId id);

@@ -14,7 +14,7 @@ constexpr float kFrame = 1.0f / 60;
 
 /// Receives the tweens' update and completion operations.
 class Receiver : public Behaviour {
-  public:
+public:
     Receiver() {
         operation("OnValue", &Receiver::onValue);
         operation("OnTick", &Receiver::onTick);
@@ -25,7 +25,7 @@ class Receiver : public Behaviour {
     int done = 0;
     std::function<void()> whenDone;
 
-  private:
+private:
     void onValue(float v) { values.push_back(v); }
     void onTick() { ++ticks; }
     void onDone() {
@@ -35,16 +35,16 @@ class Receiver : public Behaviour {
 };
 
 class Fader : public Component, public HasAlpha {
-  public:
+public:
     float alpha() const override { return alpha_; }
     void setAlpha(float alpha) override { alpha_ = alpha; }
 
-  private:
+private:
     float alpha_ = 1;
 };
 
 class TweensTest : public ::testing::Test {
-  protected:
+protected:
     Engine engine;
     Tweens& tweens = engine.emplace<Tweens>();
     Scene& scene = engine.newScene("t");
