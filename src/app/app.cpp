@@ -52,7 +52,12 @@ bool App::setUp() {
     engine_ = std::make_unique<engine::Engine>();
     engine::Engine& e = *engine_;
     e.add(engine::Store::open(dataDir));
-    e.setSceneSource(std::make_unique<engine::JsonSceneSource>(e, contentDirectory()));
+    try {
+        e.setSceneSource(std::make_unique<engine::JsonSceneSource>(e, contentDirectory()));
+    } catch (const engine::DataError& error) {
+        e.fail(error.what());
+        return false;
+    }
 
     const auto& names = e.sceneSource()->sceneNames();
     std::string first = options_.scene ? *options_.scene : (names.empty() ? "" : names.front());
