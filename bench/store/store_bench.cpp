@@ -14,7 +14,7 @@ namespace {
 
 // A scratch directory holding a store with the game's keys, removed afterwards.
 class ScratchStore {
-  public:
+public:
     ScratchStore() {
         std::string pattern = (std::filesystem::temp_directory_path() / "bench-store-XXXXXX").string();
         if (mkdtemp(pattern.data())) dir_ = pattern;
@@ -31,7 +31,7 @@ class ScratchStore {
     }
     engine::Store& operator*() { return *store_; }
 
-  private:
+private:
     std::filesystem::path dir_;
     std::unique_ptr<engine::Store> store_;
 };

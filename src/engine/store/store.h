@@ -25,7 +25,7 @@ namespace engine {
 /// readable from memory for the rest of the run and the previous stored value stays on disk.
 /// Reads are served from memory (the file is read once, on open).
 class Store : public Subsystem {
-  public:
+public:
     /// Opens or creates `<directory>/settings.db`, creating the directory. Never null, never
     /// throws: a file that is not a database or fails its integrity check is renamed aside
     /// (`settings.db.corrupt-N`, with its -wal and -shm) with an error line, and a fresh store is
@@ -50,7 +50,7 @@ class Store : public Subsystem {
     /// The database file; empty when the store runs in memory only.
     const std::filesystem::path& file() const { return file_; }
 
-  private:
+private:
     using Value = std::variant<int, std::string>;
     struct KeyHash {
         using is_transparent = void;

@@ -30,7 +30,7 @@ inline std::string logged(const log::Capture& capture) {
 }
 
 class StoreFixture : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string pattern = (std::filesystem::path(::testing::TempDir()) / "store-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
