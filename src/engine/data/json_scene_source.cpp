@@ -66,7 +66,8 @@ JsonSceneSource::~JsonSceneSource() = default;
 
 void JsonSceneSource::buildScene(std::string_view name, Scene& into) {
     if (!isContentName(name))
-        throw DataError("scene name '" + std::string(name) + "' would leave the scenes folder; refused");
+        throw DataError("scene name '" + std::string(name) +
+                        "' refused: not a plain file name inside the scenes folder");
     const fs::path file = contentDir_ / "scenes" / (std::string(name) + ".json");
     std::optional<std::string> text = readFile(file);
     if (!text) throwDataError(file.string(), "", "cannot read the scene file");
@@ -76,7 +77,8 @@ void JsonSceneSource::buildScene(std::string_view name, Scene& into) {
 Object* JsonSceneSource::prefab(std::string_view name) {
     if (auto cached = prefabs_.find(name); cached != prefabs_.end()) return &cached->second->root(0);
     if (!isContentName(name)) {
-        log::error("prefab name '" + std::string(name) + "' would leave the prefabs folder; refused");
+        log::error("prefab name '" + std::string(name) +
+                   "' refused: not a plain file name inside the prefabs folder");
         return nullptr;
     }
     const fs::path file = contentDir_ / "prefabs" / (std::string(name) + ".json");

@@ -144,7 +144,7 @@ TEST_F(ContentTest, PrefabNamesThatLeaveTheFolderAreRefused) {
     write("scenes/secret.json", R"({"object": {"name": "S"}})");
     for (const char* name : {"../scenes/secret", "..", "a/b", "a\\b", ""}) {
         EXPECT_EQ(source.prefab(name), nullptr) << name;
-        EXPECT_TRUE(logged.contains("prefab name '" + std::string(name) + "' would leave the prefabs folder"))
+        EXPECT_TRUE(logged.contains("prefab name '" + std::string(name) + "' refused: not a plain file name"))
             << name;
     }
     EXPECT_FALSE(engine.failed()) << "a refused name is the caller's mistake, not broken content";
