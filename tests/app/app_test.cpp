@@ -11,12 +11,12 @@
 
 namespace {
 
-struct Run {
+struct Outcome {
     int exitCode;
     std::string out;
 };
 
-Run ridgeline(const std::string& args, const std::string& env = "") {
+Outcome ridgeline(const std::string& args, const std::string& env = "") {
     std::string command = env + " " RIDGELINE_EXE " " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     std::string out;
@@ -27,7 +27,7 @@ Run ridgeline(const std::string& args, const std::string& env = "") {
 }
 
 TEST(App, HeadlessRunPrintsOneJsonReport) {
-    Run r = ridgeline("--headless --seconds 2");
+    Outcome r = ridgeline("--headless --seconds 2");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find("{\"scene\": \"start\", \"gameSeconds\": 2"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"frames\": 120"), std::string::npos) << r.out;
@@ -41,7 +41,7 @@ TEST(App, BadSceneFileStopsTheRunWithANamedError) {
     std::ofstream(dir / "scenes" / "scenes.json") << R"({"scenes": ["broken"]})";
     std::ofstream(dir / "scenes" / "broken.json")
         << R"({"objects": [{"name": "Level", "children": [{"name": "Gate", "components": [{"type": "NoSuchThing"}]}]}]})";
-    Run r = ridgeline("--headless --seconds 1", "RIDGELINE_CONTENT_DIR=" + dir.string());
+    Outcome r = ridgeline("--headless --seconds 1", "RIDGELINE_CONTENT_DIR=" + dir.string());
     EXPECT_EQ(r.exitCode, 1) << r.out;
     EXPECT_NE(r.out.find("broken.json"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Level/Gate"), std::string::npos) << r.out;
@@ -50,7 +50,7 @@ TEST(App, BadSceneFileStopsTheRunWithANamedError) {
 }
 
 TEST(App, BadCommandLineExitsWithUsage) {
-    Run r = ridgeline("--bogus");
+    Outcome r = ridgeline("--bogus");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.out.find("unknown option '--bogus'"), std::string::npos);
     EXPECT_NE(r.out.find("usage: ridgeline"), std::string::npos);
