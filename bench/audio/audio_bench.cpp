@@ -14,8 +14,8 @@ void BM_SynthesiseAllClips(benchmark::State& state) {
         benchmark::DoNotOptimize(samples);
     }
     state.counters["samples"] = static_cast<double>(samples);
-    state.counters["samples/s"] = benchmark::Counter(static_cast<double>(samples) * state.iterations(),
-                                                     benchmark::Counter::kIsRate);
+    state.counters["samples/s"] =
+        benchmark::Counter(static_cast<double>(samples) * state.iterations(), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SynthesiseAllClips)->Unit(benchmark::kMillisecond);
 

@@ -9,15 +9,24 @@ namespace engine {
 
 std::string_view toString(AudioEventKind kind) {
     switch (kind) {
-        case AudioEventKind::Play: return "Play";
-        case AudioEventKind::Stop: return "Stop";
-        case AudioEventKind::Pause: return "Pause";
-        case AudioEventKind::Unpause: return "Unpause";
-        case AudioEventKind::Volume: return "Volume";
-        case AudioEventKind::Pitch: return "Pitch";
-        case AudioEventKind::Loop: return "Loop";
-        case AudioEventKind::Mute: return "Mute";
-        case AudioEventKind::ListenerVolume: return "ListenerVolume";
+        case AudioEventKind::Play:
+            return "Play";
+        case AudioEventKind::Stop:
+            return "Stop";
+        case AudioEventKind::Pause:
+            return "Pause";
+        case AudioEventKind::Unpause:
+            return "Unpause";
+        case AudioEventKind::Volume:
+            return "Volume";
+        case AudioEventKind::Pitch:
+            return "Pitch";
+        case AudioEventKind::Loop:
+            return "Loop";
+        case AudioEventKind::Mute:
+            return "Mute";
+        case AudioEventKind::ListenerVolume:
+            return "ListenerVolume";
     }
     return "?";
 }
@@ -30,7 +39,9 @@ Audio::Audio(Engine& engine, AudioBackendKind wanted)
 
 Audio::~Audio() = default;
 
-AudioBackendKind Audio::backendKind() const { return backend_->kind(); }
+AudioBackendKind Audio::backendKind() const {
+    return backend_->kind();
+}
 
 void Audio::setListenerVolume(float volume) {
     const float clamped = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
@@ -39,11 +50,17 @@ void Audio::setListenerVolume(float volume) {
     backend_->setListenerVolume(clamped);
 }
 
-const std::vector<AudioEvent>& Audio::events() const { return backend_->events(); }
+const std::vector<AudioEvent>& Audio::events() const {
+    return backend_->events();
+}
 
-void Audio::clearEvents() { backend_->clearEvents(); }
+void Audio::clearEvents() {
+    backend_->clearEvents();
+}
 
-bool Audio::renderLoopback(std::span<float> out) { return backend_->renderMix(out); }
+bool Audio::renderLoopback(std::span<float> out) {
+    return backend_->renderMix(out);
+}
 
 void Audio::track(AudioSource& source) {
     if (source.tracked_) return;

@@ -12,11 +12,17 @@
 namespace engine {
 
 namespace {
-float clampVolume(float volume) { return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
-float clampPitch(float pitch) { return std::isnan(pitch) ? 1.0f : std::max(pitch, AudioSource::kMinPitch); }
+float clampVolume(float volume) {
+    return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+}
+float clampPitch(float pitch) {
+    return std::isnan(pitch) ? 1.0f : std::max(pitch, AudioSource::kMinPitch);
+}
 }  // namespace
 
-Audio* AudioSource::audio() const { return engine().find<Audio>(); }
+Audio* AudioSource::audio() const {
+    return engine().find<Audio>();
+}
 
 void AudioSource::setClip(std::shared_ptr<AudioClip> clip) {
     if (clip == clip_) return;
@@ -56,7 +62,8 @@ void AudioSource::play() {
         return;
     }
     if (!isActiveAndEnabled()) {
-        log::error("AudioSource on '" + object().name() + "' is disabled; cannot play '" + clip_->name() + "'");
+        log::error("AudioSource on '" + object().name() + "' is disabled; cannot play '" + clip_->name() +
+                   "'");
         return;
     }
     Audio* a = audio();
@@ -111,9 +118,13 @@ void AudioSource::onEnable() {
     if (playOnAwake_ && clip_) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
-void AudioSource::onDestroy() { stop(); }
+void AudioSource::onDestroy() {
+    stop();
+}
 
 void registerAudioComponents(ComponentRegistry& registry) {
     registry.add<AudioSource>("AudioSource")

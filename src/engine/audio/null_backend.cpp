@@ -9,12 +9,16 @@ const std::vector<AudioEvent>& AudioBackend::events() const {
 
 namespace {
 
-std::string objectName(const AudioSource& source) { return source.object().name(); }
-std::string clipName(const AudioSource& source) { return source.clip() ? source.clip()->name() : ""; }
+std::string objectName(const AudioSource& source) {
+    return source.object().name();
+}
+std::string clipName(const AudioSource& source) {
+    return source.clip() ? source.clip()->name() : "";
+}
 
 /// Plays nothing and remembers everything, so tests and headless runs can check the sound.
 class NullBackend final : public AudioBackend {
-public:
+  public:
     AudioBackendKind kind() const override { return AudioBackendKind::Null; }
 
     void play(const AudioSource& source) override { record(AudioEventKind::Play, source, source.volume()); }
@@ -24,11 +28,20 @@ public:
 
     void settingChanged(const AudioSource& source, AudioEventKind setting) override {
         switch (setting) {
-            case AudioEventKind::Volume: record(setting, source, source.volume()); break;
-            case AudioEventKind::Pitch: record(setting, source, source.pitch()); break;
-            case AudioEventKind::Loop: record(setting, source, source.loop() ? 1.0f : 0.0f); break;
-            case AudioEventKind::Mute: record(setting, source, source.mute() ? 1.0f : 0.0f); break;
-            default: break;
+            case AudioEventKind::Volume:
+                record(setting, source, source.volume());
+                break;
+            case AudioEventKind::Pitch:
+                record(setting, source, source.pitch());
+                break;
+            case AudioEventKind::Loop:
+                record(setting, source, source.loop() ? 1.0f : 0.0f);
+                break;
+            case AudioEventKind::Mute:
+                record(setting, source, source.mute() ? 1.0f : 0.0f);
+                break;
+            default:
+                break;
         }
     }
 
@@ -39,7 +52,7 @@ public:
     const std::vector<AudioEvent>& events() const override { return events_; }
     void clearEvents() override { events_.clear(); }
 
-private:
+  private:
     void record(AudioEventKind kind, const AudioSource& source, float value) {
         events_.push_back({kind, objectName(source), clipName(source), value});
     }
@@ -49,6 +62,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> makeNullBackend() { return std::make_unique<NullBackend>(); }
+std::unique_ptr<AudioBackend> makeNullBackend() {
+    return std::make_unique<NullBackend>();
+}
 
 }  // namespace engine

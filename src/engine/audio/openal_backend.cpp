@@ -23,7 +23,7 @@ struct LoopbackFunctions {
 
 /// Sources become OpenAL sources while they play; clips become OpenAL buffers when first played.
 class OpenAlBackend final : public AudioBackend {
-public:
+  public:
     OpenAlBackend(ALCdevice* device, ALCcontext* context, AudioBackendKind kind, LoopbackFunctions loopback,
                   int channels)
         : device_(device), context_(context), kind_(kind), loopback_(loopback), channels_(channels) {}
@@ -95,7 +95,7 @@ public:
         return true;
     }
 
-private:
+  private:
     struct Buffer {
         std::weak_ptr<const AudioClip> clip;
         ALuint name = 0;
@@ -147,8 +147,8 @@ private:
         ALuint name = 0;
         alGetError();
         alGenBuffers(1, &name);
-        alBufferData(name, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)),
-                     clip->sampleRate());
+        alBufferData(name, AL_FORMAT_MONO16, pcm.data(),
+                     static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), clip->sampleRate());
         if (alGetError() != AL_NO_ERROR) {
             log::error("Audio: could not load clip '" + clip->name() + "'");
             alDeleteBuffers(1, &name);
@@ -183,7 +183,8 @@ std::unique_ptr<AudioBackend> silent(const std::string& why) {
 std::unique_ptr<AudioBackend> openLoopback(int rate) {
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return silent("no loopback mixing");
     LoopbackFunctions fn;
-    fn.open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    fn.open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     fn.isFormatSupported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
         alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
     fn.render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
@@ -196,8 +197,8 @@ std::unique_ptr<AudioBackend> openLoopback(int rate) {
         channels = 2;
         layout = ALC_STEREO_SOFT;
     }
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, layout, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY, rate, 0};
+    const ALCint attributes[] = {
+        ALC_FORMAT_CHANNELS_SOFT, layout, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, rate, 0};
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context) {
         alcCloseDevice(device);

@@ -12,43 +12,71 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 constexpr double kRelease = 0.01;  // seconds: every note ends on a ramp, never on a step
 constexpr double kVibratoHz = 5.5;
 
-/// Linear rise over `attack`, ramp down over the last kRelease of `length`.
-double edges(double t, double attack, double length) {
-    double level = attack > 0 && t < attack ? t / attack : 1.0;
-    const double tail = length - t;
-    if (tail < kRelease) level *= std::max(tail, 0.0) / kRelease;
-    return level;
-}
+/// A note's envelope edges: a linear rise over the attack and a ramp down over the last
+/// kRelease seconds, so no note starts or ends on a step.
+class Edges {
+  public:
+    Edges(double attack, long count)
+        : rise_(std::max(samples(attack), 0)),
+          count_(count),
+          release_(std::min<long>(samples(kRelease), count)) {}
+    double at(long i) const {
+        double level = i < rise_ ? static_cast<double>(i) / rise_ : 1.0;
+        const long tail = count_ - i;
+        if (tail < release_) level *= static_cast<double>(tail) / release_;
+        return level;
+    }
 
-/// The slot of sample `start + i`, or -1 when it falls outside a non-circular clip.
-long slot(long start, long i, long size, bool circular) {
-    const long at = start + i;
-    if (circular) return ((at % size) + size) % size;
-    return at < size ? at : -1;
-}
+  private:
+    long rise_, count_, release_;
+};
+
+/// Walks through a clip's samples; a circular walk wraps round to the start (loops), any other
+/// ends after the last sample.
+class Cursor {
+  public:
+    Cursor(std::vector<float>& out, long start, bool circular)
+        : out_(out), at_(start), size_(static_cast<long>(out.size())), circular_(circular) {
+        if (circular_ && size_ > 0) at_ = ((at_ % size_) + size_) % size_;
+    }
+    bool inside() const { return at_ >= 0 && at_ < size_; }
+    void add(float value) { out_[at_] += value; }
+    void next() {
+        if (++at_ == size_ && circular_) at_ = 0;
+    }
+
+  private:
+    std::vector<float>& out_;
+    long at_, size_;
+    bool circular_;
+};
 
 }  // namespace
 
-int samples(double seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
-
-double noteHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
-
-Wavetable Wavetable::harmonics(std::span<const float> amplitudes, std::span<const float> phases) {
-    return from([&](double x) {
-        double sum = 0;
-        for (std::size_t h = 0; h < amplitudes.size(); ++h) {
-            const double phase = h < phases.size() ? phases[h] : 0.0;
-            sum += amplitudes[h] * std::sin(kTwoPi * (static_cast<double>(h + 1) * x + phase));
-        }
-        return sum;
-    });
+int samples(double seconds) {
+    return static_cast<int>(std::lround(seconds * kRate));
 }
 
-float Wavetable::at(double cycles) const {
-    const double position = (cycles - std::floor(cycles)) * kSize;
-    const int i = std::min(static_cast<int>(position), kSize - 1);
-    const float t = static_cast<float>(position - i);
-    return table_[i] + (table_[i + 1] - table_[i]) * t;
+double noteHz(int note) {
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
+
+Wavetable Wavetable::harmonics(std::span<const float> amplitudes, std::span<const float> phases) {
+    // Harmonic h at slot i is sine slot h * i (plus its phase), wrapped: exact, and cheap enough
+    // for the hundred-odd partials of a low engine note.
+    static_assert((kSize & (kSize - 1)) == 0, "slots wrap with a mask");
+    const auto& table = sine().table_;
+    std::array<double, kSize> sum{};
+    for (std::size_t h = 0; h < amplitudes.size(); ++h) {
+        const double phase = h < phases.size() ? phases[h] : 0.0;
+        const auto offset = static_cast<std::size_t>(std::lround((phase - std::floor(phase)) * kSize));
+        for (std::size_t i = 0; i < kSize; ++i)
+            sum[i] += amplitudes[h] * table[((h + 1) * i + offset) & (kSize - 1)];
+    }
+    Wavetable w;
+    for (int i = 0; i < kSize; ++i) w.table_[i] = static_cast<float>(sum[i]);
+    w.table_[kSize] = w.table_[0];
+    return w;
 }
 
 const Wavetable& sine() {
@@ -66,41 +94,37 @@ float Noise::next() {
 
 void addTone(std::vector<float>& out, const Tone& tone, bool circular) {
     const Wavetable& shape = tone.shape ? *tone.shape : sine();
-    const long start = samples(tone.start);
     const long count = samples(tone.length);
-    const long size = static_cast<long>(out.size());
     const double endHz = tone.endHz > 0 ? tone.endHz : tone.hz;
+    const double glide = (endHz - tone.hz) / static_cast<double>(std::max(count, 1L));
     const double fall = std::exp(-static_cast<double>(tone.decay) / kRate);
+    const Edges edges(tone.attack, count);
+    Cursor cursor(out, samples(tone.start), circular);
     double level = tone.gain;
     double phase = 0;
-    for (long i = 0; i < count; ++i, level *= fall) {
-        const double t = static_cast<double>(i) / kRate;
-        const long at = slot(start, i, size, circular);
-        if (at < 0) break;
-        out[at] += static_cast<float>(level * edges(t, tone.attack, tone.length) * shape.at(phase));
-        double hz = tone.hz + (endHz - tone.hz) * (t / tone.length);
-        if (tone.vibrato > 0) hz *= 1.0 + tone.vibrato * sine().at(kVibratoHz * t);
-        phase += hz / kRate;
+    double hz = tone.hz;
+    for (long i = 0; i < count && cursor.inside(); ++i, cursor.next(), level *= fall, hz += glide) {
+        cursor.add(static_cast<float>(level * edges.at(i) * shape.at(phase)));
+        const double wobble = tone.vibrato > 0 ? 1.0 + tone.vibrato * sine().at(kVibratoHz * i / kRate) : 1.0;
+        phase += hz * wobble / kRate;
+        if (phase >= 1) phase -= 1;  // keeps the phase small and exact
     }
 }
 
 void addNoise(std::vector<float>& out, const NoiseBurst& burst, bool circular) {
     Noise noise(burst.seed);
-    const long start = samples(burst.start);
     const long count = samples(burst.length);
-    const long size = static_cast<long>(out.size());
     const double fall = std::exp(-static_cast<double>(burst.decay) / kRate);
+    const Edges edges(burst.attack, count);
+    Cursor cursor(out, samples(burst.start), circular);
     double level = burst.gain;
     float smooth = 0;
     float previous = 0;
-    for (long i = 0; i < count; ++i, level *= fall) {
-        const long at = slot(start, i, size, circular);
-        if (at < 0) break;
+    for (long i = 0; i < count && cursor.inside(); ++i, cursor.next(), level *= fall) {
         smooth += burst.smoothing * (noise.next() - smooth);
         const float value = burst.bright ? smooth - previous : smooth;
         previous = smooth;
-        const double t = static_cast<double>(i) / kRate;
-        out[at] += static_cast<float>(level * edges(t, burst.attack, burst.length) * value);
+        cursor.add(static_cast<float>(level * edges.at(i) * value));
     }
 }
 

@@ -100,21 +100,27 @@ Samples engineLoop(const EngineTimbre& t) {
 constexpr EngineTimbre kIdle{16, 1.2f, 0.5f, 0.25f, 0.15f, 3, 0.15f, 11};
 constexpr EngineTimbre kRolling{28, 1.0f, 0.35f, 0.35f, 0.25f, 5, 0.08f, 12};
 constexpr std::array<EngineTimbre, 6> kVehicleEngines{{
-    {20, 1.1f, 0.4f, 0.3f, 0.2f, 4, 0.1f, 21},    // mid-size single
-    {24, 0.8f, 0.6f, 0.45f, 0.3f, 6, 0.12f, 22},  // raspy
-    {18, 1.5f, 0.8f, 0.2f, 0.12f, 2, 0.2f, 23},   // thumping twin
-    {32, 0.9f, 0.2f, 0.3f, 0.35f, 7, 0.06f, 24},  // high-revving four
-    {22, 1.3f, 0.3f, 0.5f, 0.18f, 3, 0.1f, 25},   // smoky
-    {38, 0.7f, 0.15f, 0.25f, 0.4f, 8, 0.05f, 26}, // small and buzzy
+    {20, 1.1f, 0.4f, 0.3f, 0.2f, 4, 0.1f, 21},     // mid-size single
+    {24, 0.8f, 0.6f, 0.45f, 0.3f, 6, 0.12f, 22},   // raspy
+    {18, 1.5f, 0.8f, 0.2f, 0.12f, 2, 0.2f, 23},    // thumping twin
+    {32, 0.9f, 0.2f, 0.3f, 0.35f, 7, 0.06f, 24},   // high-revving four
+    {22, 1.3f, 0.3f, 0.5f, 0.18f, 3, 0.1f, 25},    // smoky
+    {38, 0.7f, 0.15f, 0.25f, 0.4f, 8, 0.05f, 26},  // small and buzzy
 }};
 
 /// The starter turns over, the engine catches, revs once and settles towards idle.
 Samples engineStart() {
     Samples out(synth::samples(2.0));
     static const Wavetable buzz = Wavetable::harmonics(std::array{1.0f, 0.5f, 0.33f, 0.25f});
-    addTone(out, {.start = 0, .length = 0.6, .hz = 150, .endHz = 260, .gain = 0.12f, .decay = 0.5f, .shape = &buzz});
+    addTone(
+        out,
+        {.start = 0, .length = 0.6, .hz = 150, .endHz = 260, .gain = 0.12f, .decay = 0.5f, .shape = &buzz});
     for (int k = 0; k < 5; ++k)
-        addNoise(out, {.start = 0.05 + 0.1 * k, .length = 0.08, .gain = 0.3f, .decay = 30, .smoothing = 0.2f,
+        addNoise(out, {.start = 0.05 + 0.1 * k,
+                       .length = 0.08,
+                       .gain = 0.3f,
+                       .decay = 30,
+                       .smoothing = 0.2f,
                        .seed = 100u + k});
     const Wavetable wave = engineWave(kIdle);
     const double catchAt = 0.55;
@@ -168,17 +174,34 @@ Samples menuMusic() {
     const double beat = song.beat();
     for (int b = 0; b < 8; ++b) {
         const Chord& c = song.chordAt(b);
-        addTone(out, {.start = b * beat, .length = beat, .hz = noteHz(c.root), .gain = 0.35f, .decay = 3,
-                      .shape = &roundBass()}, true);
+        addTone(out,
+                {.start = b * beat,
+                 .length = beat,
+                 .hz = noteHz(c.root),
+                 .gain = 0.35f,
+                 .decay = 3,
+                 .shape = &roundBass()},
+                true);
         const std::array<int, 4> arpeggio{c.root, c.third, c.fifth, c.third};
         for (int e = 0; e < 2; ++e)
-            addTone(out, {.start = (b + 0.5 * e) * beat, .length = 0.8 * beat,
-                          .hz = noteHz(arpeggio[(2 * b + e) % 4] + 24), .gain = 0.15f, .decay = 7,
-                          .shape = &mellow()}, true);
+            addTone(out,
+                    {.start = (b + 0.5 * e) * beat,
+                     .length = 0.8 * beat,
+                     .hz = noteHz(arpeggio[(2 * b + e) % 4] + 24),
+                     .gain = 0.15f,
+                     .decay = 7,
+                     .shape = &mellow()},
+                    true);
         if (b % 2 == 0)
             for (int note : {c.root, c.third, c.fifth})
-                addTone(out, {.start = b * beat, .length = 2 * beat, .hz = noteHz(note + 12), .gain = 0.05f,
-                              .decay = 0.6f, .attack = 0.08f}, true);
+                addTone(out,
+                        {.start = b * beat,
+                         .length = 2 * beat,
+                         .hz = noteHz(note + 12),
+                         .gain = 0.05f,
+                         .decay = 0.6f,
+                         .attack = 0.08f},
+                        true);
     }
     synth::normalise(out, kLoopPeak);
     return out;
@@ -195,14 +218,32 @@ Samples levelMusic() {
         addTone(out, {.start = at, .length = 0.18, .hz = 110, .endHz = 45, .gain = 0.5f, .decay = 14}, true);
         for (int e = 0; e < 2; ++e) {
             const double eighth = at + 0.5 * e * beat;
-            addTone(out, {.start = eighth, .length = 0.5 * beat, .hz = noteHz(c.root - 12 + 12 * e), .gain = 0.3f,
-                          .decay = 5, .shape = &roundBass()}, true);
+            addTone(out,
+                    {.start = eighth,
+                     .length = 0.5 * beat,
+                     .hz = noteHz(c.root - 12 + 12 * e),
+                     .gain = 0.3f,
+                     .decay = 5,
+                     .shape = &roundBass()},
+                    true);
         }
-        addNoise(out, {.start = at + 0.5 * beat, .length = 0.05, .gain = 0.12f, .decay = 60, .bright = true,
-                       .seed = 200u + b}, true);
+        addNoise(out,
+                 {.start = at + 0.5 * beat,
+                  .length = 0.05,
+                  .gain = 0.12f,
+                  .decay = 60,
+                  .bright = true,
+                  .seed = 200u + b},
+                 true);
         const std::array<int, 4> lead{c.fifth, c.third, c.root + 12, c.third};
-        addTone(out, {.start = at, .length = beat, .hz = noteHz(lead[b % 4] + 12), .gain = 0.12f, .decay = 4,
-                      .shape = &mellow()}, true);
+        addTone(out,
+                {.start = at,
+                 .length = beat,
+                 .hz = noteHz(lead[b % 4] + 12),
+                 .gain = 0.12f,
+                 .decay = 4,
+                 .shape = &mellow()},
+                true);
     }
     synth::normalise(out, kLoopPeak);
     return out;
@@ -219,8 +260,14 @@ Samples finish(Samples out, double fade) {
 
 /// A struck bell: the note plus an inharmonic partial that dies away sooner.
 void bell(Samples& out, double start, double length, int note, float gain) {
-    addTone(out, {.start = start, .length = length, .hz = noteHz(note), .gain = gain, .decay = 5, .attack = 0.002f});
-    addTone(out, {.start = start, .length = length, .hz = 2.76 * noteHz(note), .gain = 0.3f * gain, .decay = 10,
+    addTone(
+        out,
+        {.start = start, .length = length, .hz = noteHz(note), .gain = gain, .decay = 5, .attack = 0.002f});
+    addTone(out, {.start = start,
+                  .length = length,
+                  .hz = 2.76 * noteHz(note),
+                  .gain = 0.3f * gain,
+                  .decay = 10,
                   .attack = 0.002f});
 }
 
@@ -241,13 +288,20 @@ Samples click2() {
 
 /// An impact: a dark noise body, a falling thud and a few metal partials.
 void impact(Samples& out, double start, float gain, std::uint32_t seed, std::initializer_list<double> metal) {
-    addNoise(out, {.start = start, .length = 0.9, .gain = 0.8f * gain, .decay = 5, .smoothing = 0.3f, .seed = seed});
-    addNoise(out, {.start = start, .length = 0.15, .gain = 0.35f * gain, .decay = 20, .bright = true,
+    addNoise(
+        out,
+        {.start = start, .length = 0.9, .gain = 0.8f * gain, .decay = 5, .smoothing = 0.3f, .seed = seed});
+    addNoise(out, {.start = start,
+                   .length = 0.15,
+                   .gain = 0.35f * gain,
+                   .decay = 20,
+                   .bright = true,
                    .seed = seed + 1});
     addTone(out, {.start = start, .length = 0.45, .hz = 85, .endHz = 35, .gain = 0.7f * gain, .decay = 7});
     float partial = 0.2f * gain;
     for (double hz : metal) {
-        addTone(out, {.start = start, .length = 0.6, .hz = hz, .gain = partial, .decay = 9, .attack = 0.001f});
+        addTone(out,
+                {.start = start, .length = 0.6, .hz = hz, .gain = partial, .decay = 9, .attack = 0.001f});
         partial *= 0.75f;
     }
 }
@@ -294,11 +348,20 @@ Samples levelComplete() {
     Samples out(synth::samples(2.2));
     const std::array<int, 3> rise{72, 76, 79};
     for (std::size_t i = 0; i < rise.size(); ++i)
-        addTone(out, {.start = 0.15 * i, .length = 0.2, .hz = noteHz(rise[i]), .gain = 0.35f, .decay = 3,
+        addTone(out, {.start = 0.15 * i,
+                      .length = 0.2,
+                      .hz = noteHz(rise[i]),
+                      .gain = 0.35f,
+                      .decay = 3,
                       .shape = &brass()});
     for (int note : {72, 76, 79, 84})
-        addTone(out, {.start = 0.45, .length = 1.7, .hz = noteHz(note), .gain = 0.25f, .decay = 1.5f,
-                      .attack = 0.02f, .shape = &brass()});
+        addTone(out, {.start = 0.45,
+                      .length = 1.7,
+                      .hz = noteHz(note),
+                      .gain = 0.25f,
+                      .decay = 1.5f,
+                      .attack = 0.02f,
+                      .shape = &brass()});
     return finish(std::move(out), 0.1);
 }
 
@@ -306,10 +369,21 @@ Samples levelFail() {
     Samples out(synth::samples(1.8));
     const std::array<int, 3> fall{67, 66, 65};
     for (std::size_t i = 0; i < fall.size(); ++i)
-        addTone(out, {.start = 0.35 * i, .length = 0.33, .hz = noteHz(fall[i]), .gain = 0.4f, .decay = 2,
-                      .attack = 0.02f, .shape = &brass()});
-    addTone(out, {.start = 1.05, .length = 0.75, .hz = noteHz(64), .gain = 0.4f, .decay = 1.5f, .attack = 0.02f,
-                  .vibrato = 0.03f, .shape = &brass()});
+        addTone(out, {.start = 0.35 * i,
+                      .length = 0.33,
+                      .hz = noteHz(fall[i]),
+                      .gain = 0.4f,
+                      .decay = 2,
+                      .attack = 0.02f,
+                      .shape = &brass()});
+    addTone(out, {.start = 1.05,
+                  .length = 0.75,
+                  .hz = noteHz(64),
+                  .gain = 0.4f,
+                  .decay = 1.5f,
+                  .attack = 0.02f,
+                  .vibrato = 0.03f,
+                  .shape = &brass()});
     return finish(std::move(out), 0.1);
 }
 

@@ -11,8 +11,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 
 std::shared_ptr<AudioClip> silence(std::string name, double seconds) {
-    return std::make_shared<AudioClip>(std::move(name), std::vector<float>(static_cast<std::size_t>(seconds * 1000)),
-                                       1000);
+    return std::make_shared<AudioClip>(std::move(name),
+                                       std::vector<float>(static_cast<std::size_t>(seconds * 1000)), 1000);
 }
 
 /// An engine with the null backend and one source on an object named "Speaker".
@@ -24,7 +24,8 @@ struct NullAudio : ::testing::Test {
     std::shared_ptr<AudioClip> clip = silence("beep", 0.5);
 
     void run(double seconds) {
-        for (int frames = static_cast<int>(std::lround(seconds / kFrame)); frames > 0; --frames) engine.frame(kFrame);
+        for (int frames = static_cast<int>(std::lround(seconds / kFrame)); frames > 0; --frames)
+            engine.frame(kFrame);
     }
     std::vector<AudioEventKind> kinds() const {
         std::vector<AudioEventKind> out;
@@ -44,12 +45,9 @@ TEST_F(NullAudio, RecordsPlayStopVolumeAndPitchWithSourceAndClip) {
     source.stop();
     audio.setListenerVolume(0);
     const std::vector<AudioEvent> expected{
-        {AudioEventKind::Volume, "Speaker", "beep", 0.3f},
-        {AudioEventKind::Play, "Speaker", "beep", 0.3f},
-        {AudioEventKind::Pitch, "Speaker", "beep", 1.5f},
-        {AudioEventKind::Loop, "Speaker", "beep", 1},
-        {AudioEventKind::Mute, "Speaker", "beep", 1},
-        {AudioEventKind::Stop, "Speaker", "beep", 0},
+        {AudioEventKind::Volume, "Speaker", "beep", 0.3f}, {AudioEventKind::Play, "Speaker", "beep", 0.3f},
+        {AudioEventKind::Pitch, "Speaker", "beep", 1.5f},  {AudioEventKind::Loop, "Speaker", "beep", 1},
+        {AudioEventKind::Mute, "Speaker", "beep", 1},      {AudioEventKind::Stop, "Speaker", "beep", 0},
         {AudioEventKind::ListenerVolume, "", "", 0},
     };
     EXPECT_EQ(audio.events(), expected);
@@ -73,8 +71,8 @@ TEST_F(NullAudio, SettingsAreClampedIntoRange) {
     struct Case {
         float given, volume, pitch;
     };
-    for (Case c : {Case{-1, 0, AudioSource::kMinPitch}, Case{0.5f, 0.5f, 0.5f}, Case{2, 1, 2},
-                   Case{NAN, 0, 1}}) {
+    for (Case c :
+         {Case{-1, 0, AudioSource::kMinPitch}, Case{0.5f, 0.5f, 0.5f}, Case{2, 1, 2}, Case{NAN, 0, 1}}) {
         source.setVolume(c.given);
         source.setPitch(c.given);
         audio.setListenerVolume(c.given);
@@ -85,7 +83,7 @@ TEST_F(NullAudio, SettingsAreClampedIntoRange) {
 }
 
 TEST_F(NullAudio, OneShotStopsAfterLengthOverPitchOfRealTimeWhateverTheTimeScale) {
-    source.setClip(clip);  // 0.5 s
+    source.setClip(clip);           // 0.5 s
     engine.time().setTimeScale(0);  // paused game: sounds still run out
     for (float pitch : {0.5f, 1.0f, 2.0f}) {
         source.setPitch(pitch);
@@ -171,7 +169,8 @@ TEST(AudioSourceFields, SceneFieldsAreRegisteredAndReadInRangeWhenTheSourceWakes
     *static_cast<float*>(type->field("pitch")->address(*made)) = -1;
     *static_cast<bool*>(type->field("playOnAwake")->address(*made)) = true;
     ASSERT_TRUE(type->field("clip")->writeAsset(type->field("clip")->address(*made), silence("hum", 1)));
-    auto& source = static_cast<AudioSource&>(engine.newScene("t").createObject("Hum").attach(std::move(made)));
+    auto& source =
+        static_cast<AudioSource&>(engine.newScene("t").createObject("Hum").attach(std::move(made)));
     EXPECT_EQ(source.volume(), 1);
     EXPECT_EQ(source.pitch(), AudioSource::kMinPitch);
     EXPECT_TRUE(source.isPlaying()) << "playOnAwake starts the clip when the source is enabled";

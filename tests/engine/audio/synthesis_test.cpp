@@ -24,10 +24,10 @@ TEST(Synthesis, EveryNamedClipIsRegistered) {
     AssetLibrary assets;
     registerSynthesisedClips(assets);
     const std::vector<std::string> wanted{
-        "engine_start", "engine_idle", "engine_rolling", "engine_loop_1", "engine_loop_2", "engine_loop_3",
-        "engine_loop_4", "engine_loop_5", "engine_loop_6", "music_menu", "music_level", "click_1", "click_2",
-        "crash_1", "crash_2", "finish_line", "star_1", "star_2", "star_3", "blast", "level_complete",
-        "level_fail"};
+        "engine_start",  "engine_idle",   "engine_rolling", "engine_loop_1", "engine_loop_2", "engine_loop_3",
+        "engine_loop_4", "engine_loop_5", "engine_loop_6",  "music_menu",    "music_level",   "click_1",
+        "click_2",       "crash_1",       "crash_2",        "finish_line",   "star_1",        "star_2",
+        "star_3",        "blast",         "level_complete", "level_fail"};
     EXPECT_EQ(synthesisedClipNames(), wanted);
     for (const std::string& name : wanted) EXPECT_NE(assets.find<AudioClip>(name), nullptr) << name;
 }
@@ -45,9 +45,8 @@ TEST(Synthesis, ClipsAreAudibleAndWithinFullScale) {
     for (const auto& clip : clips()) {
         SCOPED_TRACE(clip->name());
         const auto& s = clip->samples();
-        const float peak = std::abs(*std::max_element(s.begin(), s.end(), [](float a, float b) {
-            return std::abs(a) < std::abs(b);
-        }));
+        const float peak = std::abs(*std::max_element(
+            s.begin(), s.end(), [](float a, float b) { return std::abs(a) < std::abs(b); }));
         EXPECT_GT(peak, 0.5f);
         EXPECT_LE(peak, 1.0f);
         EXPECT_GT(clip->length(), 0.03);
@@ -81,7 +80,8 @@ TEST(Synthesis, VehicleEnginesSoundDifferent) {
     std::vector<int> rates;
     for (int i = 1; i <= 6; ++i) {
         const auto& name = "engine_loop_" + std::to_string(i);
-        auto it = std::find_if(clips().begin(), clips().end(), [&](const auto& c) { return c->name() == name; });
+        auto it =
+            std::find_if(clips().begin(), clips().end(), [&](const auto& c) { return c->name() == name; });
         ASSERT_NE(it, clips().end());
         int crossings = 0;
         const auto& s = (*it)->samples();
