@@ -104,8 +104,8 @@ Object& SceneBuilder::buildObject(const json& object, Object* parent, const std:
     std::string path = parent ? parentPath + "/" + text : text;
 
     Object& made = into_.createObject(text, parent);
-    auto [entry, fresh] = byPath_.try_emplace(path, PathEntry{&made, 0});
-    ++entry->second.count;
+    // Later objects at the same path only count, so a reference through them can be refused.
+    ++byPath_.try_emplace(path, PathEntry{&made, 0}).first->second.count;
     for (const auto& [key, value] : object.items()) {
         if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
             fail(path, "unknown key '" + key + "'");
