@@ -45,7 +45,7 @@ struct AudioEvent {
 /// render(), by the unscaled frame time, so sounds ignore the time scale). Without a sound
 /// device it logs one line and carries on silently as the null backend.
 class Audio : public Subsystem {
-  public:
+public:
     static constexpr int kLoopbackRate = 44100;  ///< samples per second of renderLoopback()
 
     Audio(Engine& engine, AudioBackendKind wanted);
@@ -68,7 +68,7 @@ class Audio : public Subsystem {
 
     void render() override;
 
-  private:
+private:
     friend class AudioSource;
     AudioBackend& backend() { return *backend_; }
     /// Puts a playing source on the list that render() advances.

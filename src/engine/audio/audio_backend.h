@@ -11,7 +11,7 @@
 namespace engine {
 
 class AudioBackend {
-  public:
+public:
     virtual ~AudioBackend() = default;
     virtual AudioBackendKind kind() const = 0;
 
@@ -28,7 +28,7 @@ class AudioBackend {
     virtual void clearEvents() {}
     virtual bool renderMix(std::span<float> /*out*/) { return false; }
 
-  protected:
+protected:
     /// The source's handle, unique within its Audio (never 0 once the source has played).
     static std::uint32_t voiceOf(const AudioSource& source) { return source.voice_; }
 };

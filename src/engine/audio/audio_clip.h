@@ -11,7 +11,7 @@ namespace engine {
 
 /// A mono sound: PCM samples at a sample rate. Clips are shared; sources hold them by pointer.
 class AudioClip : public Asset {
-  public:
+public:
     /// Float samples, nominally -1 to 1 (louder ones are clipped when played); `sampleRate` in Hz.
     AudioClip(std::string name, std::vector<float> samples, int sampleRate);
     /// 16-bit samples (full scale ±32767).
@@ -26,7 +26,7 @@ class AudioClip : public Asset {
     /// The samples as 16-bit PCM, clipped to full scale (what the device is given).
     std::vector<std::int16_t> toPcm16() const;
 
-  private:
+private:
     std::vector<float> samples_;
     int sampleRate_;
 };

@@ -19,7 +19,7 @@ class ComponentRegistry;
 /// sounds (mute them with Audio::setListenerVolume). A source stops when it is disabled or
 /// destroyed; a non-looping one stops by itself after length / pitch seconds.
 class AudioSource : public Component {
-  public:
+public:
     static constexpr float kMinPitch = 0.01f;  ///< lower pitches are raised to this
 
     const std::shared_ptr<AudioClip>& clip() const { return clip_; }
@@ -59,7 +59,7 @@ class AudioSource : public Component {
     void onDisable() override;
     void onDestroy() override;
 
-  private:
+private:
     friend class Audio;
     friend class AudioBackend;
     friend void registerAudioComponents(ComponentRegistry& registry);

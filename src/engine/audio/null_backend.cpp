@@ -18,7 +18,7 @@ std::string clipName(const AudioSource& source) {
 
 /// Plays nothing and remembers everything, so tests and headless runs can check the sound.
 class NullBackend final : public AudioBackend {
-  public:
+public:
     AudioBackendKind kind() const override { return AudioBackendKind::Null; }
 
     void play(const AudioSource& source) override { record(AudioEventKind::Play, source, source.volume()); }
@@ -52,7 +52,7 @@ class NullBackend final : public AudioBackend {
     const std::vector<AudioEvent>& events() const override { return events_; }
     void clearEvents() override { events_.clear(); }
 
-  private:
+private:
     void record(AudioEventKind kind, const AudioSource& source, float value) {
         events_.push_back({kind, objectName(source), clipName(source), value});
     }

@@ -23,7 +23,7 @@ struct LoopbackFunctions {
 
 /// Sources become OpenAL sources while they play; clips become OpenAL buffers when first played.
 class OpenAlBackend final : public AudioBackend {
-  public:
+public:
     OpenAlBackend(ALCdevice* device, ALCcontext* context, AudioBackendKind kind, LoopbackFunctions loopback,
                   int channels)
         : device_(device), context_(context), kind_(kind), loopback_(loopback), channels_(channels) {}
@@ -95,7 +95,7 @@ class OpenAlBackend final : public AudioBackend {
         return true;
     }
 
-  private:
+private:
     struct Buffer {
         std::weak_ptr<const AudioClip> clip;
         ALuint name = 0;

@@ -15,7 +15,7 @@ constexpr double kVibratoHz = 5.5;
 /// A note's envelope edges: a linear rise over the attack and a ramp down over the last
 /// kRelease seconds, so no note starts or ends on a step.
 class Edges {
-  public:
+public:
     Edges(double attack, long count)
         : rise_(std::max(samples(attack), 0)),
           count_(count),
@@ -27,14 +27,14 @@ class Edges {
         return level;
     }
 
-  private:
+private:
     long rise_, count_, release_;
 };
 
 /// Walks through a clip's samples; a circular walk wraps round to the start (loops), any other
 /// ends after the last sample.
 class Cursor {
-  public:
+public:
     Cursor(std::vector<float>& out, long start, bool circular)
         : out_(out), at_(start), size_(static_cast<long>(out.size())), circular_(circular) {
         if (circular_ && size_ > 0) at_ = ((at_ % size_) + size_) % size_;
@@ -45,7 +45,7 @@ class Cursor {
         if (++at_ == size_ && circular_) at_ = 0;
     }
 
-  private:
+private:
     std::vector<float>& out_;
     long at_, size_;
     bool circular_;
@@ -102,11 +102,12 @@ void addTone(std::vector<float>& out, const Tone& tone, bool circular) {
     Cursor cursor(out, samples(tone.start), circular);
     double level = tone.gain;
     double phase = 0;
-    double hz = tone.hz;
-    for (long i = 0; i < count && cursor.inside(); ++i, cursor.next(), level *= fall, hz += glide) {
+    double step = tone.hz / kRate;  // cycles per sample
+    const double glideStep = glide / kRate;
+    const double vibrato = tone.vibrato;  // a local: stores into `out` could alias the tone
+    for (long i = 0; i < count && cursor.inside(); ++i, cursor.next(), level *= fall, step += glideStep) {
         cursor.add(static_cast<float>(level * edges.at(i) * shape.at(phase)));
-        const double wobble = tone.vibrato > 0 ? 1.0 + tone.vibrato * sine().at(kVibratoHz * i / kRate) : 1.0;
-        phase += hz * wobble / kRate;
+        phase += vibrato > 0 ? step * (1.0 + vibrato * sine().at(kVibratoHz / kRate * i)) : step;
         if (phase >= 1) phase -= 1;  // keeps the phase small and exact
     }
 }

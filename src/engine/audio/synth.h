@@ -20,7 +20,7 @@ double noteHz(int note);
 
 /// One period of a waveform, read at any phase with linear interpolation.
 class Wavetable {
-  public:
+public:
     static constexpr int kSize = 2048;
 
     /// Harmonic h (1-based) at amplitudes[h - 1], shifted by phases[h - 1] cycles (0 when absent).
@@ -45,7 +45,7 @@ class Wavetable {
         return table_[i] + (table_[i + 1] - table_[i]) * t;
     }
 
-  private:
+private:
     std::array<float, kSize + 1> table_{};
 };
 
@@ -54,11 +54,11 @@ const Wavetable& sine();
 
 /// Seeded white noise in [-1, 1].
 class Noise {
-  public:
+public:
     explicit Noise(std::uint32_t seed) : state_(seed ? seed : 1) {}
     float next();
 
-  private:
+private:
     std::uint32_t state_;
 };
 

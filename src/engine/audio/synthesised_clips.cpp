@@ -85,13 +85,18 @@ Samples engineLoop(const EngineTimbre& t) {
     const long count = kRate;  // one second: whole cycles of every whole-hertz partial
     const Wavetable wave = engineWave(t);
     const Samples noise = loopedNoise(count, t.darkness, t.seed + 1);
+    const Wavetable& pulse = firingPulse();
+    const Wavetable& swell = synth::sine();
     Samples out(count);
+    // Phases kept as whole steps out of `count`, so sample `count` would be exactly sample 0 again.
+    long cycleStep = 0;
+    long lopeStep = 0;
     for (long n = 0; n < count; ++n) {
-        // Exact phases from integers: sample `count` would be sample 0 again.
-        const double cycle = static_cast<double>((t.cycleHz * n) % count) / count;
-        const double lope = static_cast<double>((t.lopeHz * n) % count) / count;
-        const double level = 1.0 + t.lopeDepth * synth::sine().at(lope);
-        out[n] = static_cast<float>(level * (wave.at(cycle) + t.rasp * firingPulse().at(cycle) * noise[n]));
+        const double cycle = static_cast<double>(cycleStep) / count;
+        const double level = 1.0 + t.lopeDepth * swell.at(static_cast<double>(lopeStep) / count);
+        out[n] = static_cast<float>(level * (wave.at(cycle) + t.rasp * pulse.at(cycle) * noise[n]));
+        if ((cycleStep += t.cycleHz) >= count) cycleStep -= count;
+        if ((lopeStep += t.lopeHz) >= count) lopeStep -= count;
     }
     synth::normalise(out, kLoopPeak);
     return out;

@@ -187,6 +187,17 @@ TEST(AudioSourceFields, SourcesWorkWithoutAnAudioSubsystem) {
     EXPECT_FALSE(source.isPlaying());
 }
 
+TEST(AudioClip, SixteenBitSamplesRoundTripAndLoudFloatsAreClipped) {
+    const std::vector<std::int16_t> pcm{0, 32767, -32767, 16384, -1};
+    const AudioClip fromPcm("pcm", pcm, 8000);
+    EXPECT_EQ(fromPcm.toPcm16(), pcm);
+    EXPECT_FLOAT_EQ(fromPcm.samples()[1], 1.0f);
+    EXPECT_DOUBLE_EQ(fromPcm.length(), 5.0 / 8000);
+    const AudioClip loud("loud", std::vector<float>{2.0f, -3.0f}, 0);
+    EXPECT_EQ(loud.toPcm16(), (std::vector<std::int16_t>{32767, -32767}));
+    EXPECT_EQ(loud.sampleRate(), 1) << "a bad rate still gives a finite length";
+}
+
 TEST(AudioDevice, MissingSoundCardFallsBackToNullWithOneInfoLine) {
     log::Capture capture;
     Engine engine;
