@@ -1,0 +1,58 @@
+#include "engine/render/mesh_renderer.h"
+
+#include "engine/core/object.h"
+#include "engine/render/meshes.h"
+#include "engine/render/world_pass.h"
+
+namespace engine {
+
+namespace {
+std::shared_ptr<Mesh> scaled(std::shared_ptr<Mesh> mesh, Vec3 size) {
+    for (Vec3& v : mesh->vertices) v = Vec3::scale(v, size);
+    return mesh;
+}
+}  // namespace
+
+void MeshRenderer::buildShape() {
+    const std::string& name = object().name();
+    switch (shape) {
+        case MeshShape::None:
+            return;
+        case MeshShape::Box:
+            mesh = makeBox(size, name);
+            return;
+        case MeshShape::Cylinder:
+            mesh = makeCylinder(size.x * 0.5f, size.y, segments, name);
+            return;
+        case MeshShape::Wheel:
+            mesh = makeWheel(size.x * 0.5f, size.z, segments, name);
+            return;
+        case MeshShape::Extrusion:
+            mesh = makeExtrusion(outline, size.z, name);
+            return;
+        case MeshShape::Bike:
+            mesh = scaled(makeBike(name), size);
+            return;
+        case MeshShape::Rider:
+            mesh = scaled(makeRider(name), size);
+            return;
+    }
+}
+
+void MeshRenderer::awake() {
+    if (!mesh) buildShape();
+}
+
+void MeshRenderer::submit(WorldPass& pass) const {
+    if (!mesh) return;
+    Color c = color;
+    const Texture* texture = nullptr;
+    if (material) {
+        c = {c.r * material->color.r, c.g * material->color.g, c.b * material->color.b, c.a * material->color.a};
+        texture = material->mainTexture.get();
+    }
+    if (c.a <= 0) return;
+    pass.addMesh(*mesh, transform(), c, texture);
+}
+
+}  // namespace engine

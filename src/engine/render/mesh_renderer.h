@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/alpha.h"
+#include "engine/core/math.h"
+#include "engine/core/mesh.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+/// Built-in shapes a scene file can ask for instead of naming a mesh asset.
+enum class MeshShape { None, Box, Cylinder, Wheel, Extrusion, Bike, Rider };
+
+/// Draws a mesh with a material, tinted by `color`. The mesh is either an asset (`mesh`) or, when
+/// none is named, built when the renderer wakes from `shape` and its sizes:
+/// Box: `size` (x, y, z); Cylinder: diameter `size.x`, height `size.y` (axis y); Wheel: diameter
+/// `size.x`, width `size.z` (axle z); Extrusion: `outline` (xy points) over depth `size.z`;
+/// Bike and Rider: their natural size scaled by `size`.
+class MeshRenderer : public Renderer, public HasAlpha {
+public:
+    std::shared_ptr<Mesh> mesh;
+    /// Shared with every renderer that names the same material; null draws plain `color`.
+    std::shared_ptr<Material> material;
+    Color color;
+    MeshShape shape = MeshShape::None;
+    Vec3 size{1, 1, 1};
+    /// Round shapes: segments around the circle.
+    int segments = 16;
+    std::vector<Vec2> outline;
+
+    /// Swaps the material (outfits, highlights); null draws plain colour.
+    void setMaterial(std::shared_ptr<Material> m) { material = std::move(m); }
+    /// Builds the mesh from `shape` now (also done on wake when no mesh is set).
+    void buildShape();
+
+    float alpha() const override { return color.a; }
+    void setAlpha(float a) override { color.a = clamp01(a); }
+
+    void awake() override;
+    void submit(WorldPass& pass) const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,163 @@
+#include "engine/render/painter.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+// Uploads and text pictures unused for this many frames are dropped; a second keeps a label
+// that blinks on and off from being rebuilt.
+constexpr std::uint64_t kKeepFrames = 60;
+// Text pictures kept at most, so a label that changes every frame cannot grow the cache.
+constexpr int kMaxTexts = 256;
+
+Uint8 toByte(float v) { return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f); }
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer, const std::filesystem::path& fontFile)
+    : renderer_(renderer), fontFile_(fontFile) {
+    if (TTF_Init() != 0) {
+        log::error(std::string("Render: cannot start the font library: ") + TTF_GetError());
+        fontFailed_ = true;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+Painter::~Painter() {
+    for (auto& [id, up] : uploads_) SDL_DestroyTexture(up.texture);
+    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+    if (!fontFailed_) TTF_Quit();
+}
+
+int Painter::width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+
+int Painter::height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+void Painter::setClip(const Rect* pixels) {
+    if (!pixels) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    int top = static_cast<int>(std::lround(static_cast<float>(height()) - pixels->y - pixels->height));
+    SDL_Rect r{static_cast<int>(std::lround(pixels->x)), top, static_cast<int>(std::lround(pixels->width)),
+               static_cast<int>(std::lround(pixels->height))};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void Painter::fill(Rect pixels, Color color) {
+    int top = static_cast<int>(std::lround(static_cast<float>(height()) - pixels.y - pixels.height));
+    SDL_Rect r{static_cast<int>(std::lround(pixels.x)), top, static_cast<int>(std::lround(pixels.width)),
+               static_cast<int>(std::lround(pixels.height))};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a));
+    SDL_RenderFillRect(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void Painter::drawTriangles(std::span<const Vertex2D> vertices, const Texture* texture) {
+    if (vertices.size() < 3) return;
+    SDL_Texture* sdlTexture = texture ? upload(*texture) : nullptr;
+    float h = static_cast<float>(height());
+    std::vector<SDL_Vertex> out(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const Vertex2D& v = vertices[i];
+        out[i].position = {v.position.x, h - v.position.y};
+        out[i].color = {toByte(v.color.r), toByte(v.color.g), toByte(v.color.b), toByte(v.color.a)};
+        out[i].tex_coord = {v.uv.x, 1.0f - v.uv.y};
+    }
+    SDL_RenderGeometry(renderer_, sdlTexture, out.data(), static_cast<int>(out.size()), nullptr, 0);
+}
+
+SDL_Texture* Painter::upload(const Texture& texture) {
+    Upload& up = uploads_[texture.id()];
+    up.lastFrame = frame_;
+    if (up.texture && up.revision == texture.revision()) return up.texture;
+    if (!up.texture) {
+        up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(),
+                                       texture.height());
+        if (!up.texture) {
+            log::error("Render: cannot upload texture " + texture.name() + ": " + SDL_GetError());
+            uploads_.erase(texture.id());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_UpdateTexture(up.texture, nullptr, texture.pixels().data(), texture.width() * 4);
+    up.revision = texture.revision();
+    return up.texture;
+}
+
+TTF_Font* Painter::font(int pixelSize) {
+    if (fontFailed_) return nullptr;
+    auto it = fonts_.find(pixelSize);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(fontFile_.string().c_str(), pixelSize);
+    if (!f) {
+        log::error("Render: cannot open font " + fontFile_.string() + ": " + TTF_GetError());
+        fontFailed_ = true;
+        return nullptr;
+    }
+    fonts_[pixelSize] = f;
+    return f;
+}
+
+std::shared_ptr<Texture> Painter::text(std::string_view text, int pixelSize) {
+    if (text.empty() || pixelSize <= 0) return nullptr;
+    pixelSize = std::min(pixelSize, 512);
+    auto key = std::make_pair(std::string(text), pixelSize);
+    auto it = texts_.find(key);
+    if (it != texts_.end()) {
+        it->second.lastFrame = frame_;
+        return it->second.texture;
+    }
+    TTF_Font* f = font(pixelSize);
+    if (!f) return nullptr;
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(f, key.first.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    if (!rendered) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (!rgba) return nullptr;
+    auto picture = std::make_shared<Texture>("text", rgba->w, rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(picture->pixels().data() + static_cast<std::size_t>(y) * rgba->w * 4,
+                    static_cast<const Uint8*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+                    static_cast<std::size_t>(rgba->w) * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    texts_[std::move(key)] = {picture, frame_};
+    return picture;
+}
+
+void Painter::endFrame() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        bool stale = it->second.lastFrame + kKeepFrames < frame_ ||
+                     (texts_.size() > kMaxTexts && it->second.lastFrame < frame_);
+        it = stale ? texts_.erase(it) : std::next(it);
+    }
+    for (auto it = uploads_.begin(); it != uploads_.end();) {
+        if (it->second.lastFrame + kKeepFrames < frame_) {
+            SDL_DestroyTexture(it->second.texture);
+            it = uploads_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ++frame_;
+}
+
+}  // namespace engine

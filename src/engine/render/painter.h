@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/rect.h"
+#include "engine/render/texture.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+/// One corner of a screen triangle: pixels with the origin at the bottom-left, y up; texture
+/// coordinates with (0, 0) at the picture's bottom-left.
+struct Vertex2D {
+    Vec2 position;
+    Color color;
+    Vec2 uv;
+};
+
+/// Screen-space drawing on the SDL renderer: coloured or textured triangles, filled
+/// rectangles and text pictures. Cameras and UI canvases draw through it.
+class Painter {
+public:
+    Painter(SDL_Renderer* renderer, const std::filesystem::path& fontFile);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    /// The drawing target in pixels.
+    int width() const;
+    int height() const;
+    /// Limits drawing to a rectangle in pixels (bottom-left origin); null draws everywhere.
+    void setClip(const Rect* pixels);
+    /// Replaces the pixels of a rectangle with a colour (no blending).
+    void fill(Rect pixels, Color color);
+    /// Alpha-blended triangles, three vertices each; `texture` null draws plain colour.
+    void drawTriangles(std::span<const Vertex2D> vertices, const Texture* texture);
+    /// A white picture of `text` at a font size in pixels, lines split at '\n'; null when there is
+    /// no font or nothing to draw. Kept while it is asked for every frame.
+    std::shared_ptr<Texture> text(std::string_view text, int pixelSize);
+    /// Drops pictures and uploads no longer used; called once per frame after drawing.
+    void endFrame();
+
+private:
+    struct Upload {
+        SDL_Texture* texture = nullptr;
+        std::uint64_t revision = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    struct TextEntry {
+        std::shared_ptr<Texture> texture;
+        std::uint64_t lastFrame = 0;
+    };
+    SDL_Texture* upload(const Texture& texture);
+    TTF_Font* font(int pixelSize);
+
+    SDL_Renderer* renderer_;
+    std::filesystem::path fontFile_;
+    bool fontFailed_ = false;
+    std::map<int, TTF_Font*> fonts_;
+    std::unordered_map<std::uint64_t, Upload> uploads_;  // by Texture::id()
+    std::map<std::pair<std::string, int>, TextEntry, std::less<>> texts_;
+    std::uint64_t frame_ = 0;
+};
+
+}  // namespace engine

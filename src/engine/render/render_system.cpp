@@ -1,0 +1,182 @@
+// Technique: SDL_RenderGeometry with projection, clipping, lighting and fog done on the CPU,
+// and triangles drawn far to near (painter's order). The same few calls run on every SDL
+// renderer: the software one used headless for screenshots, and the GPU ones (OpenGL ES,
+// Metal, Direct3D) that SDL picks on phones and desktops, so the screenshot tests see the same
+// picture the player does. The scenes are side views of a few thousand triangles with simple
+// overlap (ground behind bike behind foreground text), which a depth sort handles and a CPU
+// transforms in well under a millisecond; an OpenGL ES 3 path would add shaders, a second code
+// path for the software target and a context that the offscreen driver cannot give.
+
+#include "engine/render/render_system.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+Render::Render(RenderSettings settings)
+    : settings_(std::move(settings)), width_(std::max(settings_.width, 1)), height_(std::max(settings_.height, 1)) {
+    if (!open()) {
+        close();
+        settings_.backend = Backend::Null;
+    }
+}
+
+Render::Render(Backend backend, int width, int height) : Render(RenderSettings{backend, width, height}) {}
+
+Render::~Render() { close(); }
+
+bool Render::open() {
+    switch (settings_.backend) {
+        case Backend::Null:
+            return true;
+        case Backend::Offscreen:
+            target_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+            renderer_ = target_ ? SDL_CreateSoftwareRenderer(target_) : nullptr;
+            break;
+        case Backend::Window:
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) break;
+            videoStarted_ = true;
+            window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
+                                       height_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            if (!window_) break;
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+            if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            if (renderer_) SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+            break;
+    }
+    if (!renderer_) {
+        log::error(std::string("Render: cannot open the display, drawing nothing: ") + SDL_GetError());
+        return false;
+    }
+    painter_ = std::make_unique<Painter>(renderer_, settings_.fontFile);
+    return true;
+}
+
+void Render::close() {
+    painter_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (target_) SDL_FreeSurface(target_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    renderer_ = nullptr;
+    window_ = nullptr;
+    target_ = nullptr;
+    videoStarted_ = false;
+}
+
+void Render::setScreenSize(int width, int height) {
+    if (settings_.backend == Backend::Window) return;
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    if (settings_.backend == Backend::Offscreen) {
+        close();
+        if (!open()) settings_.backend = Backend::Null;
+    }
+}
+
+std::vector<Camera*> Render::cameras() const {
+    std::vector<Camera*> out;
+    for (const Ref<Camera>& c : cameras_)
+        if (c && c->isActiveAndEnabled()) out.push_back(c.get());
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return out;
+}
+
+Camera* Render::mainCamera() const {
+    for (Camera* c : cameras())
+        if (c->object().compareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+void Render::addCamera(Camera& camera) {
+    if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) cameras_.push_back(&camera);
+}
+
+void Render::removeCamera(Camera& camera) {
+    std::erase_if(cameras_, [&](const Ref<Camera>& c) { return !c || c.get() == &camera; });
+}
+
+void Render::addRenderer(Renderer& renderer) {
+    if (std::find(renderers_.begin(), renderers_.end(), &renderer) == renderers_.end())
+        renderers_.push_back(&renderer);
+}
+
+void Render::removeRenderer(Renderer& renderer) {
+    std::erase_if(renderers_, [&](const Ref<Renderer>& r) { return !r || r.get() == &renderer; });
+}
+
+void Render::render() {
+    if (!painter_) return;
+    painter_->fill({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, {0, 0, 0, 1});
+    for (Camera* camera : cameras()) draw(*camera);
+    for (const auto& overlay : overlays_) overlay(*painter_);
+    painter_->endFrame();
+    if (window_)
+        SDL_RenderPresent(renderer_);
+    else
+        SDL_RenderFlush(renderer_);
+}
+
+void Render::draw(Camera& camera) {
+    if (camera.clearFlags == ClearFlags::SolidColor) painter_->fill(camera.pixelRect(), camera.backgroundColor);
+    pass_.begin(camera, fog_, *painter_);
+    for (const Ref<Renderer>& r : renderers_)
+        if (r && r->isActiveAndEnabled() && camera.drawsLayer(r->object().layer())) r->submit(pass_);
+    pass_.finish();
+}
+
+std::shared_ptr<Texture> Render::capture() const {
+    if (!renderer_) return nullptr;
+    auto picture = std::make_shared<Texture>("screenshot", width_, height_);
+    if (target_) {
+        SDL_RenderFlush(renderer_);
+        SDL_LockSurface(target_);
+        for (int y = 0; y < height_; ++y)
+            std::memcpy(picture->pixels().data() + static_cast<std::size_t>(y) * width_ * 4,
+                        static_cast<const Uint8*>(target_->pixels) + static_cast<std::size_t>(y) * target_->pitch,
+                        static_cast<std::size_t>(width_) * 4);
+        SDL_UnlockSurface(target_);
+        return picture;
+    }
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, picture->pixels().data(), width_ * 4) != 0) {
+        log::error(std::string("Render: cannot read the frame: ") + SDL_GetError());
+        return nullptr;
+    }
+    return picture;
+}
+
+bool Render::saveScreenshot(const std::filesystem::path& file) {
+    std::shared_ptr<Texture> picture = capture();
+    if (!picture) {
+        log::error("Render: no frame to save to " + file.string() + " (the null backend draws nothing)");
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(picture->pixels().data(), picture->width(),
+                                                              picture->height(), 32, picture->width() * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    bool saved = surface && IMG_SavePNG(surface, file.string().c_str()) == 0;
+    if (!saved) log::error("Render: cannot write screenshot " + file.string() + ": " + IMG_GetError());
+    if (surface) SDL_FreeSurface(surface);
+    return saved;
+}
+
+void Render::handleEvent(const SDL_Event& event) {
+    if (!window_) return;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    }
+}
+
+}  // namespace engine

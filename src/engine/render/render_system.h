@@ -1,0 +1,117 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/render/painter.h"
+#include "engine/render/world_pass.h"
+
+union SDL_Event;
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace engine {
+
+class Camera;
+class Renderer;
+
+/// Where frames go.
+enum class Backend {
+    Null,       ///< headless runs: draws nothing, costs nothing, but knows the screen size
+    Offscreen,  ///< CPU software renderer into memory: screenshots without a display
+    Window,     ///< a resizable SDL window with the platform's renderer
+};
+
+/// Scene fog: colours fade linearly toward `colour` from `start` to `end` world units in front
+/// of the camera.
+struct FogSettings {
+    bool enabled = false;
+    Color colour{0.5f, 0.5f, 0.5f, 1};
+    float start = 0;
+    float end = 300;
+};
+
+struct RenderSettings {
+    Backend backend = Backend::Null;
+    int width = 1280;  ///< pixels
+    int height = 720;
+    /// A TrueType font for labels and 3D text; without one no text is drawn.
+    std::filesystem::path fontFile;
+    std::string title = "Ridgeline";
+};
+
+/// The rendering subsystem. Each frame (its render hook) it draws the enabled cameras in
+/// increasing depth, each with the renderers on the layers of its mask, then the screen
+/// overlays (UI canvases) on top. Drawing uses SDL_RenderGeometry with projection on the CPU;
+/// see the technique note in render_system.cpp.
+class Render : public Subsystem {
+public:
+    explicit Render(RenderSettings settings = {});
+    Render(Backend backend, int width = 1280, int height = 720);
+    ~Render() override;
+    Render(const Render&) = delete;
+    Render& operator=(const Render&) = delete;
+
+    Backend backend() const { return settings_.backend; }
+    /// The drawing area in pixels (the window's, after resizes).
+    int screenWidth() const { return width_; }
+    int screenHeight() const { return height_; }
+    /// Changes the screen size of a Null or Offscreen backend (a window follows its own size).
+    void setScreenSize(int width, int height);
+
+    /// The enabled cameras, by increasing depth (ties in the order they were enabled).
+    std::vector<Camera*> cameras() const;
+    /// The first enabled camera on an object tagged "MainCamera", or null.
+    Camera* mainCamera() const;
+    FogSettings& fog() { return fog_; }
+    const FogSettings& fog() const { return fog_; }
+
+    /// A copy of the last frame's pixels (top row first), or null on the Null backend.
+    std::shared_ptr<Texture> capture() const;
+    /// Writes the last frame as a PNG; false with a logged error when it cannot (Null backend,
+    /// unwritable path).
+    bool saveScreenshot(const std::filesystem::path& file);
+    /// Window resizes and F11 (fullscreen on and off); other events are ignored.
+    void handleEvent(const SDL_Event& event);
+
+    /// Adds a screen-space pass drawn after every camera, in the order added.
+    void addOverlay(std::function<void(Painter&)> draw) { overlays_.push_back(std::move(draw)); }
+    /// The drawing surface, or null on the Null backend.
+    Painter* painter() const { return painter_.get(); }
+
+    void render() override;
+
+    // Used by cameras and renderers as they are enabled and disabled.
+    void addCamera(Camera& camera);
+    void removeCamera(Camera& camera);
+    void addRenderer(Renderer& renderer);
+    void removeRenderer(Renderer& renderer);
+
+private:
+    bool open();
+    void close();
+    void draw(Camera& camera);
+
+    RenderSettings settings_;
+    int width_;
+    int height_;
+    FogSettings fog_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* target_ = nullptr;  // Offscreen: the frame in memory
+    bool videoStarted_ = false;
+    std::unique_ptr<Painter> painter_;
+    std::vector<Ref<Camera>> cameras_;
+    std::vector<Ref<Renderer>> renderers_;
+    std::vector<std::function<void(Painter&)>> overlays_;
+    WorldPass pass_;
+};
+
+}  // namespace engine

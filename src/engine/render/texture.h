@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/asset.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+/// An RGBA picture in memory, 8 bits per channel, rows from the top. The backend uploads it on
+/// first use and again whenever `revision` changes (bump it after editing `pixels`).
+class Texture : public Asset {
+public:
+    Texture(std::string name, int width, int height);
+
+    /// Reads a PNG (or any format SDL2_image knows); null with a logged error when it cannot.
+    static std::shared_ptr<Texture> load(const std::filesystem::path& file, std::string name);
+    /// A texture of one colour.
+    static std::shared_ptr<Texture> solid(std::string name, int width, int height, Color color);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    /// width × height × 4 bytes: R, G, B, A.
+    std::vector<std::uint8_t>& pixels() { return pixels_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    void setPixel(int x, int y, Color color);
+    Color pixel(int x, int y) const;
+    std::uint64_t revision() const { return revision_; }
+    void touch() { ++revision_; }
+    /// Unique for the program's run, so the backend can tell textures apart.
+    std::uint64_t id() const { return id_; }
+
+private:
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> pixels_;
+    std::uint64_t revision_ = 0;
+    std::uint64_t id_;
+};
+
+}  // namespace engine

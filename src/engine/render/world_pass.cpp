@@ -1,0 +1,141 @@
+#include "engine/render/world_pass.h"
+
+#include <algorithm>
+
+#include "engine/render/render_system.h"
+
+namespace engine {
+
+namespace {
+// One fixed light from the upper left, in front of the scene: enough to tell the faces of a
+// box apart in side views without a light component.
+const Vec3 kLightDirection = Vec3{-0.4f, 0.8f, -0.45f}.normalized();
+constexpr float kAmbient = 0.6f;
+constexpr float kDiffuse = 0.4f;
+
+Color shaded(Color c, float shade) { return {c.r * shade, c.g * shade, c.b * shade, c.a}; }
+}  // namespace
+
+void WorldPass::begin(const Camera& camera, const FogSettings& fog, Painter& painter) {
+    painter_ = &painter;
+    cameraPosition_ = camera.transform().position();
+    toView_ = camera.transform().rotation().inverse();
+    lightInView_ = toView_ * kLightDirection;
+    fogOn_ = fog.enabled;
+    fogColour_ = fog.colour;
+    fogStart_ = fog.start;
+    fogEnd_ = fog.end;
+    near_ = std::max(camera.nearClip, 1e-4f);
+    far_ = camera.farClip;
+    projection_ = camera.projection();
+    triangles_.clear();
+}
+
+void WorldPass::addMesh(const Mesh& mesh, const Transform& transform, Color color, const Texture* texture) {
+    // Local to view space in one step: three scaled, turned axes and an offset.
+    Quat q = toView_ * transform.rotation();
+    Vec3 s = transform.lossyScale();
+    Vec3 ax = q * Vec3{s.x, 0, 0}, ay = q * Vec3{0, s.y, 0}, az = q * Vec3{0, 0, s.z};
+    Vec3 offset = toView_ * (transform.position() - cameraPosition_);
+    bool hasUv = mesh.uvs.size() == mesh.vertices.size();
+    const std::size_t count = mesh.vertices.size();
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        std::array<Corner, 3> corners;
+        bool valid = true;
+        for (int k = 0; k < 3; ++k) {
+            std::uint32_t i = mesh.indices[t + k];
+            if (i >= count) {
+                valid = false;
+                break;
+            }
+            Vec3 v = mesh.vertices[i];
+            corners[k] = {offset + ax * v.x + ay * v.y + az * v.z, hasUv ? mesh.uvs[i] : Vec2{}};
+        }
+        if (valid) addPolygon(corners, color, texture, true);
+    }
+}
+
+void WorldPass::addQuad(const std::array<Vec3, 4>& corners, Color color, const Texture* texture) {
+    std::array<Corner, 4> c;
+    const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int k = 0; k < 4; ++k) c[k] = {toView_ * (corners[k] - cameraPosition_), uvs[k]};
+    addPolygon({c[0], c[1], c[2]}, color, texture, false);
+    addPolygon({c[0], c[2], c[3]}, color, texture, false);
+}
+
+void WorldPass::addPolygon(std::array<Corner, 3> tri, Color color, const Texture* texture, bool meshFace) {
+    if (tri[0].view.z > far_ && tri[1].view.z > far_ && tri[2].view.z > far_) return;
+    Vec3 n = Vec3::cross(tri[1].view - tri[0].view, tri[2].view - tri[0].view);
+    if (meshFace) {
+        bool facing = projection_.orthographic ? n.z < 0 : Vec3::dot(n, tri[0].view) < 0;
+        if (!facing) return;
+        color = shaded(color, kAmbient + kDiffuse * std::max(0.0f, Vec3::dot(n.normalized(), lightInView_)));
+    }
+
+    // Clip against the near plane: a triangle becomes at most a quad.
+    std::array<Corner, 4> poly;
+    int count = 0;
+    for (int k = 0; k < 3; ++k) {
+        const Corner& a = tri[k];
+        const Corner& b = tri[(k + 1) % 3];
+        bool aIn = a.view.z >= near_, bIn = b.view.z >= near_;
+        if (aIn) poly[count++] = a;
+        if (aIn != bIn) {
+            float u = (near_ - a.view.z) / (b.view.z - a.view.z);
+            poly[count++] = {Vec3::lerp(a.view, b.view, u), a.uv + (b.uv - a.uv) * u};
+        }
+    }
+    if (count < 3) return;
+
+    std::array<Vertex2D, 4> screen;
+    float depth = 0;
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+    for (int k = 0; k < count; ++k) {
+        screen[k] = toScreen(poly[k], color, meshFace);
+        depth = std::max(depth, poly[k].view.z);
+        minX = std::min(minX, screen[k].position.x);
+        maxX = std::max(maxX, screen[k].position.x);
+        minY = std::min(minY, screen[k].position.y);
+        maxY = std::max(maxY, screen[k].position.y);
+    }
+    const Rect& vp = projection_.viewport;
+    if (maxX < vp.x || minX > vp.x + vp.width || maxY < vp.y || minY > vp.y + vp.height) return;
+    // The farthest corner orders the triangle: long ground faces then go behind what stands on them.
+    for (int k = 1; k + 1 < count; ++k)
+        triangles_.push_back({depth, texture, {screen[0], screen[k], screen[k + 1]}});
+}
+
+Vertex2D WorldPass::toScreen(const Corner& c, Color color, bool fogged) const {
+    Vec3 p = projection_.toScreen(c.view);
+    if (fogged && fogOn_) {
+        float span = fogEnd_ - fogStart_;
+        float keep = span > 0 ? clamp01((fogEnd_ - c.view.z) / span) : (c.view.z < fogEnd_ ? 1.0f : 0.0f);
+        color = {lerp(fogColour_.r, color.r, keep), lerp(fogColour_.g, color.g, keep), lerp(fogColour_.b, color.b, keep),
+                 color.a};
+    }
+    return {{p.x, p.y}, color, c.uv};
+}
+
+void WorldPass::finish() {
+    sorted_.resize(triangles_.size());
+    for (std::uint32_t i = 0; i < sorted_.size(); ++i) sorted_[i] = i;
+    std::stable_sort(sorted_.begin(), sorted_.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return triangles_[a].depth > triangles_[b].depth; });
+    painter_->setClip(&projection_.viewport);
+    // Consecutive triangles with the same texture go out in one call.
+    batch_.clear();
+    const Texture* current = nullptr;
+    for (std::uint32_t i : sorted_) {
+        const Triangle& t = triangles_[i];
+        if (t.texture != current && !batch_.empty()) {
+            painter_->drawTriangles(batch_, current);
+            batch_.clear();
+        }
+        current = t.texture;
+        batch_.insert(batch_.end(), t.v.begin(), t.v.end());
+    }
+    if (!batch_.empty()) painter_->drawTriangles(batch_, current);
+    painter_->setClip(nullptr);
+}
+
+}  // namespace engine

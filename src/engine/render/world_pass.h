@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/mesh.h"
+#include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/painter.h"
+
+namespace engine {
+
+struct FogSettings;
+
+/// What one camera draws: renderers add triangles in world space; the pass projects them on
+/// the CPU, clips them at the near plane, culls back faces, lights and fogs them, and draws them
+/// far to near (painter's order), which suits the side-view scenes where depth overlap is simple.
+class WorldPass {
+public:
+    /// Starts a pass for `camera`; buffers are kept from earlier passes.
+    void begin(const Camera& camera, const FogSettings& fog, Painter& painter);
+    /// A mesh placed by `transform`, tinted by `color` (alpha blends), optionally textured.
+    void addMesh(const Mesh& mesh, const Transform& transform, Color color, const Texture* texture);
+    /// A textured quad (3D text) given by its world corners from the bottom-left, counter-
+    /// clockwise; seen from both sides and not fogged.
+    void addQuad(const std::array<Vec3, 4>& corners, Color color, const Texture* texture);
+    /// Sorts and draws what was added.
+    void finish();
+    Painter& painter() { return *painter_; }
+
+private:
+    struct Corner {
+        Vec3 view;
+        Vec2 uv;
+    };
+    struct Triangle {
+        float depth;
+        const Texture* texture;
+        std::array<Vertex2D, 3> v;
+    };
+    void addPolygon(std::array<Corner, 3> corners, Color color, const Texture* texture, bool fogged);
+    Vertex2D toScreen(const Corner& c, Color color, bool fogged) const;
+
+    Painter* painter_ = nullptr;
+    Vec3 cameraPosition_;
+    Quat toView_;
+    Vec3 lightInView_;
+    bool fogOn_ = false;
+    Color fogColour_;
+    float fogStart_ = 0, fogEnd_ = 0;
+    float near_ = 0, far_ = 0;
+    Projection projection_;
+    std::vector<Triangle> triangles_;
+    std::vector<std::uint32_t> sorted_;
+    std::vector<Vertex2D> batch_;
+};
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/core/core.h"
+#include "engine/render/meshes.h"
+
+namespace engine {
+namespace {
+
+// Signed volume by the divergence theorem: positive only when the faces' cross products point out
+// of the solid, and equal to the solid's volume only when the surface is closed.
+float signedVolume(const Mesh& m) {
+    double v = 0;
+    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        Vec3 a = m.vertices[m.indices[t]], b = m.vertices[m.indices[t + 1]], c = m.vertices[m.indices[t + 2]];
+        v += Vec3::dot(a, Vec3::cross(b, c)) / 6.0;
+    }
+    return static_cast<float>(v);
+}
+
+void expectWellFormed(const Mesh& m) {
+    ASSERT_EQ(m.indices.size() % 3, 0u);
+    ASSERT_EQ(m.normals.size(), m.vertices.size());
+    ASSERT_EQ(m.uvs.size(), m.vertices.size());
+    for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        std::uint32_t ia = m.indices[t], ib = m.indices[t + 1], ic = m.indices[t + 2];
+        ASSERT_LT(std::max({ia, ib, ic}), m.vertices.size());
+        Vec3 n = Vec3::cross(m.vertices[ib] - m.vertices[ia], m.vertices[ic] - m.vertices[ia]).normalized();
+        EXPECT_NEAR(Vec3::dot(n, m.normals[ia]), 1.0f, 1e-4f) << "stored normal matches the face at triangle " << t / 3;
+    }
+}
+
+struct ShapeCase {
+    const char* name;
+    std::function<std::shared_ptr<Mesh>()> make;
+    float volume;  // exact, or 0 when only the sign is known (shapes made of overlapping parts)
+};
+
+class ShapeTest : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ShapeTest, ClosedAndWoundOutward) {
+    std::shared_ptr<Mesh> m = GetParam().make();
+    ASSERT_GT(m->triangleCount(), 0u);
+    expectWellFormed(*m);
+    float v = signedVolume(*m);
+    if (GetParam().volume > 0)
+        EXPECT_NEAR(v, GetParam().volume, GetParam().volume * 1e-4f);
+    else
+        EXPECT_GT(v, 0.0f);
+}
+
+const float kHexagonArea = 3 * std::sqrt(3.0f) / 2;  // unit radius, six segments
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, ShapeTest,
+    ::testing::Values(
+        ShapeCase{"Box", [] { return makeBox({2, 3, 4}); }, 24},
+        ShapeCase{"Cylinder", [] { return makeCylinder(1, 2, 6); }, kHexagonArea * 2},
+        ShapeCase{"ExtrudedSquareCounterClockwise", [] { return makeExtrusion({{0, 0}, {2, 0}, {2, 2}, {0, 2}}, 3); }, 12},
+        ShapeCase{"ExtrudedSquareClockwise", [] { return makeExtrusion({{0, 0}, {0, 2}, {2, 2}, {2, 0}}, 3); }, 12},
+        // A terrain profile: flat, a hill, a gap down to a pit, closed 5 units below.
+        ShapeCase{"ExtrudedTerrain",
+                  [] {
+                      return makeExtrusion({{0, -5}, {20, -5}, {20, 0}, {15, 0}, {14, -3}, {12, -3}, {11, 0}, {8, 2},
+                                            {6, 0}, {0, 0}},
+                                           4);
+                  },
+                  // 20 × 5 below the surface, plus the hill (triangle 6–8–11 high 2) minus the pit
+                  // (trapezoid 11–15, width 4 at the top and 2 at the bottom, depth 3).
+                  (100 + 0.5f * 5 * 2 - 0.5f * (4 + 2) * 3) * 4},
+        ShapeCase{"Wheel", [] { return makeWheel(0.5f, 0.2f); }, 0}, ShapeCase{"Bike", [] { return makeBike(); }, 0},
+        ShapeCase{"Rider", [] { return makeRider(); }, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Meshes, ExtrusionOfTooFewPointsIsEmptyAndLogged) {
+    log::Capture capture;
+    std::shared_ptr<Mesh> m = makeExtrusion({{0, 0}, {1, 0}}, 1, "Ground");
+    EXPECT_EQ(m->triangleCount(), 0u);
+    EXPECT_TRUE(capture.contains("Ground"));
+}
+
+TEST(Meshes, AppendMovesAndTurnsThePart) {
+    Mesh into("Combined");
+    appendMesh(into, *makeBox({1, 1, 1}), {10, 0, 0}, Quat::euler(0, 0, 90));
+    appendMesh(into, *makeBox({1, 1, 1}), {-10, 0, 0});
+    EXPECT_EQ(into.triangleCount(), 24u);
+    EXPECT_NEAR(signedVolume(into), 2.0f, 1e-4f);
+    for (std::size_t i = 0; i < 36; ++i) EXPECT_GT(into.vertices[into.indices[i]].x, 9.0f);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/core.h"
+#include "engine/render/render.h"
+
+namespace engine {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+
+float colourDistance(Color a, Color b) {
+    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+}
+
+/// An offscreen engine with one camera at z = −10 looking along +z.
+class OffscreenTest : public ::testing::Test {
+protected:
+    Engine engine;
+    Render& render = engine.emplace<Render>(
+        RenderSettings{Backend::Offscreen, kWidth, kHeight, std::string(RIDGELINE_CONTENT_DIR) + "/fonts/DejaVuSans.ttf"});
+    Scene& scene = engine.newScene("shots");
+    Camera& camera = addCamera("Cam", {0, 0, -10});
+
+    Camera& addCamera(const std::string& name, Vec3 position) {
+        Object& o = scene.createObject(name);
+        o.transform().setPosition(position);
+        Camera& c = o.addComponent<Camera>();
+        c.backgroundColor = {0.2f, 0.4f, 0.6f, 1};
+        return c;
+    }
+    MeshRenderer& addBox(const std::string& name, Vec3 position, Vec3 size, Color color, int layer = 0) {
+        Object& o = scene.createObject(name);
+        o.setLayer(layer);
+        o.transform().setPosition(position);
+        MeshRenderer& r = o.addComponent<MeshRenderer>();
+        r.mesh = makeBox(size);
+        r.color = color;
+        return r;
+    }
+    Color pixelAt(const Camera& cam, Vec3 world) {
+        Vec3 s = cam.worldToScreenPoint(world);
+        return pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+    /// Bottom-left origin, as screen points are.
+    Color pixel(int x, int y) {
+        if (!frame_) frame_ = render.capture();
+        return frame_->pixel(x, kHeight - 1 - y);
+    }
+    void draw() {
+        engine.frame(1.0f / 60);
+        frame_ = nullptr;
+    }
+
+private:
+    std::shared_ptr<Texture> frame_;
+};
+
+TEST_F(OffscreenTest, ScreenshotCornerIsTheBackgroundAndTheFileIsAPng) {
+    addBox("Box", {0, 0, 0}, {2, 2, 2}, {1, 1, 1, 1});
+    draw();
+    EXPECT_LT(colourDistance(pixel(0, 0), camera.backgroundColor), 0.01f);
+    EXPECT_LT(colourDistance(pixel(kWidth - 1, kHeight - 1), camera.backgroundColor), 0.01f);
+    EXPECT_GT(colourDistance(pixelAt(camera, {0, 0, -1}), camera.backgroundColor), 0.3f) << "the box is drawn";
+
+    std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "render_corner.png";
+    ASSERT_TRUE(render.saveScreenshot(file));
+    SDL_Surface* png = IMG_Load(file.string().c_str());
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->w, kWidth);
+    EXPECT_EQ(png->h, kHeight);
+    SDL_FreeSurface(png);
+
+    log::Capture capture;
+    EXPECT_FALSE(render.saveScreenshot("/nonexistent-folder/x.png"));
+    EXPECT_TRUE(capture.contains("/nonexistent-folder/x.png"));
+}
+
+// Two identical boxes, one near and one far: with fog the far one takes on the fog colour.
+TEST_F(OffscreenTest, FogTintsFarObjectsTowardTheFogColour) {
+    const Color white{1, 1, 1, 1};
+    const Color fog{0.9f, 0.1f, 0.1f, 1};
+    addBox("Near", {-1.5f, 0, 0}, {1, 1, 1}, white);
+    addBox("Far", {30, 0, 190}, {20, 20, 20}, white);
+    for (bool fogged : {false, true}) {
+        render.fog() = {fogged, fog, 5, 220};
+        draw();
+        Color nearPixel = pixelAt(camera, {-1.5f, 0, -0.5f});
+        Color farPixel = pixelAt(camera, {30, 0, 180});
+        if (!fogged) {
+            EXPECT_LT(colourDistance(nearPixel, farPixel), 0.02f) << "same faces, same light";
+        } else {
+            EXPECT_LT(colourDistance(farPixel, fog), colourDistance(nearPixel, fog) - 0.5f);
+            EXPECT_GT(farPixel.r - farPixel.g, 0.5f) << "far box is reddened";
+        }
+    }
+}
+
+// The level camera draws the scene except the controls' layer; the controls camera draws only that
+// layer, over the level picture, without clearing it.
+TEST_F(OffscreenTest, LayerMasksAndDepthOrderLetAButtonCameraDrawOverTheLevel) {
+    constexpr int kControls = 5;
+    const Color level{0, 0.8f, 0, 1}, button{0.9f, 0.9f, 0, 1};
+    camera.cullingMask = ~(1 << kControls);
+    Camera& controls = addCamera("Controls", {0, 0, -10});
+    controls.orthographic = true;
+    controls.depth = 1;
+    controls.clearFlags = ClearFlags::DepthOnly;
+    controls.cullingMask = 1 << kControls;
+    addBox("Ground", {-3, 0, 0}, {2, 2, 2}, level);
+    addBox("Gas", {3, 0, 0}, {1, 1, 1}, button, kControls);
+    // A button-layer box right in front of the level camera: the level camera must skip it.
+    addBox("Hidden", {0, -30, 0}, {1, 1, 1}, button, kControls);
+    draw();
+
+    EXPECT_GT(pixelAt(camera, {-3, 0, -1}).g, 0.4f);
+    EXPECT_LT(pixelAt(camera, {-3, 0, -1}).r, 0.1f);
+    Color gas = pixelAt(controls, {3, 0, -0.5f});
+    EXPECT_GT(gas.r, 0.4f);
+    EXPECT_GT(gas.g, 0.4f);
+    EXPECT_LT(colourDistance(pixel(2, 2), camera.backgroundColor), 0.01f) << "depth-only camera keeps the level picture";
+
+    controls.cullingMask = 0;
+    draw();
+    EXPECT_LT(colourDistance(pixelAt(controls, {3, 0, -0.5f}), camera.backgroundColor), 0.01f);
+}
+
+TEST_F(OffscreenTest, NearerObjectsCoverFartherOnesAndTextShowsInItsColour) {
+    addBox("Back", {0, 0, 5}, {4, 4, 1}, {0, 0, 1, 1});
+    addBox("Front", {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    Object& label = scene.createObject("Label");
+    label.transform().setPosition({0, 3, 0});
+    TextMesh& text = label.addComponent<TextMesh>();
+    text.text = "RIDE";
+    text.color = {1, 1, 0, 1};
+    text.characterSize = 1.5f;
+    draw();
+    Color centre = pixelAt(camera, {0, 0, -0.5f});
+    EXPECT_GT(centre.r, 0.5f);
+    EXPECT_LT(centre.b, 0.1f);
+    EXPECT_GT(pixelAt(camera, {1.5f, 1.5f, 4.5f}).b, 0.5f);
+
+    int yellow = 0;
+    Vec3 c = camera.worldToScreenPoint({0, 3.75f, 0});
+    for (int x = static_cast<int>(c.x) - 40; x < static_cast<int>(c.x) + 40; ++x)
+        for (int y = static_cast<int>(c.y) - 10; y < static_cast<int>(c.y) + 10; ++y)
+            if (colourDistance(pixel(x, y), {1, 1, 0, 1}) < 0.1f) ++yellow;
+    EXPECT_GT(yellow, 20);
+
+    text.setAlpha(0);
+    draw();
+    yellow = 0;
+    for (int x = static_cast<int>(c.x) - 40; x < static_cast<int>(c.x) + 40; ++x)
+        for (int y = static_cast<int>(c.y) - 10; y < static_cast<int>(c.y) + 10; ++y)
+            if (colourDistance(pixel(x, y), {1, 1, 0, 1}) < 0.1f) ++yellow;
+    EXPECT_EQ(yellow, 0);
+}
+
+}  // namespace
+}  // namespace engine
