@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 #include "engine/audio/audio_backend.h"
 
@@ -29,6 +30,10 @@ std::string_view toString(AudioEventKind kind) {
             return "ListenerVolume";
     }
     return "?";
+}
+
+std::ostream& operator<<(std::ostream& out, const AudioEvent& event) {
+    return out << toString(event.kind) << ' ' << event.source << ' ' << event.clip << ' ' << event.value;
 }
 
 Audio::Audio(Engine& engine, AudioBackendKind wanted)

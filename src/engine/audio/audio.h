@@ -3,6 +3,7 @@
 // the game's sounds and music are synthesised into at start-up.
 
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <span>
 #include <string>
@@ -30,8 +31,9 @@ enum class AudioEventKind { Play, Stop, Pause, Unpause, Volume, Pitch, Loop, Mut
 
 std::string_view toString(AudioEventKind kind);
 
-/// One recorded event. `source` is the name of the source's object ("" for the listener),
-/// `clip` the name of the source's clip ("" for none). `value`: the volume for Play and Volume,
+/// One recorded event. `source` is the path of the source's object ("" for the listener),
+/// followed by "[i]" when that object has several sources (i: the source's index among them);
+/// `clip` is the name of the source's clip ("" for none). `value`: the volume for Play and Volume,
 /// the pitch for Pitch, 1 or 0 for Loop and Mute, the listener volume for ListenerVolume.
 struct AudioEvent {
     AudioEventKind kind = AudioEventKind::Play;
@@ -40,6 +42,9 @@ struct AudioEvent {
     float value = 0;
     friend bool operator==(const AudioEvent&, const AudioEvent&) = default;
 };
+
+/// Writes "Play Speaker beep 0.3" (for test failures and logs).
+std::ostream& operator<<(std::ostream& out, const AudioEvent& event);
 
 /// The audio subsystem: owns the backend and moves every playing source on each frame (in
 /// render(), by the unscaled frame time, so sounds ignore the time scale). Without a sound

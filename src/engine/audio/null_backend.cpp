@@ -1,5 +1,8 @@
 #include "engine/audio/audio_backend.h"
 
+#include <algorithm>
+#include <string>
+
 namespace engine {
 
 const std::vector<AudioEvent>& AudioBackend::events() const {
@@ -9,8 +12,15 @@ const std::vector<AudioEvent>& AudioBackend::events() const {
 
 namespace {
 
-std::string objectName(const AudioSource& source) {
-    return source.object().name();
+/// The object's path; with several sources on one object, also the source's index among them.
+std::string sourceName(const AudioSource& source) {
+    std::string name = source.object().path();
+    const std::vector<AudioSource*> siblings = source.object().getComponents<AudioSource>();
+    if (siblings.size() > 1) {
+        const auto at = std::find(siblings.begin(), siblings.end(), &source) - siblings.begin();
+        name.append("[").append(std::to_string(at)).append("]");
+    }
+    return name;
 }
 std::string clipName(const AudioSource& source) {
     return source.clip() ? source.clip()->name() : "";
@@ -54,7 +64,7 @@ public:
 
 private:
     void record(AudioEventKind kind, const AudioSource& source, float value) {
-        events_.push_back({kind, objectName(source), clipName(source), value});
+        events_.push_back({kind, sourceName(source), clipName(source), value});
     }
 
     std::vector<AudioEvent> events_;

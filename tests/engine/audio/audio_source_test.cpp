@@ -54,6 +54,18 @@ TEST_F(NullAudio, RecordsPlayStopVolumeAndPitchWithSourceAndClip) {
     EXPECT_EQ(audio.listenerVolume(), 0);
 }
 
+TEST_F(NullAudio, SourcesSharingAnObjectAreToldApartByIndex) {
+    Object& manager = engine.activeScene().createObject("Manager", &speaker);
+    AudioSource& music = manager.addComponent<AudioSource>();
+    AudioSource& clicks = manager.addComponent<AudioSource>();
+    music.setVolume(0.07f);
+    clicks.setVolume(1.0f);
+    clicks.setVolume(0.5f);
+    EXPECT_EQ(audio.events(),
+              (std::vector<AudioEvent>{{AudioEventKind::Volume, "Speaker/Manager[0]", "", 0.07f},
+                                       {AudioEventKind::Volume, "Speaker/Manager[1]", "", 0.5f}}));
+}
+
 TEST_F(NullAudio, UnchangedSettingsAndRedundantStopsRecordNothing) {
     // Callers re-apply their volume every frame; only real changes reach the backend.
     source.setClip(clip);
