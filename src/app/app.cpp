@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "engine/audio/audio.h"
 #include "engine/data/data.h"
 #include "engine/store/store.h"
+#include "engine/tween/tween.h"
 
 namespace {
 constexpr float kHeadlessFrame = 1.0f / 60;
@@ -52,6 +54,11 @@ bool App::setUp() {
     engine_ = std::make_unique<engine::Engine>();
     engine::Engine& e = *engine_;
     e.add(engine::Store::open(dataDir));
+    // Hook order is frame order within each phase: tweens animate before audio follows sources.
+    e.emplace<engine::Tweens>();
+    e.emplace<engine::Audio>(e, options_.headless ? engine::AudioBackendKind::Null : engine::AudioBackendKind::Device);
+    engine::registerAudioComponents(e.registry());
+    engine::registerSynthesisedClips(e.assets());
     try {
         e.setSceneSource(std::make_unique<engine::JsonSceneSource>(e, contentDirectory()));
     } catch (const engine::DataError& error) {
