@@ -1,0 +1,67 @@
+#pragma once
+// Conversions between engine values and the library's, shared by the physics sources.
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+
+#include "engine/core/math.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+class Collider2D;
+class Rigidbody2D;
+class WheelJoint2D;
+
+inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 fromB2(b2Vec2 v) { return {v.x, v.y}; }
+
+/// The turn about z of a rotation, radians. A pure z turn is read exactly; otherwise through the
+/// Euler angles, whose z is applied first.
+inline float zAngle(Quat q) {
+    if (q.x == 0 && q.y == 0) return 2 * std::atan2(q.z, q.w);
+    return q.eulerAngles().z * kDegToRad;
+}
+
+/// A transform's world pose as the library's frame.
+inline b2Transform frameOf(const Transform& t) {
+    Vec3 p = t.position();
+    return b2Transform({p.x, p.y}, b2Rot(zAngle(t.rotation())));
+}
+
+/// Writes a body pose to a transform, keeping its z and its turns about x and y.
+inline void writePose(Transform& t, b2Vec2 position, float angle) {
+    Vec3 p = t.position();
+    t.setPosition({position.x, position.y, p.z});
+    Quat q = t.rotation();
+    if (q.x == 0 && q.y == 0) {
+        t.setRotation({0, 0, std::sin(angle / 2), std::cos(angle / 2)});
+    } else {
+        Vec3 e = q.eulerAngles();
+        t.setEulerAngles({e.x, e.y, angle * kRadToDeg});
+    }
+}
+
+inline Collider2D* colliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+inline WheelJoint2D* wheelJointOf(b2Joint* j) {
+    return reinterpret_cast<WheelJoint2D*>(j->GetUserData().pointer);
+}
+
+/// Where a collider's shape goes: from its object's local space (scaled) into the frame of the
+/// body that holds it.
+struct ShapeFrame {
+    const Transform& object;
+    b2Transform body;
+    Vec3 scale;
+
+    b2Vec2 toBody(Vec2 local) const {
+        Vec3 w = object.transformPoint({local.x, local.y, 0});
+        return b2MulT(body, b2Vec2(w.x, w.y));
+    }
+    float radiusScale() const { return std::max(std::fabs(scale.x), std::fabs(scale.y)); }
+};
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+#include "world2d.h"
+
+namespace test2d {
+namespace {
+
+using Bodies2D = World2D;
+
+TEST_F(Bodies2D, KinematicSwitchingStopsAndRestartsGravity) {
+    Rigidbody2D& body = ball("Body", {0, 10});
+    body.setKinematic(true);
+    body.setVelocity({1, 0});
+    steps(50);
+    EXPECT_NEAR(body.position().x, 1, 1e-4f) << "a kinematic body keeps its velocity";
+    EXPECT_EQ(body.position().y, 10) << "and ignores gravity";
+
+    body.setKinematic(false);
+    steps(25);
+    EXPECT_LT(body.position().y, 9) << "dynamic again, it falls";
+    EXPECT_LT(body.velocity().y, -4);
+
+    body.setKinematic(true);
+    Vec2 v = body.velocity();
+    steps(10);
+    EXPECT_EQ(body.velocity(), v) << "kinematic again, nothing accelerates it";
+    EXPECT_EQ(body.mass(), 1) << "the set mass survives the switches";
+}
+
+struct FreezeCase {
+    const char* name;
+    RigidbodyConstraints2D constraints;
+    bool kinematic;
+    bool xMoves, yMoves, turns;
+};
+
+class Constraints2D : public World2D, public ::testing::WithParamInterface<FreezeCase> {};
+
+TEST_P(Constraints2D, HoldTheFrozenAxes) {
+    const FreezeCase& c = GetParam();
+    Object& o = place("Body", {1, 2}, 10);
+    o.addComponent<BoxCollider2D>().setSize({1, 0.5f});
+    auto& body = o.addComponent<Rigidbody2D>();
+    body.setKinematic(c.kinematic);
+    body.setConstraints(c.constraints);
+    EXPECT_EQ(body.constraints(), c.constraints);
+    for (int i = 0; i < 30; ++i) {
+        body.addForce({30, 0});
+        body.addForceAtPosition({0, 20}, body.worldCenterOfMass() + Vec2{0.5f, 0});
+        if (c.kinematic) {
+            body.setVelocity({2, 1});
+            body.setAngularVelocity(90);
+        }
+        steps(1);
+    }
+    EXPECT_EQ(body.position().x != 1, c.xMoves) << "x " << body.position().x;
+    EXPECT_EQ(body.position().y != 2, c.yMoves) << "y " << body.position().y;
+    EXPECT_EQ(std::fabs(body.rotation() - 10) > 1e-3f, c.turns) << "rotation " << body.rotation();
+    // The object follows the body, frozen or not.
+    EXPECT_NEAR(at(o).x, body.position().x, 1e-5f);
+    EXPECT_NEAR(at(o).y, body.position().y, 1e-5f);
+}
+
+using F = RigidbodyConstraints2D;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Constraints2D,
+    ::testing::Values(FreezeCase{"None", F::None, false, true, true, true},
+                      FreezeCase{"X", F::FreezePositionX, false, false, true, true},
+                      FreezeCase{"Y", F::FreezePositionY, false, true, false, true},
+                      FreezeCase{"Rotation", F::FreezeRotation, false, true, true, false},
+                      FreezeCase{"XAndRotation", F::FreezePositionX | F::FreezeRotation, false, false, true, false},
+                      FreezeCase{"All", F::FreezeAll, false, false, false, false},
+                      FreezeCase{"KinematicAll", F::FreezeAll, true, false, false, false},
+                      FreezeCase{"KinematicY", F::FreezePositionY, true, true, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Bodies2D, ObjectMovedByCodeTeleportsItsBodyAndKeepsItsDepthAndTilt) {
+    physics.setGravity({0, 0});
+    Object& o = place("Body", {0, 0});
+    o.transform().setPosition({0, 0, 4});
+    o.addComponent<CircleCollider2D>();
+    auto& body = o.addComponent<Rigidbody2D>();
+    body.setAngularDrag(0);
+    body.setAngularVelocity(45);
+    steps(1);
+    EXPECT_NEAR(body.rotation(), 0.9f, 1e-4f);
+    EXPECT_NEAR(o.transform().eulerAngles().z, 0.9f, 1e-3f);
+    EXPECT_EQ(o.transform().position().z, 4) << "depth is the object's own";
+
+    o.transform().setPosition({5, -3, 4});
+    o.transform().setEulerAngles({0, 0, 90});
+    steps(1);
+    EXPECT_NEAR(body.position().x, 5, 1e-5f);
+    EXPECT_NEAR(body.position().y, -3, 1e-5f);
+    EXPECT_NEAR(body.rotation(), 90.9f, 1e-3f);
+    EXPECT_NEAR(body.angularVelocity(), 45, 1e-3f) << "a teleport keeps the velocity";
+}
+
+TEST_F(Bodies2D, MassAndCentreOfMassAreWhatWasSet) {
+    physics.setGravity({0, 0});
+    Object& o = place("Body", {0, 0});
+    auto& shape = o.addComponent<BoxCollider2D>();
+    shape.setSize({2, 1});
+    shape.setDensity(7);
+    auto& body = o.addComponent<Rigidbody2D>();
+    body.setMass(5);
+    body.setAngularDrag(0);
+    body.setCenterOfMass({0.5f, 0});
+    steps(1);
+    EXPECT_EQ(body.mass(), 5);
+    EXPECT_NEAR(body.worldCenterOfMass().x, 0.5f, 1e-6f);
+
+    // An impulse through the centre of mass moves the body without turning it: its mass is 5 kg.
+    body.addForceAtPosition({0, 10}, body.worldCenterOfMass(), ForceMode2D::Impulse);
+    steps(1);
+    EXPECT_NEAR(body.velocity().y, 2, 1e-4f);
+    EXPECT_NEAR(body.angularVelocity(), 0, 1e-4f);
+
+    // Turning happens about the centre of mass, which stays put.
+    body.setVelocity({0, 0});
+    Vec2 centre = body.worldCenterOfMass();
+    body.setAngularVelocity(90);
+    steps(50);
+    EXPECT_NEAR(body.rotation(), 90, 0.5f);
+    EXPECT_NEAR(body.worldCenterOfMass().x, centre.x, 1e-3f);
+    EXPECT_NEAR(body.worldCenterOfMass().y, centre.y, 1e-3f);
+}
+
+TEST_F(Bodies2D, KinematicMovePositionArrivesInOneStepAndPushes) {
+    physics.setGravity({0, 0});
+    Rigidbody2D& pusher = ball("Pusher", {0, 0}, 0.5f);
+    pusher.setKinematic(true);
+    Rigidbody2D& target = ball("Target", {1.2f, 0}, 0.5f);
+    pusher.movePosition({0.5f, 0});
+    steps(1);
+    EXPECT_NEAR(pusher.position().x, 0.5f, 1e-5f);
+    EXPECT_EQ(pusher.velocity(), (Vec2{0, 0})) << "the move's velocity lasts one step";
+    steps(3);
+    EXPECT_GT(target.position().x, 1.2f) << "the move pushed the ball in its way";
+}
+
+}  // namespace
+}  // namespace test2d
