@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+
+#include "engine/core/alpha.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/render/painter.h"
+#include "engine/render/rect.h"
+
+namespace engine {
+
+class Canvas;
+
+/// Base of the drawn UI widgets (labels, images): a colour, and the rectangle of the RectLayout
+/// on the same object (none: nothing is drawn or hit). Drawn in hierarchy order under their
+/// canvas, parents before children, so later ones are on top.
+class Graphic : public Component, public HasAlpha {
+public:
+    Color color;
+    /// Whether pointer presses stop at this widget (and reach a button it belongs to).
+    bool raycastTarget = true;
+
+    float alpha() const override { return color.a; }
+    void setAlpha(float a) override { color.a = clamp01(a); }
+
+    /// The canvas this widget draws on, or null.
+    Canvas* canvas() const;
+    /// Bounds of the widget on screen in pixels (origin bottom-left); empty without a canvas.
+    Rect screenRect() const;
+    /// Whether a screen point (pixels) falls inside the widget's rectangle, turned and scaled
+    /// as its transform is.
+    bool contains(Vec2 screen) const;
+    /// `color` times the tint of a button on the same object.
+    Color drawColor() const;
+
+    virtual void draw(Painter& painter) const = 0;
+
+protected:
+    /// A point given in this object's local space (canvas units) to pixels.
+    Vec2 toScreen(const Canvas& canvas, Vec2 local) const;
+    /// The local rectangle, or false without a layout.
+    bool localRect(Rect& out) const;
+};
+
+}  // namespace engine

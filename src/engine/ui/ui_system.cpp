@@ -1,0 +1,98 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "engine/input/input.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_layout.h"
+
+namespace engine {
+
+Ui::Ui(Engine& engine) : engine_(engine) { attachOverlay(); }
+
+void Ui::attachOverlay() {
+    if (overlayAttached_) return;
+    if (Render* render = engine_.find<Render>()) {
+        render->addOverlay([this](Painter& painter) { draw(painter); });
+        overlayAttached_ = true;
+    }
+}
+
+void Ui::addCanvas(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+}
+
+void Ui::removeCanvas(Canvas& canvas) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c.get() == &canvas; });
+}
+
+std::vector<Graphic*> Ui::graphics() const {
+    std::vector<Canvas*> live;
+    for (const Ref<Canvas>& c : canvases_)
+        if (c && c->isActiveAndEnabled()) live.push_back(c.get());
+    std::stable_sort(live.begin(), live.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::vector<Graphic*> out;
+    for (Canvas* c : live)
+        for (Graphic* g : c->object().getComponentsInChildren<Graphic>())
+            if (g->enabled()) out.push_back(g);
+    return out;
+}
+
+void Ui::layout() {
+    for (const Ref<Canvas>& c : canvases_) {
+        if (!c || !c->isActiveAndEnabled()) continue;
+        c->placeOnScreen();
+        for (RectLayout* layout : c->object().getComponentsInChildren<RectLayout>()) layout->follow();
+    }
+}
+
+Graphic* Ui::raycast(Vec2 screen) const {
+    std::vector<Graphic*> all = graphics();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if ((*it)->raycastTarget && (*it)->contains(screen)) return *it;
+    return nullptr;
+}
+
+Button* Ui::buttonAt(Vec2 screen) const {
+    std::vector<Graphic*> all = graphics();
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        Graphic* g = *it;
+        if (!g->raycastTarget || !g->contains(screen)) continue;
+        Button* button = g->object().getComponentInParent<Button>();
+        if (!button || !button->isActiveAndEnabled()) return nullptr;
+        if (button->interactable) return button;
+    }
+    return nullptr;
+}
+
+void Ui::handlePointer(const PointerState& pointer) {
+    if (pointer.wentDown) {
+        if (pressed_) pressed_->setPressed(false);
+        pressed_ = buttonAt(pointer.position);
+    }
+    if (!pressed_) return;
+    Button* over = buttonAt(pointer.position);
+    pressed_->setPressed(pointer.held && over == pressed_.get());
+    if (pointer.wentUp || !pointer.held) {
+        Button* released = pressed_.get();
+        released->setPressed(false);
+        pressed_ = nullptr;
+        if (pointer.wentUp && over == released) released->click();
+    }
+}
+
+void Ui::input() {
+    attachOverlay();
+    layout();
+    if (const Input* input = engine_.find<Input>()) handlePointer(input->pointer());
+}
+
+void Ui::draw(Painter& painter) {
+    layout();
+    for (Graphic* g : graphics()) g->draw(painter);
+}
+
+}  // namespace engine
