@@ -2,6 +2,7 @@
 
 #include <SDL_mouse.h>
 #include <SDL_touch.h>
+#include <SDL_video.h>
 
 #include <algorithm>
 
@@ -16,12 +17,18 @@ void Input::setScreenSize(int width, int height) {
     screenSize_ = {static_cast<float>(width), static_cast<float>(height)};
 }
 
+void Input::setWindowSize(int width, int height) {
+    windowSize_ = {static_cast<float>(width), static_cast<float>(height)};
+}
+
 Vec2 Input::fingerToScreen(float x, float y) const {
     return {x * screenSize_.x, (1 - y) * screenSize_.y};
 }
 
 Vec2 Input::mouseToScreen(int x, int y) const {
-    return {static_cast<float>(x), screenSize_.y - static_cast<float>(y)};
+    const float sx = windowSize_.x > 0 ? screenSize_.x / windowSize_.x : 1;
+    const float sy = windowSize_.y > 0 ? screenSize_.y / windowSize_.y : 1;
+    return {static_cast<float>(x) * sx, screenSize_.y - static_cast<float>(y) * sy};
 }
 
 void Input::handleEvent(const SDL_Event& event) {
@@ -48,6 +55,7 @@ void Input::handleEvent(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) cancelAll();
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) windowResized(event.window);
             break;
         default:
             break;
@@ -89,10 +97,10 @@ void Input::mouseButtonEvent(const SDL_MouseButtonEvent& e) {
 }
 
 void Input::keyEvent(const SDL_KeyboardEvent& e) {
-    if (e.repeat) return;
     const SDL_Keycode key = e.keysym.sym;
     auto down = std::find(keysDown_.begin(), keysDown_.end(), key);
-    // A key already down when the window opened comes up unannounced; count only what went down.
+    // Count each key once: repeats come as more downs, and a key already down when the window
+    // opened comes up unannounced.
     if ((e.type == SDL_KEYDOWN) == (down != keysDown_.end())) return;
     const int change = e.type == SDL_KEYDOWN ? 1 : -1;
     if (change > 0) {
@@ -102,6 +110,18 @@ void Input::keyEvent(const SDL_KeyboardEvent& e) {
     }
     for (const auto& [mapped, objectName] : keyButtons_)
         if (mapped == key) button(objectName).keys += change;
+}
+
+void Input::windowResized(const SDL_WindowEvent& e) {
+    int windowWidth = e.data1, windowHeight = e.data2;
+    int pixelWidth = e.data1, pixelHeight = e.data2;
+    // The event gives window units; the drawing area's pixels come from the window itself.
+    if (SDL_Window* window = SDL_GetWindowFromID(e.windowID)) {
+        SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+        SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
+    }
+    setWindowSize(windowWidth, windowHeight);
+    setScreenSize(pixelWidth, pixelHeight);
 }
 
 void Input::cancelAll() {

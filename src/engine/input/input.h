@@ -5,7 +5,6 @@
 #include <SDL_events.h>
 #include <SDL_keycode.h>
 
-#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,18 +30,21 @@ using PointerHandler = std::function<void(const PointerState&)>;
 /// The input subsystem. The app passes every SDL event to handleEvent; the engine's input hook then
 /// turns what came in since the last frame into this frame's touches and pointer.
 class Input : public Subsystem {
-  public:
+public:
     /// The mouse, while its left button is down, is the touch with this id.
     static constexpr int kMouseFingerId = -1;
     /// Held buttons are touches with ids from here, one per object name in the order first held.
     static constexpr int kButtonFingerIdBase = 1000;
 
-    /// Wires the render cameras and the 3D world when the engine was built with them.
+    /// Starts with cameraProjector and colliderPointerHandler; either can be replaced.
     explicit Input(Engine& engine);
 
-    /// Screen size in pixels; finger and mouse events are mapped into it. Set it before events
-    /// come and again when the window changes size.
+    /// Screen size in pixels (the drawing area); fingers are mapped into it. Set it before events
+    /// come; a window resize event sets it again.
     void setScreenSize(int width, int height);
+    /// The window's size in SDL window units, which mouse events use; mouse points are scaled from
+    /// it to the screen (the two differ on high-density displays). Without it they are taken as pixels.
+    void setWindowSize(int width, int height);
     /// Queues an SDL finger, mouse, key or window event for the next input hook.
     void handleEvent(const SDL_Event& event);
     /// While `key` is down it holds the named on-screen button (see holdButton). Several keys may
@@ -52,6 +54,8 @@ class Input : public Subsystem {
     /// While held, the active object of that name is touched at its centre as the camera that
     /// draws its layer shows it, so it goes through the same ray casts as a finger. A button that
     /// has no active object or no camera gives no touch (its touch is canceled if it had one).
+    /// Keys and holdButton hold independently: the button is held while either does. Buttons
+    /// touched in the same frame begin in the order their names were first held.
     void holdButton(const std::string& objectName, bool held);
     /// Plays a script into holdButton every frame before the touches are built; start the returned
     /// player at the level start. Replaces any script played before.
@@ -67,7 +71,7 @@ class Input : public Subsystem {
 
     void input() override;
 
-  private:
+private:
     struct ButtonHold {
         std::string objectName;
         bool held = false;  // by holdButton
@@ -87,6 +91,7 @@ class Input : public Subsystem {
     void fingerEvent(const SDL_TouchFingerEvent& e);
     void mouseButtonEvent(const SDL_MouseButtonEvent& e);
     void keyEvent(const SDL_KeyboardEvent& e);
+    void windowResized(const SDL_WindowEvent& e);
     /// Lifts every finger, the mouse and the keys: their ups will not come once focus is gone.
     void cancelAll();
     int freeFingerId() const;
@@ -106,15 +111,17 @@ class Input : public Subsystem {
     std::vector<std::pair<SDL_Keycode, std::string>> keyButtons_;
     std::vector<SDL_Keycode> keysDown_;
     Vec2 screenSize_;
+    Vec2 windowSize_;  // zero until set: mouse units are pixels
     Vec2 mousePosition_;
     bool mouseSeen_ = false;
     bool mouseDown_ = false;
 };
 
-/// The wiring for an engine built with render and 3D physics: projects through the highest-depth
-/// enabled camera that draws the object's layer, and presses 3D colliders through the camera tagged
-/// "MainCamera". Empty functions when those libraries are not linked in.
+/// Projects through the enabled camera of highest depth that draws the object's layer (none
+/// without a Render subsystem or when the object is behind that camera).
 ScreenProjector cameraProjector(Engine& engine);
+/// Presses the 3D colliders under the pointer (Physics3D pointerDown / pointerUp); empty when the
+/// engine is built without 3D physics.
 PointerHandler colliderPointerHandler(Engine& engine);
 
 }  // namespace engine

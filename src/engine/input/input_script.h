@@ -19,7 +19,7 @@ using ScriptButtons = std::vector<ScriptButton>;
 /// start, BUTTONS `none` or script names joined by `+` ("gas+left"). Each line holds until the next.
 /// Blank lines and lines starting with '#' are skipped.
 class InputScript {
-  public:
+public:
     /// Parses `text`; only names in `buttons` are allowed. A bad line is a logged error naming
     /// `source` and the line number, and gives no script.
     static std::optional<InputScript> parse(std::string_view text, const ScriptButtons& buttons,
@@ -31,7 +31,7 @@ class InputScript {
     /// none before the first line.
     std::vector<std::string> heldAt(double secondsSinceStart) const;
 
-  private:
+private:
     struct Step {
         double time;  // seconds since the start
         std::vector<std::string> held;

@@ -1,12 +1,9 @@
-// Built when the engine has no render or 3D physics library: the app or a test supplies the hooks.
+// Built when the engine has no 3D physics library: the app or a test supplies the pointer hook.
 
 #include "engine/input/input.h"
 
 namespace engine {
 
-ScreenProjector cameraProjector(Engine&) {
-    return {};
-}
 PointerHandler colliderPointerHandler(Engine&) {
     return {};
 }

@@ -9,7 +9,7 @@ class Input;
 /// Plays an input script into Input::holdButton: each frame, the table's buttons that the script
 /// holds at that time are held and the others released. Nothing is held until it is started.
 class InputScriptPlayer {
-  public:
+public:
     InputScriptPlayer(InputScript script, ScriptButtons buttons);
 
     /// Sets the moment the script's times count from (seconds of game time, normally the level start).
@@ -19,7 +19,7 @@ class InputScriptPlayer {
     /// Holds and releases the buttons for game time `gameSeconds`.
     void apply(Input& input, double gameSeconds) const;
 
-  private:
+private:
     InputScript script_;
     ScriptButtons buttons_;
     double startTime_ = 0;

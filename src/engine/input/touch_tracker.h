@@ -10,7 +10,7 @@ namespace engine {
 /// at most once a frame, so a press and release between two frames still shows as Began, then
 /// Ended: the events that would need a second change wait for the next frame, in order.
 class TouchTracker {
-  public:
+public:
     void press(int id, Vec2 position) { queue_.push_back({Kind::Press, id, position}); }
     void move(int id, Vec2 position) { queue_.push_back({Kind::Move, id, position}); }
     void release(int id, Vec2 position) { queue_.push_back({Kind::Release, id, position}); }
@@ -23,7 +23,7 @@ class TouchTracker {
     /// True while the id names a touch of this frame or one with events still queued.
     bool inUse(int id) const;
 
-  private:
+private:
     enum class Kind { Press, Move, Release, Cancel };
     struct Event {
         Kind kind;

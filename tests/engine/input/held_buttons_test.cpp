@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/core.h"
+#include "engine/render/render.h"
 #include "input_test_support.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ std::optional<Vec2> fakeProject(const Object& o) {
 }
 
 class HeldButtonsTest : public ::testing::Test {
-  protected:
+protected:
     HeldButtonsTest() : input(engine.emplace<Input>(engine)), scene(engine.newScene("controls")) {
         input.setScreenSize(800, 600);
         input.setProjector(fakeProject);
@@ -164,6 +165,56 @@ TEST(InputDeterminism, SameScriptGivesTheSameTouches) {
     const auto second = scriptedRun();
     EXPECT_EQ(first, second);
     EXPECT_NE(std::find(first.begin(), first.end(), "1000 Began 100,50 down"), first.end());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(CameraProjector, ButtonIsTouchedThroughTheTopCameraThatDrawsItsLayer) {
+    Engine engine;
+    engine.emplace<Render>(Backend::Null, 800, 600);
+    Input& input = engine.emplace<Input>(engine);
+    input.setScreenSize(800, 600);
+    Scene& scene = engine.newScene("level");
+
+    Object& main = scene.createObject("Main Camera");
+    main.transform().setPosition({0, 0, -10});
+    Camera& mainCamera = main.addComponent<Camera>();
+    Object& controls = scene.createObject("UICamera");
+    controls.transform().setPosition({0, 0, -10});
+    Camera& controlsCamera = controls.addComponent<Camera>();
+    controlsCamera.orthographic = true;
+    controlsCamera.orthographicSize = 5;
+    controlsCamera.cullingMask = 1 << kControlsLayer;
+    controlsCamera.depth = 1;
+    Object& gas = scene.createObject("ForwardInput");
+    gas.setLayer(kControlsLayer);
+    gas.transform().setPosition({2, 1, 0});
+
+    input.holdButton("ForwardInput", true);
+    engine.frame(kFrame);
+    ASSERT_EQ(input.touchCount(), 1);
+    // Orthographic, 5 units half height, 4:3: x 2 is 0.3 of the half width right of the centre.
+    EXPECT_NEAR(input.touches()[0].position.x, 520, 1e-3);
+    EXPECT_NEAR(input.touches()[0].position.y, 360, 1e-3);
+
+    // With the controls camera off, the main camera (it draws every layer) shows the button.
+    controlsCamera.setEnabled(false);
+    engine.frame(kFrame);
+    const Vec3 seen = mainCamera.worldToScreenPoint({2, 1, 0});
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.touches()[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(input.touches()[0].position, (Vec2{seen.x, seen.y}));
+
+    // Behind every camera that draws it, it cannot be touched.
+    log::Capture capture;
+    gas.transform().setPosition({2, 1, -20});
+    engine.frame(kFrame);
+    EXPECT_EQ(input.touches()[0].phase, TouchPhase::Canceled);
+    EXPECT_TRUE(capture.contains("no enabled camera shows it", log::Level::Info));
 }
 
 }  // namespace

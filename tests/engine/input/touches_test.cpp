@@ -11,7 +11,7 @@ using namespace engine::testing;
 constexpr float kFrame = 1.0f / 60;
 
 class TouchesTest : public ::testing::Test {
-  protected:
+protected:
     TouchesTest() : input(engine.emplace<Input>(engine)) { input.setScreenSize(800, 600); }
 
     void frame(const std::vector<SDL_Event>& events = {}) {
@@ -89,6 +89,23 @@ TEST_F(TouchesTest, EventSequencesGiveTouchesAndPhases) {
             EXPECT_EQ(in.touchCount(), static_cast<int>(in.touches().size()));
         }
     }
+}
+
+TEST_F(TouchesTest, ScreenAndWindowSizesMapFingersAndMouse) {
+    // Mouse events come in window units: a window of half the pixels doubles them.
+    input.setWindowSize(400, 300);
+    frame({mouseDown(100, 50)});
+    EXPECT_EQ(describe(input.touches()), "-1 Began 200,500");
+    frame({mouseUp(100, 50)});
+
+    // A resize with no SDL window behind it (as here) takes the event's size for both.
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resized.window.data1 = 1024;
+    resized.window.data2 = 768;
+    frame({resized, fingerDown(1, 0.5f, 0.25f), mouseDown(100, 50)});
+    EXPECT_EQ(describe(input.touches()), "0 Began 512,576; -1 Began 100,718");
 }
 
 TEST_F(TouchesTest, PointerEdgesLastOneFrame) {
