@@ -1,0 +1,26 @@
+#pragma once
+// Conversions between the engine's value types and Bullet's (internal to this subsystem).
+
+#include <LinearMath/btTransform.h>
+
+#include "engine/core/math.h"
+
+namespace engine::bullet {
+
+inline btVector3 toBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline Vec3 fromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quat fromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline btTransform toBt(Vec3 position, Quat rotation) {
+    return btTransform(toBt(rotation), toBt(position));
+}
+
+}  // namespace engine::bullet

@@ -1,0 +1,116 @@
+#include "engine/physics3d/rigidbody3d.h"
+
+#include <algorithm>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/log.h"
+#include "engine/physics3d/bullet_convert.h"
+#include "engine/physics3d/physics3d.h"
+
+namespace engine {
+
+using bullet::fromBt;
+using bullet::toBt;
+
+Rigidbody3D::Rigidbody3D() = default;
+
+Rigidbody3D::~Rigidbody3D() {
+    if (physics_) physics_->removeBody(*this);
+}
+
+void Rigidbody3D::onEnable() {
+    physics_ = engine().find<Physics3D>();
+    if (!physics_) {
+        log::error("Rigidbody3D on \"" + object().path() + "\": this engine has no 3D physics");
+        return;
+    }
+    physics_->addBody(*this);
+}
+
+void Rigidbody3D::onDisable() {
+    if (!physics_) return;
+    physics_->removeBody(*this);
+    physics_ = nullptr;
+}
+
+Rigidbody3D::Settings Rigidbody3D::wanted() const {
+    Settings s;
+    s.mass = std::max(mass, 0.001f);
+    s.drag = clamp01(drag);
+    s.angularDrag = clamp01(angularDrag);
+    s.useGravity = useGravity;
+    s.isKinematic = isKinematic;
+    s.continuousCollision = continuousCollision;
+    s.freeze = {freezePositionX, freezePositionY, freezePositionZ,
+                freezeRotationX, freezeRotationY, freezeRotationZ};
+    return s;
+}
+
+Vec3 Rigidbody3D::velocity() const {
+    return body_ ? fromBt(body_->getLinearVelocity()) : Vec3{};
+}
+
+void Rigidbody3D::setVelocity(Vec3 v) {
+    if (!body_) return;
+    body_->setLinearVelocity(toBt(v));
+    body_->activate(true);
+}
+
+Vec3 Rigidbody3D::angularVelocity() const {
+    return body_ ? fromBt(body_->getAngularVelocity()) : Vec3{};
+}
+
+void Rigidbody3D::setAngularVelocity(Vec3 w) {
+    if (!body_) return;
+    body_->setAngularVelocity(toBt(w));
+    body_->activate(true);
+}
+
+void Rigidbody3D::addForce(Vec3 force, ForceMode3D mode) {
+    if (!body_) return;
+    // The fields, not the last applied settings, decide: a body made dynamic in this frame
+    // takes an impulse at its new mass.
+    switch (mode) {
+        case ForceMode3D::Force:
+            body_->applyCentralForce(toBt(force));
+            break;
+        case ForceMode3D::Impulse:
+            if (isKinematic) return;
+            setVelocity(velocity() + Vec3::scale(fromBt(body_->getLinearFactor()), force / wanted().mass));
+            break;
+        case ForceMode3D::VelocityChange:
+            if (isKinematic) return;
+            setVelocity(velocity() + Vec3::scale(fromBt(body_->getLinearFactor()), force));
+            break;
+    }
+    body_->activate(true);
+}
+
+void Rigidbody3D::addTorque(Vec3 torque, ForceMode3D mode) {
+    if (!body_) return;
+    switch (mode) {
+        case ForceMode3D::Force:
+            body_->applyTorque(toBt(torque));
+            break;
+        case ForceMode3D::Impulse:
+            if (isKinematic) return;
+            body_->applyTorqueImpulse(toBt(torque));
+            break;
+        case ForceMode3D::VelocityChange:
+            if (isKinematic) return;
+            setAngularVelocity(angularVelocity() + Vec3::scale(fromBt(body_->getAngularFactor()), torque));
+            break;
+    }
+    body_->activate(true);
+}
+
+bool Rigidbody3D::isSleeping() const {
+    return body_ && body_->getActivationState() == ISLAND_SLEEPING;
+}
+
+void Rigidbody3D::wakeUp() {
+    if (body_) body_->activate(true);
+}
+
+}  // namespace engine

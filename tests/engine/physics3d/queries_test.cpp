@@ -1,0 +1,149 @@
+#include "world3d.h"
+
+namespace engine::test {
+namespace {
+
+constexpr int kUiLayer = 5;
+
+class Queries : public World3D {
+protected:
+    void SetUp() override {
+        box(object("Mist", {0, 0, 3}), {1, 1, 1}, true);
+        box(object("Near", {0, 0, 5}), {1, 1, 1});
+        Object& far = object("Far", {0, 0, 10});
+        far.setLayer(kUiLayer);
+        box(far, {1, 1, 1});
+        Object& body = object("Body", {3, 0, 6});
+        body.addComponent<Rigidbody3D>().isKinematic = true;
+        box(body, {1, 1, 1});
+        Object& arm = object("Arm", {3, 0, 4}, &body);
+        arm.setLayer(8);
+        box(arm, {1, 1, 1});
+        Object& big = object("Big", {-3, 0, 0});
+        big.transform().setLocalScale({4, 4, 4});
+        box(object("Scaled", {-3, 0, 8}, &big), {1, 1, 1});
+    }
+};
+
+TEST_F(Queries, RaycastFindsTheClosestColliderThatPassesTheFilters) {
+    struct Case {
+        const char* what;
+        Ray ray;
+        float maxDistance;
+        int mask;
+        bool triggers;
+        const char* expected;  // null: no hit
+        float distance;
+    };
+    const Ray ahead{{0, 0, 0}, {0, 0, 1}};
+    const Case cases[] = {
+        {"a trigger counts by default", ahead, Physics3D::kUnlimited, Physics3D::kAllLayers, true, "Mist",
+         2.5f},
+        {"triggers skipped", ahead, Physics3D::kUnlimited, Physics3D::kAllLayers, false, "Near", 4.5f},
+        {"layer filtered", ahead, Physics3D::kUnlimited, 1 << kUiLayer, false, "Far", 9.5f},
+        {"too short", ahead, 4, Physics3D::kAllLayers, false, nullptr, 0},
+        {"unnormalised direction",
+         {{0, 0, -100}, {0, 0, 7}},
+         Physics3D::kUnlimited,
+         1 << kUiLayer,
+         true,
+         "Far",
+         109.5f},
+        {"child collider of a body",
+         {{3, 0, 0}, {0, 0, 1}},
+         Physics3D::kUnlimited,
+         Physics3D::kAllLayers,
+         true,
+         "Arm",
+         3.5f},
+        {"body's own collider behind it",
+         {{3, 0, 0}, {0, 0, 1}},
+         Physics3D::kUnlimited,
+         1 << 0,
+         true,
+         "Body",
+         5.5f},
+        {"scaled with its parent",
+         {{-3, 0, 0}, {0, 0, 1}},
+         Physics3D::kUnlimited,
+         Physics3D::kAllLayers,
+         true,
+         "Scaled",
+         6},
+        {"nothing there",
+         {{0, 50, 0}, {0, 0, 1}},
+         Physics3D::kUnlimited,
+         Physics3D::kAllLayers,
+         true,
+         nullptr,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto hit = physics.raycast(c.ray, c.maxDistance, c.mask, c.triggers);
+        if (!c.expected) {
+            EXPECT_FALSE(hit.has_value());
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->collider->object().name(), c.expected);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit->normal.z, -1, 1e-4f);
+        EXPECT_NEAR(hit->point.z, c.ray.origin.z + c.distance, 1e-3f);
+    }
+}
+
+TEST_F(Queries, RaycastSeesCollidersMovedSinceTheLastStep) {
+    step();
+    Object* near = scene.findPath("Near");
+    near->transform().setPosition({0, 0, 20});
+    const auto hit =
+        physics.raycast({{0, 0, 0}, {0, 0, 1}}, Physics3D::kUnlimited, Physics3D::kAllLayers, false);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->object().name(), "Far");
+}
+
+TEST_F(Queries, PointerUpGoesToTheObjectThatGotTheDown) {
+    logOn(*scene.findPath("Body/Arm"));
+    logOn(*scene.findPath("Body"));
+    step();
+    const Ray atArm{{3, 0, 0}, {0, 0, 1}};
+    const Ray atNothing{{0, 50, 0}, {0, 0, 1}};
+    EXPECT_FALSE(physics.pointerDown(atNothing));
+    physics.pointerUp(atNothing);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(physics.pointerDown(atArm));
+    physics.pointerUp(atNothing);
+    EXPECT_EQ(journal, (std::vector<std::string>{"1 Arm down", "1 Arm up"}));
+}
+
+TEST(Registry, EveryComponentIsRegisteredWithItsFields) {
+    ComponentRegistry registry;
+    registerPhysics3DComponents(registry);
+    const std::pair<const char*, std::vector<const char*>> expected[] = {
+        {"Rigidbody3D",
+         {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "freezePositionZ", "freezeRotationX",
+          "freezeRotationY", "continuousCollision"}},
+        {"BoxCollider3D", {"isTrigger", "center", "size"}},
+        {"SphereCollider3D", {"isTrigger", "center", "radius"}},
+        {"CapsuleCollider3D", {"isTrigger", "center", "radius", "height", "direction"}},
+        {"MeshCollider3D", {"isTrigger", "center", "mesh"}},
+        {"HingeJoint3D",
+         {"connectedBody", "anchor", "axis", "useLimits", "minAngle", "maxAngle", "breakForce",
+          "enableCollision"}},
+    };
+    for (const auto& [type, fields] : expected) {
+        const ComponentType* t = registry.find(std::string_view(type));
+        ASSERT_NE(t, nullptr) << type;
+        for (const char* f : fields) EXPECT_NE(t->field(f), nullptr) << type << "." << f;
+    }
+    EXPECT_EQ(registry.find(std::string_view("MeshCollider3D"))->field("mesh")->target,
+              std::type_index(typeid(Mesh)));
+    EXPECT_EQ(registry.find(std::string_view("HingeJoint3D"))->field("connectedBody")->target,
+              std::type_index(typeid(Rigidbody3D)));
+    EXPECT_EQ(registry.find(std::string_view("CapsuleCollider3D"))->field("direction")->enumNames,
+              (std::vector<std::string>{"X", "Y", "Z"}));
+}
+
+}  // namespace
+}  // namespace engine::test
