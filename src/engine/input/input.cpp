@@ -237,4 +237,8 @@ void Input::input() {
     if ((pointer_.wentDown || pointer_.wentUp) && pointerHandler_) pointerHandler_(pointer_);
 }
 
+void Input::sceneLoaded(Scene& scene) {
+    if (script_) script_->sceneLoaded(scene.name(), engine_.time().preciseTime());
+}
+
 }  // namespace engine

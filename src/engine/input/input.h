@@ -58,7 +58,7 @@ public:
     /// touched in the same frame begin in the order their names were first held.
     void holdButton(const std::string& objectName, bool held);
     /// Plays a script into holdButton every frame before the touches are built; start the returned
-    /// player at the level start. Replaces any script played before.
+    /// player at the level start (start or startOnLoad). Replaces any script played before.
     InputScriptPlayer& playScript(InputScript script, ScriptButtons buttons);
 
     void setProjector(ScreenProjector projector) { projector_ = std::move(projector); }
@@ -70,6 +70,7 @@ public:
     const PointerState& pointer() const { return pointer_; }
 
     void input() override;
+    void sceneLoaded(Scene& scene) override;
 
 private:
     struct ButtonHold {
@@ -120,8 +121,9 @@ private:
 /// Projects through the enabled camera of highest depth that draws the object's layer (none
 /// without a Render subsystem or when the object is behind that camera).
 ScreenProjector cameraProjector(Engine& engine);
-/// Presses the 3D colliders under the pointer (Physics3D pointerDown / pointerUp); empty when the
-/// engine is built without 3D physics.
+/// Presses the 3D colliders under the pointer (Physics3D pointerDown / pointerUp) through the
+/// topmost enabled camera whose layers have a collider there; does nothing without a Physics3D
+/// and a Render subsystem.
 PointerHandler colliderPointerHandler(Engine& engine);
 
 }  // namespace engine

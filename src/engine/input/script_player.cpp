@@ -14,6 +14,10 @@ void InputScriptPlayer::start(double gameSeconds) {
     started_ = true;
 }
 
+void InputScriptPlayer::sceneLoaded(std::string_view sceneName, double gameSeconds) {
+    if (!startScene_.empty() && sceneName == startScene_) start(gameSeconds);
+}
+
 void InputScriptPlayer::apply(Input& input, double gameSeconds) const {
     const std::vector<std::string> held =
         started_ ? script_.heldAt(gameSeconds - startTime_) : std::vector<std::string>{};

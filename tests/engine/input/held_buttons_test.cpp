@@ -135,6 +135,37 @@ TEST_F(HeldButtonsTest, ScriptHoldsButtonsFromTheStartTime) {
     EXPECT_EQ(frames[12], "");
 }
 
+TEST(InputScriptPlayer, StartsAgainWithEachLoadOfTheLevelScene) {
+    Engine engine;
+    Input& input = engine.emplace<Input>(engine);
+    input.setProjector(fakeProject);
+    auto script = InputScript::parse("0 gas\n0.04 none\n", kButtons);
+    input.playScript(std::move(*script), kButtons).startOnLoad("ingame");
+
+    auto load = [&](std::string name) {
+        Scene& scene = engine.newScene(std::move(name));
+        scene.createObject("ForwardInput").setLayer(kControlsLayer);
+        engine.wake(scene);
+    };
+    auto frames = [&](int count) {
+        std::vector<std::string> out;
+        for (int i = 0; i < count; ++i) {
+            engine.frame(kFrame);
+            out.push_back(describe(input.touches()));
+        }
+        return out;
+    };
+    load("menu");
+    EXPECT_EQ(frames(2), (std::vector<std::string>{"", ""}));
+    const std::vector<std::string> attempt = {"1000 Began 100,50", "1000 Stationary 100,50",
+                                              "1000 Ended 100,50", ""};
+    load("ingame");
+    EXPECT_EQ(frames(4), attempt);
+    frames(10);
+    load("ingame");
+    EXPECT_EQ(frames(4), attempt);
+}
+
 // Touches of every frame of a scripted run with a finger and a moving button.
 std::vector<std::string> scriptedRun() {
     Engine engine;
