@@ -24,10 +24,10 @@ void TouchTracker::advance() {
     std::vector<Event> waiting;
     std::vector<int> waitingIds;
     for (const Event& e : queue_) {
-        const bool held = std::find(waitingIds.begin(), waitingIds.end(), e.id) != waitingIds.end();
-        if (held || !apply(e)) {
+        const bool behind = std::find(waitingIds.begin(), waitingIds.end(), e.id) != waitingIds.end();
+        if (behind || !apply(e)) {
             waiting.push_back(e);
-            if (!held) waitingIds.push_back(e.id);
+            if (!behind) waitingIds.push_back(e.id);
         }
     }
     queue_ = std::move(waiting);
