@@ -12,7 +12,9 @@ constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 720;
 }  // namespace
 
-Render* Camera::render() const { return engine().find<Render>(); }
+Render* Camera::render() const {
+    return engine().find<Render>();
+}
 
 Rect Camera::pixelRect() const {
     Render* r = render();
@@ -43,7 +45,9 @@ Vec3 Camera::viewUnder(Vec2 screen) const {
     return {nx * p.tanHalfFov * p.aspect(), ny * p.tanHalfFov, 1};
 }
 
-Vec3 Camera::worldToScreenPoint(Vec3 world) const { return projection().toScreen(worldToView(world)); }
+Vec3 Camera::worldToScreenPoint(Vec3 world) const {
+    return projection().toScreen(worldToView(world));
+}
 
 Ray Camera::screenPointToRay(Vec2 screen) const {
     Quat rot = transform().rotation();

@@ -22,7 +22,8 @@ struct Projection {
         float halfHeight = orthographic ? orthographicSize : view.z * tanHalfFov;
         float nx = view.x / (halfHeight * aspect());
         float ny = view.y / halfHeight;
-        return {viewport.x + (nx + 1) * 0.5f * viewport.width, viewport.y + (ny + 1) * 0.5f * viewport.height, view.z};
+        return {viewport.x + (nx + 1) * 0.5f * viewport.width, viewport.y + (ny + 1) * 0.5f * viewport.height,
+                view.z};
     }
 };
 

@@ -48,7 +48,8 @@ void MeshRenderer::submit(WorldPass& pass) const {
     Color c = color;
     const Texture* texture = nullptr;
     if (material) {
-        c = {c.r * material->color.r, c.g * material->color.g, c.b * material->color.b, c.a * material->color.a};
+        c = {c.r * material->color.r, c.g * material->color.g, c.b * material->color.b,
+             c.a * material->color.a};
         texture = material->mainTexture.get();
     }
     if (c.a <= 0) return;

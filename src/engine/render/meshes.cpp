@@ -43,11 +43,14 @@ private:
 
 float signedArea(const std::vector<Vec2>& p) {
     float area = 0;
-    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) area += p[j].x * p[i].y - p[i].x * p[j].y;
+    for (std::size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+        area += p[j].x * p[i].y - p[i].x * p[j].y;
     return area * 0.5f;
 }
 
-float cross2(Vec2 a, Vec2 b, Vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
+float cross2(Vec2 a, Vec2 b, Vec2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
 
 bool insideTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     return cross2(a, b, p) >= 0 && cross2(b, c, p) >= 0 && cross2(c, a, p) >= 0;
@@ -126,7 +129,8 @@ std::shared_ptr<Mesh> makeWheel(float radius, float width, int segments, std::st
     for (int i = 0; i < segments; ++i) {
         float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
         float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
-        Vec3 o0{radius * std::cos(a0), radius * std::sin(a0), 0}, o1{radius * std::cos(a1), radius * std::sin(a1), 0};
+        Vec3 o0{radius * std::cos(a0), radius * std::sin(a0), 0},
+            o1{radius * std::cos(a1), radius * std::sin(a1), 0};
         Vec3 i0 = o0 * (inner / radius), i1 = o1 * (inner / radius);
         b.quad(o0 + front, o1 + front, o1 + back, o0 + back);  // tread
         b.quad(i0 + front, i0 + back, i1 + back, i1 + front);  // inside of the tyre
@@ -136,7 +140,8 @@ std::shared_ptr<Mesh> makeWheel(float radius, float width, int segments, std::st
     std::shared_ptr<Mesh> wheel = b.done();
     appendMesh(*wheel, *makeCylinder(radius * 0.18f, width * 1.2f, 10), {}, Quat::euler(90, 0, 0));
     for (int k = 0; k < 3; ++k)
-        appendMesh(*wheel, *makeBox({inner * 2, radius * 0.08f, width * 0.3f}), {}, Quat::euler(0, 0, 60.0f * k));
+        appendMesh(*wheel, *makeBox({inner * 2, radius * 0.08f, width * 0.3f}), {},
+                   Quat::euler(0, 0, 60.0f * k));
     return wheel;
 }
 
@@ -167,11 +172,12 @@ std::shared_ptr<Mesh> makeBike(std::string name) {
     auto wheel = makeWheel(0.35f, 0.12f, 16);
     appendMesh(*mesh, *wheel, {-0.7f, 0.35f, 0});
     appendMesh(*mesh, *wheel, {0.7f, 0.35f, 0});
-    appendMesh(*mesh, *makeBox({0.9f, 0.3f, 0.3f}), {0, 0.75f, 0}, Quat::euler(0, 0, 8));         // tank and body
-    appendMesh(*mesh, *makeBox({0.6f, 0.12f, 0.28f}), {-0.35f, 0.95f, 0});                         // seat
+    appendMesh(*mesh, *makeBox({0.9f, 0.3f, 0.3f}), {0, 0.75f, 0}, Quat::euler(0, 0, 8));  // tank and body
+    appendMesh(*mesh, *makeBox({0.6f, 0.12f, 0.28f}), {-0.35f, 0.95f, 0});                 // seat
     appendMesh(*mesh, *makeBox({0.08f, 0.8f, 0.08f}), {0.58f, 0.75f, 0}, Quat::euler(0, 0, 25));  // fork
-    appendMesh(*mesh, *makeBox({0.75f, 0.07f, 0.07f}), {-0.38f, 0.5f, 0}, Quat::euler(0, 0, -20));  // swing arm
-    appendMesh(*mesh, *makeBox({0.06f, 0.06f, 0.6f}), {0.45f, 1.12f, 0});                         // handlebar
+    appendMesh(*mesh, *makeBox({0.75f, 0.07f, 0.07f}), {-0.38f, 0.5f, 0},
+               Quat::euler(0, 0, -20));                                    // swing arm
+    appendMesh(*mesh, *makeBox({0.06f, 0.06f, 0.6f}), {0.45f, 1.12f, 0});  // handlebar
     return mesh;
 }
 
@@ -179,9 +185,11 @@ std::shared_ptr<Mesh> makeRider(std::string name) {
     auto mesh = std::make_shared<Mesh>(std::move(name));
     appendMesh(*mesh, *makeBox({0.28f, 0.6f, 0.32f}), {0.05f, 0.32f, 0}, Quat::euler(0, 0, -15));  // torso
     appendMesh(*mesh, *makeBox({0.26f, 0.26f, 0.26f}), {0.15f, 0.78f, 0});                         // head
-    appendMesh(*mesh, *makeBox({0.45f, 0.14f, 0.14f}), {0.2f, -0.02f, 0.1f}, Quat::euler(0, 0, -5));  // thighs
+    appendMesh(*mesh, *makeBox({0.45f, 0.14f, 0.14f}), {0.2f, -0.02f, 0.1f},
+               Quat::euler(0, 0, -5));  // thighs
     appendMesh(*mesh, *makeBox({0.45f, 0.14f, 0.14f}), {0.2f, -0.02f, -0.1f}, Quat::euler(0, 0, -5));
-    appendMesh(*mesh, *makeBox({0.12f, 0.45f, 0.12f}), {0.42f, -0.25f, 0.1f}, Quat::euler(0, 0, 15));  // shins
+    appendMesh(*mesh, *makeBox({0.12f, 0.45f, 0.12f}), {0.42f, -0.25f, 0.1f},
+               Quat::euler(0, 0, 15));  // shins
     appendMesh(*mesh, *makeBox({0.12f, 0.45f, 0.12f}), {0.42f, -0.25f, -0.1f}, Quat::euler(0, 0, 15));
     appendMesh(*mesh, *makeBox({0.5f, 0.1f, 0.1f}), {0.3f, 0.5f, 0.2f}, Quat::euler(0, 0, -25));  // arms
     appendMesh(*mesh, *makeBox({0.5f, 0.1f, 0.1f}), {0.3f, 0.5f, -0.2f}, Quat::euler(0, 0, -25));

@@ -16,14 +16,16 @@ namespace engine {
 /// A box of the given full size along x, y and z.
 std::shared_ptr<Mesh> makeBox(Vec3 size, std::string name = "Box");
 /// A cylinder of `radius` whose axis runs along local y over `height`.
-std::shared_ptr<Mesh> makeCylinder(float radius, float height, int segments = 16, std::string name = "Cylinder");
+std::shared_ptr<Mesh> makeCylinder(float radius, float height, int segments = 16,
+                                   std::string name = "Cylinder");
 /// A side-view wheel: a tyre ring (outer `radius`, 0.75 of it inside), a hub and three spokes,
 /// its axle along local z over `width`.
 std::shared_ptr<Mesh> makeWheel(float radius, float width, int segments = 20, std::string name = "Wheel");
 /// A closed 2D outline in the xy plane (either winding, not self-crossing) extruded along z from
 /// −depth/2 to +depth/2, with both caps. Level ground is its terrain profile closed below.
 /// An outline of fewer than three points gives an empty mesh and a logged error.
-std::shared_ptr<Mesh> makeExtrusion(const std::vector<Vec2>& outline, float depth, std::string name = "Extrusion");
+std::shared_ptr<Mesh> makeExtrusion(const std::vector<Vec2>& outline, float depth,
+                                    std::string name = "Extrusion");
 /// A simple side-view motorbike about 2 units long, wheels at x = ±0.7, resting on y = 0.
 std::shared_ptr<Mesh> makeBike(std::string name = "Bike");
 /// A simple seated rider about 1.6 units tall, hips at the local origin.

@@ -17,7 +17,9 @@ constexpr std::uint64_t kKeepFrames = 60;
 // Text pictures kept at most, so a label that changes every frame cannot grow the cache.
 constexpr int kMaxTexts = 256;
 
-Uint8 toByte(float v) { return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f); }
+Uint8 toByte(float v) {
+    return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f);
+}
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, const std::filesystem::path& fontFile)
@@ -72,14 +74,20 @@ void Painter::drawTriangles(std::span<const Vertex2D> vertices, const Texture* t
     if (vertices.size() < 3) return;
     SDL_Texture* sdlTexture = texture ? upload(*texture) : nullptr;
     float h = static_cast<float>(height());
-    std::vector<SDL_Vertex> out(vertices.size());
+    out_.resize(vertices.size());
+    bool opaque = true;
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Vertex2D& v = vertices[i];
-        out[i].position = {v.position.x, h - v.position.y};
-        out[i].color = {toByte(v.color.r), toByte(v.color.g), toByte(v.color.b), toByte(v.color.a)};
-        out[i].tex_coord = {v.uv.x, 1.0f - v.uv.y};
+        out_[i].position = {v.position.x, h - v.position.y};
+        out_[i].color = {toByte(v.color.r), toByte(v.color.g), toByte(v.color.b), toByte(v.color.a)};
+        out_[i].tex_coord = {v.uv.x, 1.0f - v.uv.y};
+        opaque = opaque && out_[i].color.a == 255;
     }
-    SDL_RenderGeometry(renderer_, sdlTexture, out.data(), static_cast<int>(out.size()), nullptr, 0);
+    // Untextured opaque triangles skip blending, which the software renderer does per pixel.
+    bool plain = opaque && !sdlTexture;
+    if (plain) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(renderer_, sdlTexture, out_.data(), static_cast<int>(out_.size()), nullptr, 0);
+    if (plain) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 SDL_Texture* Painter::upload(const Texture& texture) {
@@ -87,8 +95,8 @@ SDL_Texture* Painter::upload(const Texture& texture) {
     up.lastFrame = frame_;
     if (up.texture && up.revision == texture.revision()) return up.texture;
     if (!up.texture) {
-        up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width(),
-                                       texture.height());
+        up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       texture.width(), texture.height());
         if (!up.texture) {
             log::error("Render: cannot upload texture " + texture.name() + ": " + SDL_GetError());
             uploads_.erase(texture.id());
@@ -126,7 +134,8 @@ std::shared_ptr<Texture> Painter::text(std::string_view text, int pixelSize) {
     }
     TTF_Font* f = font(pixelSize);
     if (!f) return nullptr;
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(f, key.first.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    SDL_Surface* rendered =
+        TTF_RenderUTF8_Blended_Wrapped(f, key.first.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (!rendered) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);

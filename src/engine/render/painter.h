@@ -16,6 +16,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
@@ -72,6 +73,7 @@ private:
     std::unordered_map<std::uint64_t, Upload> uploads_;  // by Texture::id()
     std::map<std::pair<std::string, int>, TextEntry, std::less<>> texts_;
     std::uint64_t frame_ = 0;
+    std::vector<SDL_Vertex> out_;  // reused between calls
 };
 
 }  // namespace engine

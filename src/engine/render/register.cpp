@@ -19,7 +19,8 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("mesh", &MeshRenderer::mesh)
         .field("material", &MeshRenderer::material)
         .field("color", &MeshRenderer::color)
-        .enumField("shape", &MeshRenderer::shape, {"None", "Box", "Cylinder", "Wheel", "Extrusion", "Bike", "Rider"})
+        .enumField("shape", &MeshRenderer::shape,
+                   {"None", "Box", "Cylinder", "Wheel", "Extrusion", "Bike", "Rider"})
         .field("size", &MeshRenderer::size)
         .field("segments", &MeshRenderer::segments)
         .field("outline", &MeshRenderer::outline);
@@ -29,8 +30,8 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("characterSize", &TextMesh::characterSize)
         .field("fontSize", &TextMesh::fontSize)
         .enumField("anchor", &TextMesh::anchor,
-                   {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
-                    "LowerCenter", "LowerRight"});
+                   {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+                    "LowerLeft", "LowerCenter", "LowerRight"});
     registry.add<SceneFog>("SceneFog")
         .field("colour", &SceneFog::colour)
         .field("start", &SceneFog::start)

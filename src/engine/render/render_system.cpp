@@ -22,7 +22,9 @@
 namespace engine {
 
 Render::Render(RenderSettings settings)
-    : settings_(std::move(settings)), width_(std::max(settings_.width, 1)), height_(std::max(settings_.height, 1)) {
+    : settings_(std::move(settings)),
+      width_(std::max(settings_.width, 1)),
+      height_(std::max(settings_.height, 1)) {
     if (!open()) {
         close();
         settings_.backend = Backend::Null;
@@ -31,7 +33,9 @@ Render::Render(RenderSettings settings)
 
 Render::Render(Backend backend, int width, int height) : Render(RenderSettings{backend, width, height}) {}
 
-Render::~Render() { close(); }
+Render::~Render() {
+    close();
+}
 
 bool Render::open() {
     switch (settings_.backend) {
@@ -44,8 +48,9 @@ bool Render::open() {
         case Backend::Window:
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) break;
             videoStarted_ = true;
-            window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_,
-                                       height_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+            window_ =
+                SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 width_, height_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
             if (!window_) break;
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
             if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -86,7 +91,8 @@ std::vector<Camera*> Render::cameras() const {
     std::vector<Camera*> out;
     for (const Ref<Camera>& c : cameras_)
         if (c && c->isActiveAndEnabled()) out.push_back(c.get());
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     return out;
 }
 
@@ -126,7 +132,8 @@ void Render::render() {
 }
 
 void Render::draw(Camera& camera) {
-    if (camera.clearFlags == ClearFlags::SolidColor) painter_->fill(camera.pixelRect(), camera.backgroundColor);
+    if (camera.clearFlags == ClearFlags::SolidColor)
+        painter_->fill(camera.pixelRect(), camera.backgroundColor);
     pass_.begin(camera, fog_, *painter_);
     for (const Ref<Renderer>& r : renderers_)
         if (r && r->isActiveAndEnabled() && camera.drawsLayer(r->object().layer())) r->submit(pass_);
@@ -140,13 +147,15 @@ std::shared_ptr<Texture> Render::capture() const {
         SDL_RenderFlush(renderer_);
         SDL_LockSurface(target_);
         for (int y = 0; y < height_; ++y)
-            std::memcpy(picture->pixels().data() + static_cast<std::size_t>(y) * width_ * 4,
-                        static_cast<const Uint8*>(target_->pixels) + static_cast<std::size_t>(y) * target_->pitch,
-                        static_cast<std::size_t>(width_) * 4);
+            std::memcpy(
+                picture->pixels().data() + static_cast<std::size_t>(y) * width_ * 4,
+                static_cast<const Uint8*>(target_->pixels) + static_cast<std::size_t>(y) * target_->pitch,
+                static_cast<std::size_t>(width_) * 4);
         SDL_UnlockSurface(target_);
         return picture;
     }
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, picture->pixels().data(), width_ * 4) != 0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, picture->pixels().data(),
+                             width_ * 4) != 0) {
         log::error(std::string("Render: cannot read the frame: ") + SDL_GetError());
         return nullptr;
     }
@@ -159,9 +168,9 @@ bool Render::saveScreenshot(const std::filesystem::path& file) {
         log::error("Render: no frame to save to " + file.string() + " (the null backend draws nothing)");
         return false;
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(picture->pixels().data(), picture->width(),
-                                                              picture->height(), 32, picture->width() * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(picture->pixels().data(), picture->width(), picture->height(), 32,
+                                           picture->width() * 4, SDL_PIXELFORMAT_RGBA32);
     bool saved = surface && IMG_SavePNG(surface, file.string().c_str()) == 0;
     if (!saved) log::error("Render: cannot write screenshot " + file.string() + ": " + IMG_GetError());
     if (surface) SDL_FreeSurface(surface);

@@ -7,11 +7,9 @@
 
 namespace engine {
 
-Vec2 anchorOffset(TextAnchor anchor, Vec2 size) {
+Vec2 anchorFraction(TextAnchor anchor) {
     int i = static_cast<int>(anchor);
-    float column = static_cast<float>(i % 3) * 0.5f;  // 0 left, 0.5 centre, 1 right
-    float row = 1.0f - static_cast<float>(i / 3) * 0.5f;  // 1 upper, 0.5 middle, 0 lower
-    return {-column * size.x, -row * size.y};
+    return {static_cast<float>(i % 3) * 0.5f, 1.0f - static_cast<float>(i / 3) * 0.5f};
 }
 
 void TextMesh::submit(WorldPass& pass) const {
@@ -21,11 +19,13 @@ void TextMesh::submit(WorldPass& pass) const {
     float lines = static_cast<float>(1 + std::count(text.begin(), text.end(), '\n'));
     float height = characterSize * lines;
     Vec2 size{height * static_cast<float>(picture->width()) / static_cast<float>(picture->height()), height};
-    Vec2 o = anchorOffset(anchor, size);
+    Vec2 f = anchorFraction(anchor);
+    Vec2 o{-f.x * size.x, -f.y * size.y};
     const Transform& t = transform();
-    pass.addQuad({t.transformPoint({o.x, o.y, 0}), t.transformPoint({o.x + size.x, o.y, 0}),
-                  t.transformPoint({o.x + size.x, o.y + size.y, 0}), t.transformPoint({o.x, o.y + size.y, 0})},
-                 color, picture.get());
+    pass.addQuad(
+        {t.transformPoint({o.x, o.y, 0}), t.transformPoint({o.x + size.x, o.y, 0}),
+         t.transformPoint({o.x + size.x, o.y + size.y, 0}), t.transformPoint({o.x, o.y + size.y, 0})},
+        color, picture.get());
 }
 
 }  // namespace engine

@@ -9,7 +9,17 @@
 namespace engine {
 
 /// Which point of a text block sits at its object's position.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 /// Text drawn in the scene on its object's local xy plane, readable from −z (the side-view
 /// cameras' side) and seen from both sides; not fogged.
@@ -29,7 +39,8 @@ public:
     void submit(WorldPass& pass) const override;
 };
 
-/// The offset of a block of `size` from its anchor point to its lower-left corner.
-Vec2 anchorOffset(TextAnchor anchor, Vec2 size);
+/// Where the anchor lies in a block, as fractions from its lower-left corner: x 0 left, 0.5
+/// centre, 1 right; y 0 lower, 0.5 middle, 1 upper.
+Vec2 anchorFraction(TextAnchor anchor);
 
 }  // namespace engine

@@ -13,7 +13,9 @@ const Vec3 kLightDirection = Vec3{-0.4f, 0.8f, -0.45f}.normalized();
 constexpr float kAmbient = 0.6f;
 constexpr float kDiffuse = 0.4f;
 
-Color shaded(Color c, float shade) { return {c.r * shade, c.g * shade, c.b * shade, c.a}; }
+Color shaded(Color c, float shade) {
+    return {c.r * shade, c.g * shade, c.b * shade, c.a};
+}
 }  // namespace
 
 void WorldPass::begin(const Camera& camera, const FogSettings& fog, Painter& painter) {
@@ -110,8 +112,8 @@ Vertex2D WorldPass::toScreen(const Corner& c, Color color, bool fogged) const {
     if (fogged && fogOn_) {
         float span = fogEnd_ - fogStart_;
         float keep = span > 0 ? clamp01((fogEnd_ - c.view.z) / span) : (c.view.z < fogEnd_ ? 1.0f : 0.0f);
-        color = {lerp(fogColour_.r, color.r, keep), lerp(fogColour_.g, color.g, keep), lerp(fogColour_.b, color.b, keep),
-                 color.a};
+        color = {lerp(fogColour_.r, color.r, keep), lerp(fogColour_.g, color.g, keep),
+                 lerp(fogColour_.b, color.b, keep), color.a};
     }
     return {{p.x, p.y}, color, c.uv};
 }
@@ -119,8 +121,9 @@ Vertex2D WorldPass::toScreen(const Corner& c, Color color, bool fogged) const {
 void WorldPass::finish() {
     sorted_.resize(triangles_.size());
     for (std::uint32_t i = 0; i < sorted_.size(); ++i) sorted_[i] = i;
-    std::stable_sort(sorted_.begin(), sorted_.end(),
-                     [&](std::uint32_t a, std::uint32_t b) { return triangles_[a].depth > triangles_[b].depth; });
+    std::stable_sort(sorted_.begin(), sorted_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return triangles_[a].depth > triangles_[b].depth;
+    });
     painter_->setClip(&projection_.viewport);
     // Consecutive triangles with the same texture go out in one call.
     batch_.clear();

@@ -24,7 +24,9 @@ float Canvas::scaleFactor() const {
     return std::exp2(lerp(byWidth, byHeight, clamp01(matchWidthOrHeight)));
 }
 
-Vec2 Canvas::size() const { return screenSize() / scaleFactor(); }
+Vec2 Canvas::size() const {
+    return screenSize() / scaleFactor();
+}
 
 Rect Canvas::localRect() const {
     Vec2 s = size();
@@ -43,7 +45,9 @@ Vec2 Canvas::toScreen(Vec3 world) const {
     return {world.x * scale, world.y * scale};
 }
 
-void Canvas::awake() { placeOnScreen(); }
+void Canvas::awake() {
+    placeOnScreen();
+}
 
 void Canvas::onEnable() {
     if (Ui* ui = engine().find<Ui>()) ui->addCanvas(*this);

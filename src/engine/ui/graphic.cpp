@@ -9,7 +9,9 @@
 
 namespace engine {
 
-Canvas* Graphic::canvas() const { return object().getComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+    return object().getComponentInParent<Canvas>();
+}
 
 bool Graphic::localRect(Rect& out) const {
     const auto* layout = object().getComponent<RectLayout>();

@@ -56,7 +56,8 @@ void Image::draw(Painter& painter) const {
     std::vector<Vec2> shape = fillShape(fillMethod, fillAmount);
     std::vector<Vertex2D> v;
     v.reserve(shape.size());
-    for (Vec2 uv : shape) v.push_back({toScreen(*c, {r.x + uv.x * r.width, r.y + uv.y * r.height}), tint, uv});
+    for (Vec2 uv : shape)
+        v.push_back({toScreen(*c, {r.x + uv.x * r.width, r.y + uv.y * r.height}), tint, uv});
     painter.drawTriangles(v, sprite.get());
 }
 

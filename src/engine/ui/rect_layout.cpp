@@ -6,7 +6,9 @@
 namespace engine {
 
 namespace {
-Vec2 mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+Vec2 mul(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 }  // namespace
 
 Rect layoutRectOf(const Object& object) {
@@ -18,7 +20,9 @@ Rect layoutRectOf(const Object& object) {
     return {r.x - p.x, r.y - p.y, r.width, r.height};
 }
 
-Rect RectLayout::parentRect() const { return object().parent() ? layoutRectOf(*object().parent()) : Rect{}; }
+Rect RectLayout::parentRect() const {
+    return object().parent() ? layoutRectOf(*object().parent()) : Rect{};
+}
 
 Vec2 RectLayout::referencePoint() const {
     Rect parent = parentRect();
@@ -54,6 +58,8 @@ void RectLayout::follow() {
     lastReference_ = ref;
 }
 
-void RectLayout::awake() { setAnchoredPosition(anchoredPosition); }
+void RectLayout::awake() {
+    setAnchoredPosition(anchoredPosition);
+}
 
 }  // namespace engine

@@ -19,8 +19,8 @@ void registerUiComponents(ComponentRegistry& registry) {
         .field("color", static_cast<Color Text::*>(&Text::color))
         .field("raycastTarget", static_cast<bool Text::*>(&Text::raycastTarget))
         .enumField("alignment", &Text::alignment,
-                   {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
-                    "LowerCenter", "LowerRight"});
+                   {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+                    "LowerLeft", "LowerCenter", "LowerRight"});
     registry.add<Image>("Image")
         .field("sprite", &Image::sprite)
         .field("color", static_cast<Color Image::*>(&Image::color))

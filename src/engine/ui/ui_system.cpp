@@ -11,7 +11,9 @@
 
 namespace engine {
 
-Ui::Ui(Engine& engine) : engine_(engine) { attachOverlay(); }
+Ui::Ui(Engine& engine) : engine_(engine) {
+    attachOverlay();
+}
 
 void Ui::attachOverlay() {
     if (overlayAttached_) return;
@@ -22,7 +24,8 @@ void Ui::attachOverlay() {
 }
 
 void Ui::addCanvas(Canvas& canvas) {
-    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
+        canvases_.push_back(&canvas);
 }
 
 void Ui::removeCanvas(Canvas& canvas) {
@@ -33,7 +36,8 @@ std::vector<Graphic*> Ui::graphics() const {
     std::vector<Canvas*> live;
     for (const Ref<Canvas>& c : canvases_)
         if (c && c->isActiveAndEnabled()) live.push_back(c.get());
-    std::stable_sort(live.begin(), live.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(live.begin(), live.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     std::vector<Graphic*> out;
     for (Canvas* c : live)
         for (Graphic* g : c->object().getComponentsInChildren<Graphic>())

@@ -51,7 +51,8 @@ TEST_P(CameraTest, RayThroughProjectedPointPassesThroughIt) {
         EXPECT_NEAR(screen.z, local.z, 1e-3f);
         Ray ray = cam.screenPointToRay({screen.x, screen.y});
         EXPECT_NEAR(ray.direction.length(), 1.0f, 1e-5f);
-        EXPECT_NEAR(distanceToRay(ray, p), 0.0f, 1e-3f) << "point " << local.x << "," << local.y << "," << local.z;
+        EXPECT_NEAR(distanceToRay(ray, p), 0.0f, 1e-3f)
+            << "point " << local.x << "," << local.y << "," << local.z;
         EXPECT_GT(Vec3::dot(p - ray.origin, ray.direction), 0.0f) << "the point lies ahead of the ray";
         Vec3 back = cam.screenToWorldPoint(screen);
         EXPECT_NEAR(Vec3::distance(back, p), 0.0f, 1e-3f);
@@ -68,11 +69,11 @@ TEST_P(CameraTest, ForwardPointShowsAtViewportCentre) {
 
 INSTANTIATE_TEST_SUITE_P(
     Views, CameraTest,
-    ::testing::Values(CameraCase{"Perspective", false, {0, 1, -10}, {0, 0, 0}, {0, 0}, {1, 1}},
-                      CameraCase{"PerspectiveTurned", false, {3, -2, 4}, {20, 130, 10}, {0, 0}, {1, 1}},
-                      CameraCase{"Orthographic", true, {0, 0, -10}, {0, 0, 0}, {0, 0}, {1, 1}},
-                      CameraCase{"OrthographicTurnedViewport", true, {5, 5, 5}, {-15, 40, 0}, {0.5f, 0.25f},
-                                 {0.5f, 0.5f}}),
+    ::testing::Values(
+        CameraCase{"Perspective", false, {0, 1, -10}, {0, 0, 0}, {0, 0}, {1, 1}},
+        CameraCase{"PerspectiveTurned", false, {3, -2, 4}, {20, 130, 10}, {0, 0}, {1, 1}},
+        CameraCase{"Orthographic", true, {0, 0, -10}, {0, 0, 0}, {0, 0}, {1, 1}},
+        CameraCase{"OrthographicTurnedViewport", true, {5, 5, 5}, {-15, 40, 0}, {0.5f, 0.25f}, {0.5f, 0.5f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Camera, OrthographicExtentsFollowSizeAndScreenAspect) {

@@ -28,7 +28,8 @@ void expectWellFormed(const Mesh& m) {
         std::uint32_t ia = m.indices[t], ib = m.indices[t + 1], ic = m.indices[t + 2];
         ASSERT_LT(std::max({ia, ib, ic}), m.vertices.size());
         Vec3 n = Vec3::cross(m.vertices[ib] - m.vertices[ia], m.vertices[ic] - m.vertices[ia]).normalized();
-        EXPECT_NEAR(Vec3::dot(n, m.normals[ia]), 1.0f, 1e-4f) << "stored normal matches the face at triangle " << t / 3;
+        EXPECT_NEAR(Vec3::dot(n, m.normals[ia]), 1.0f, 1e-4f)
+            << "stored normal matches the face at triangle " << t / 3;
     }
 }
 
@@ -55,23 +56,43 @@ const float kHexagonArea = 3 * std::sqrt(3.0f) / 2;  // unit radius, six segment
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeTest,
-    ::testing::Values(
-        ShapeCase{"Box", [] { return makeBox({2, 3, 4}); }, 24},
-        ShapeCase{"Cylinder", [] { return makeCylinder(1, 2, 6); }, kHexagonArea * 2},
-        ShapeCase{"ExtrudedSquareCounterClockwise", [] { return makeExtrusion({{0, 0}, {2, 0}, {2, 2}, {0, 2}}, 3); }, 12},
-        ShapeCase{"ExtrudedSquareClockwise", [] { return makeExtrusion({{0, 0}, {0, 2}, {2, 2}, {2, 0}}, 3); }, 12},
-        // A terrain profile: flat, a hill, a gap down to a pit, closed 5 units below.
-        ShapeCase{"ExtrudedTerrain",
-                  [] {
-                      return makeExtrusion({{0, -5}, {20, -5}, {20, 0}, {15, 0}, {14, -3}, {12, -3}, {11, 0}, {8, 2},
-                                            {6, 0}, {0, 0}},
-                                           4);
-                  },
-                  // 20 × 5 below the surface, plus the hill (triangle 6–8–11 high 2) minus the pit
-                  // (trapezoid 11–15, width 4 at the top and 2 at the bottom, depth 3).
-                  (100 + 0.5f * 5 * 2 - 0.5f * (4 + 2) * 3) * 4},
-        ShapeCase{"Wheel", [] { return makeWheel(0.5f, 0.2f); }, 0}, ShapeCase{"Bike", [] { return makeBike(); }, 0},
-        ShapeCase{"Rider", [] { return makeRider(); }, 0}),
+    ::testing::Values(ShapeCase{"Box",
+                                [] {
+                                    return makeBox({2, 3, 4});
+                                },
+                                24},
+                      ShapeCase{"Cylinder", [] { return makeCylinder(1, 2, 6); }, kHexagonArea * 2},
+                      ShapeCase{"ExtrudedSquareCounterClockwise",
+                                [] {
+                                    return makeExtrusion({{0, 0}, {2, 0}, {2, 2}, {0, 2}}, 3);
+                                },
+                                12},
+                      ShapeCase{"ExtrudedSquareClockwise",
+                                [] {
+                                    return makeExtrusion({{0, 0}, {0, 2}, {2, 2}, {2, 0}}, 3);
+                                },
+                                12},
+                      // A terrain profile: flat, a hill, a gap down to a pit, closed 5 units below.
+                      ShapeCase{"ExtrudedTerrain",
+                                [] {
+                                    return makeExtrusion({{0, -5},
+                                                          {20, -5},
+                                                          {20, 0},
+                                                          {15, 0},
+                                                          {14, -3},
+                                                          {12, -3},
+                                                          {11, 0},
+                                                          {8, 2},
+                                                          {6, 0},
+                                                          {0, 0}},
+                                                         4);
+                                },
+                                // 20 × 5 below the surface, plus the hill (triangle 6–8–11 high 2) minus the
+                                // pit (trapezoid 11–15, width 4 at the top and 2 at the bottom, depth 3).
+                                (100 + 0.5f * 5 * 2 - 0.5f * (4 + 2) * 3) * 4},
+                      ShapeCase{"Wheel", [] { return makeWheel(0.5f, 0.2f); }, 0},
+                      ShapeCase{"Bike", [] { return makeBike(); }, 0},
+                      ShapeCase{"Rider", [] { return makeRider(); }, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Meshes, ExtrusionOfTooFewPointsIsEmptyAndLogged) {

@@ -22,8 +22,8 @@ float colourDistance(Color a, Color b) {
 class OffscreenTest : public ::testing::Test {
 protected:
     Engine engine;
-    Render& render = engine.emplace<Render>(
-        RenderSettings{Backend::Offscreen, kWidth, kHeight, std::string(RIDGELINE_CONTENT_DIR) + "/fonts/DejaVuSans.ttf"});
+    Render& render = engine.emplace<Render>(RenderSettings{
+        Backend::Offscreen, kWidth, kHeight, std::string(RIDGELINE_CONTENT_DIR) + "/fonts/DejaVuSans.ttf"});
     Scene& scene = engine.newScene("shots");
     Camera& camera = addCamera("Cam", {0, 0, -10});
 
@@ -66,7 +66,8 @@ TEST_F(OffscreenTest, ScreenshotCornerIsTheBackgroundAndTheFileIsAPng) {
     draw();
     EXPECT_LT(colourDistance(pixel(0, 0), camera.backgroundColor), 0.01f);
     EXPECT_LT(colourDistance(pixel(kWidth - 1, kHeight - 1), camera.backgroundColor), 0.01f);
-    EXPECT_GT(colourDistance(pixelAt(camera, {0, 0, -1}), camera.backgroundColor), 0.3f) << "the box is drawn";
+    EXPECT_GT(colourDistance(pixelAt(camera, {0, 0, -1}), camera.backgroundColor), 0.3f)
+        << "the box is drawn";
 
     std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "render_corner.png";
     ASSERT_TRUE(render.saveScreenshot(file));
@@ -123,7 +124,8 @@ TEST_F(OffscreenTest, LayerMasksAndDepthOrderLetAButtonCameraDrawOverTheLevel) {
     Color gas = pixelAt(controls, {3, 0, -0.5f});
     EXPECT_GT(gas.r, 0.4f);
     EXPECT_GT(gas.g, 0.4f);
-    EXPECT_LT(colourDistance(pixel(2, 2), camera.backgroundColor), 0.01f) << "depth-only camera keeps the level picture";
+    EXPECT_LT(colourDistance(pixel(2, 2), camera.backgroundColor), 0.01f)
+        << "depth-only camera keeps the level picture";
 
     controls.cullingMask = 0;
     draw();

@@ -32,7 +32,8 @@ protected:
         return o;
     }
     /// A widget whose centre is at `centre` (pixels) and whose clicks are counted in `clicks`.
-    Button& addButton(const std::string& name, Vec2 centre, Vec2 size, int& clicks, Object* parent = nullptr) {
+    Button& addButton(const std::string& name, Vec2 centre, Vec2 size, int& clicks,
+                      Object* parent = nullptr) {
         Object& o = scene.createObject(name, parent ? parent : &canvas);
         RectLayout& layout = o.addComponent<RectLayout>();
         layout.size = size;

@@ -17,8 +17,8 @@ float colourDistance(Color a, Color b) {
 class UiDrawingTest : public ::testing::Test {
 protected:
     Engine engine;
-    Render& render = engine.emplace<Render>(
-        RenderSettings{Backend::Offscreen, 640, 360, std::string(RIDGELINE_CONTENT_DIR) + "/fonts/DejaVuSans.ttf"});
+    Render& render = engine.emplace<Render>(RenderSettings{
+        Backend::Offscreen, 640, 360, std::string(RIDGELINE_CONTENT_DIR) + "/fonts/DejaVuSans.ttf"});
     Ui& ui = engine.emplace<Ui>(engine);
     Scene& scene = engine.newScene("ui");
     Object& canvas = makeCanvas();
@@ -94,7 +94,8 @@ TEST_F(UiDrawingTest, PressedAndDisabledButtonsAreTinted) {
     ui.handlePointer({{320, 180}, false, false, true});
     button.interactable = false;
     draw();
-    EXPECT_LT(colourDistance(pixel({640, 360}), {0.39f, 0.39f, 0.39f, 1}), 0.03f) << "half-transparent grey on black";
+    EXPECT_LT(colourDistance(pixel({640, 360}), {0.39f, 0.39f, 0.39f, 1}), 0.03f)
+        << "half-transparent grey on black";
 }
 
 }  // namespace

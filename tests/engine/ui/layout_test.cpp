@@ -16,7 +16,8 @@ protected:
     Object& canvasObject = scene.createObject("Canvas");
     Canvas& canvas = canvasObject.addComponent<Canvas>();
 
-    Image& addImage(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size, Object* parent = nullptr) {
+    Image& addImage(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 position, Vec2 size,
+                    Object* parent = nullptr) {
         Object& o = scene.createObject("Image", parent ? parent : &canvasObject);
         RectLayout& l = o.addComponent<RectLayout>();
         l.anchorMin = anchorMin;
@@ -91,17 +92,20 @@ struct FillCase {
 
 TEST(ImageFill, FilledAreaFollowsTheAmount) {
     const FillCase cases[] = {
-        {FillMethod::Horizontal, 0, 0},      {FillMethod::Horizontal, 0.42f, 0.42f}, {FillMethod::Horizontal, 1.5f, 1},
-        {FillMethod::Vertical, 0.3f, 0.3f},  {FillMethod::Radial, 0.125f, 0.125f},   {FillMethod::Radial, 0.25f, 0.25f},
-        {FillMethod::Radial, 0.5f, 0.5f},    {FillMethod::Radial, 0.875f, 0.875f},   {FillMethod::Radial, 1, 1},
-        {FillMethod::Radial, -1, 0},
+        {FillMethod::Horizontal, 0, 0},       {FillMethod::Horizontal, 0.42f, 0.42f},
+        {FillMethod::Horizontal, 1.5f, 1},    {FillMethod::Vertical, 0.3f, 0.3f},
+        {FillMethod::Radial, 0.125f, 0.125f}, {FillMethod::Radial, 0.25f, 0.25f},
+        {FillMethod::Radial, 0.5f, 0.5f},     {FillMethod::Radial, 0.875f, 0.875f},
+        {FillMethod::Radial, 1, 1},           {FillMethod::Radial, -1, 0},
     };
     for (const FillCase& c : cases) {
         std::vector<Vec2> t = fillShape(c.method, c.amount);
         ASSERT_EQ(t.size() % 3, 0u);
         float area = 0;
         for (std::size_t i = 0; i + 2 < t.size(); i += 3)
-            area += std::fabs((t[i + 1].x - t[i].x) * (t[i + 2].y - t[i].y) - (t[i + 1].y - t[i].y) * (t[i + 2].x - t[i].x)) / 2;
+            area += std::fabs((t[i + 1].x - t[i].x) * (t[i + 2].y - t[i].y) -
+                              (t[i + 1].y - t[i].y) * (t[i + 2].x - t[i].x)) /
+                    2;
         EXPECT_NEAR(area, c.area, 1e-5f) << "method " << static_cast<int>(c.method) << " amount " << c.amount;
         for (Vec2 p : t) {
             EXPECT_GE(std::min(p.x, p.y), -1e-6f);

@@ -1,0 +1,26 @@
+#include <benchmark/benchmark.h>
+
+#include "demo_scene.h"
+
+namespace engine {
+namespace {
+
+// One frame of the demo scene (ground, fogged hills, bike and rider, 3D text, the controls camera
+// and the canvas) at 1280 × 720 on the CPU software renderer that screenshots use.
+void BM_DemoFrameOffscreen(benchmark::State& state) {
+    Engine engine;
+    testing::loadDemo(engine, Backend::Offscreen, 1280, 720);
+    for (auto _ : state) engine.frame(1.0f / 60);
+}
+BENCHMARK(BM_DemoFrameOffscreen)->Unit(benchmark::kMillisecond);
+
+// The same frame on the null backend: what headless runs pay for rendering (layout only).
+void BM_DemoFrameNull(benchmark::State& state) {
+    Engine engine;
+    testing::loadDemo(engine, Backend::Null, 1280, 720);
+    for (auto _ : state) engine.frame(1.0f / 60);
+}
+BENCHMARK(BM_DemoFrameNull)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace engine
