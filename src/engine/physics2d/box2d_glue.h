@@ -31,15 +31,24 @@ inline b2Transform frameOf(const Transform& t) {
 }
 
 /// Writes a body pose to a transform, keeping its z and its turns about x and y.
-inline void writePose(Transform& t, b2Vec2 position, float angle) {
+inline void writePose(Transform& t, const b2Transform& pose) {
     Vec3 p = t.position();
-    t.setPosition({position.x, position.y, p.z});
+    t.setPosition({pose.p.x, pose.p.y, p.z});
     Quat q = t.rotation();
     if (q.x == 0 && q.y == 0) {
-        t.setRotation({0, 0, std::sin(angle / 2), std::cos(angle / 2)});
+        // The half-angle turn from the body's own sine and cosine, taking the root that is far
+        // from zero; w stays non-negative either way.
+        float c = pose.q.c, s = pose.q.s;
+        if (c >= 0) {
+            float w = std::sqrt(0.5f * (1 + c));
+            t.setRotation({0, 0, 0.5f * s / w, w});
+        } else {
+            float z = std::copysign(std::sqrt(0.5f * (1 - c)), s);
+            t.setRotation({0, 0, z, 0.5f * s / z});
+        }
     } else {
         Vec3 e = q.eulerAngles();
-        t.setEulerAngles({e.x, e.y, angle * kRadToDeg});
+        t.setEulerAngles({e.x, e.y, pose.q.GetAngle() * kRadToDeg});
     }
 }
 

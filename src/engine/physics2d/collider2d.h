@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/physics2d/behaviour_cache.h"
 
 class b2Body;
 class b2Fixture;
@@ -62,6 +63,7 @@ protected:
 private:
     friend class Physics2D;
     friend class Rigidbody2D;
+    friend class ContactTracker2D;
     friend struct Physics2DFields;
 
     /// Attaches to the nearest body (or a static body of its own) and builds the fixture.
@@ -85,6 +87,7 @@ private:
     Vec3 builtScale_{1, 1, 1};
     Vec3 staticPosition_{};  // the object's pose when the static body was last placed
     Quat staticRotation_{};
+    detail::BehaviourCache receivers_;  // this object's, for contact callbacks
 };
 
 /// A circle of `radius` (scaled by the larger of the object's x and y scale).

@@ -6,83 +6,103 @@
 
 namespace engine {
 
-namespace {
-
-
-void collectBehaviours(const Object& object, std::vector<Ref<Behaviour>>& into) {
-    for (const auto& c : object.components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) into.emplace_back(b);
+bool ContactTracker2D::Touch::operator<(const Touch& o) const {
+    if (low != o.low) return low < o.low;
+    if (high != o.high) return high < o.high;
+    if (childLow != o.childLow) return childLow < o.childLow;
+    return childHigh < o.childHigh;
 }
 
-}  // namespace
+bool ContactTracker2D::hasReceivers(Collider2D& c) {
+    if (!c.receivers_.of(c.object()).empty()) return true;
+    Rigidbody2D* body = c.attachedRigidbody();
+    return body && &body->object() != &c.object() && !body->receivers_.of(body->object()).empty();
+}
+
+Vec2 ContactTracker2D::stepStartVelocity(const Collider2D& c) {
+    return c.attachedRigidbody() ? c.attachedRigidbody()->stepStartVelocity_ : Vec2{};
+}
 
 void ContactTracker2D::collect(b2World& world) {
-    scratch_.clear();
+    touches_.clear();
     for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
         if (!c->IsTouching()) continue;
-        b2Fixture* fa = c->GetFixtureA();
-        b2Fixture* fb = c->GetFixtureB();
-        Collider2D* ca = colliderOf(fa);
-        Collider2D* cb = colliderOf(fb);
+        Collider2D* ca = colliderOf(c->GetFixtureA());
+        Collider2D* cb = colliderOf(c->GetFixtureB());
         if (!ca || !cb) continue;
         bool swapped = cb->id() < ca->id();
-        if (swapped) {
-            std::swap(ca, cb);
-            std::swap(fa, fb);
-        }
-        Pair pair;
-        pair.low = ca->id();
-        pair.high = cb->id();
-        pair.a = ca;
-        pair.b = cb;
-        pair.trigger = fa->IsSensor() || fb->IsSensor();
-        if (!pair.trigger) {
-            pair.relativeVelocity = stepStartVelocity(*cb) - stepStartVelocity(*ca);
-            b2WorldManifold manifold;
-            c->GetWorldManifold(&manifold);
-            // The library's normal runs from its fixture A to B; ours from a to b.
-            Vec2 normal = fromB2(manifold.normal);
-            if (swapped) normal = -normal;
-            for (int i = 0; i < c->GetManifold()->pointCount; ++i)
-                pair.points.push_back({fromB2(manifold.points[i]), normal});
-        }
-        scratch_.push_back(std::move(pair));
+        int childA = c->GetChildIndexA(), childB = c->GetChildIndexB();
+        if (swapped)
+            touches_.push_back({cb->id(), ca->id(), childB, childA, c, true});
+        else
+            touches_.push_back({ca->id(), cb->id(), childA, childB, c, false});
     }
-    std::sort(scratch_.begin(), scratch_.end());
-    // One pair per collider pair: a shape touching several chain segments gathers their points.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < scratch_.size(); ++i) {
-        if (kept > 0 && !(scratch_[kept - 1] < scratch_[i])) {
-            auto& points = scratch_[kept - 1].points;
-            points.insert(points.end(), scratch_[i].points.begin(), scratch_[i].points.end());
-        } else {
-            if (kept != i) scratch_[kept] = std::move(scratch_[i]);
-            ++kept;
+    std::sort(touches_.begin(), touches_.end());
+
+    previous_.swap(current_);
+    previousPoints_.swap(points_);
+    current_.clear();
+    points_.clear();
+    for (const Touch& t : touches_) {
+        b2Fixture* fa = t.contact->GetFixtureA();
+        b2Fixture* fb = t.contact->GetFixtureB();
+        if (t.swapped) std::swap(fa, fb);
+        if (current_.empty() || current_.back().low != t.low || current_.back().high != t.high) {
+            Pair p;
+            p.low = t.low;
+            p.high = t.high;
+            p.a = colliderOf(fa);
+            p.b = colliderOf(fb);
+            p.trigger = fa->IsSensor() || fb->IsSensor();
+            if (!p.trigger) p.relativeVelocity = stepStartVelocity(*p.b) - stepStartVelocity(*p.a);
+            // Contact points are only worth working out for someone to hear of them.
+            p.wantsPoints = !p.trigger && (hasReceivers(*p.a) || hasReceivers(*p.b));
+            p.firstPoint = static_cast<std::uint32_t>(points_.size());
+            current_.push_back(p);
         }
+        if (!current_.back().wantsPoints) continue;
+        b2WorldManifold manifold;
+        t.contact->GetWorldManifold(&manifold);
+        // The library's normal runs from its fixture A to B; ours from a to b.
+        Vec2 normal = t.swapped ? -fromB2(manifold.normal) : fromB2(manifold.normal);
+        int count = t.contact->GetManifold()->pointCount;
+        for (int i = 0; i < count; ++i) points_.push_back({fromB2(manifold.points[i]), normal});
+        current_.back().pointCount += static_cast<std::uint32_t>(count);
     }
-    scratch_.resize(kept);
 
     std::size_t i = 0, j = 0;
-    while (i < current_.size() || j < scratch_.size()) {
-        if (j == scratch_.size() || (i < current_.size() && current_[i] < scratch_[j])) {
-            events_.push_back({Kind::Exit, current_[i++]});
-        } else if (i == current_.size() || scratch_[j] < current_[i]) {
-            events_.push_back({Kind::Enter, scratch_[j++]});
+    while (i < previous_.size() || j < current_.size()) {
+        if (j == current_.size() || (i < previous_.size() && previous_[i] < current_[j])) {
+            Pair gone = previous_[i++];
+            gone.pointCount = 0;
+            events_.push_back({Kind::Exit, gone});
+        } else if (i == previous_.size() || current_[j] < previous_[i]) {
+            events_.push_back({Kind::Enter, current_[j++]});
         } else {
-            events_.push_back({Kind::Stay, scratch_[j++]});
+            events_.push_back({Kind::Stay, current_[j++]});
             ++i;
         }
     }
-    current_.swap(scratch_);
 }
 
 void ContactTracker2D::colliderRemoved(const Collider2D& collider, bool report) {
-    std::uint64_t id = collider.id();
-    auto gone = [id](const Pair& p) { return p.low == id || p.high == id; };
+    const Collider2D* c = &collider;
+    auto involves = [c](const Pair& p) { return p.a == c || p.b == c; };
     if (report)
         for (const Pair& p : current_)
-            if (gone(p)) exits_.push_back({Kind::Exit, p});
-    current_.erase(std::remove_if(current_.begin(), current_.end(), gone), current_.end());
+            if (involves(p)) exits_.push_back({Kind::Exit, p});
+    // Points of erased pairs stay in points_ unused until the next step rebuilds it.
+    current_.erase(std::remove_if(current_.begin(), current_.end(), involves), current_.end());
+    // Queued exits of the collider go out while it still exists (it may be freed before their
+    // turn); without `report` it is being freed now, so they are dropped.
+    std::size_t from = delivering_ && report ? nextEvent_ + 1 : nextEvent_;
+    for (std::size_t k = from; k < events_.size(); ++k) {
+        Event& e = events_[k];
+        if (e.kind != Kind::Exit || !involves(e.pair)) continue;
+        if (report) exits_.push_back(e);
+        e.pair.a = e.pair.b = nullptr;
+    }
+    if (!report) std::erase_if(exits_, [&](const Event& e) { return involves(e.pair); });
     if (!delivering_ && !exits_.empty()) {
         delivering_ = true;
         drainExits();
@@ -90,25 +110,21 @@ void ContactTracker2D::colliderRemoved(const Collider2D& collider, bool report) 
     }
 }
 
+const ContactTracker2D::Pair* ContactTracker2D::find(const Pair& key) const {
+    auto it = std::lower_bound(current_.begin(), current_.end(), key);
+    return it != current_.end() && !(key < *it) ? &*it : nullptr;
+}
+
 void ContactTracker2D::deliver() {
     if (delivering_) return;
     delivering_ = true;
-    std::vector<Event> events;
-    events.swap(events_);
-    for (const Event& e : events) {
-        // A callback may have disabled a collider of a later pair; that pair has had its exit.
-        if (e.kind == Kind::Exit || touching(e.pair)) dispatch(e);
+    for (nextEvent_ = 0; nextEvent_ < events_.size(); ++nextEvent_) {
+        dispatch(events_[nextEvent_]);
         drainExits();
     }
+    events_.clear();
+    nextEvent_ = 0;
     delivering_ = false;
-}
-
-Vec2 ContactTracker2D::stepStartVelocity(const Collider2D& c) {
-    return c.attachedRigidbody() ? c.attachedRigidbody()->stepStartVelocity_ : Vec2{};
-}
-
-bool ContactTracker2D::touching(const Pair& pair) const {
-    return std::binary_search(current_.begin(), current_.end(), pair);
 }
 
 void ContactTracker2D::drainExits() {
@@ -120,51 +136,57 @@ void ContactTracker2D::drainExits() {
 }
 
 void ContactTracker2D::dispatch(const Event& event) {
-    if (Collider2D* a = event.pair.a.get(); a && event.pair.b) deliverTo(*a, *event.pair.b, event, true);
-    if (Collider2D* b = event.pair.b.get(); b && event.pair.a) deliverTo(*b, *event.pair.a, event, false);
+    // A callback may have ended a pair of a later event (its exit went out then), or freed a
+    // collider; re-read the pair before each side.
+    auto live = [&]() -> const Pair* {
+        if (event.kind == Kind::Exit) return event.pair.a && event.pair.b ? &event.pair : nullptr;
+        return find(event.pair);
+    };
+    if (const Pair* p = live()) deliverTo(*p->a, *p->b, event.kind, *p, true);
+    if (const Pair* p = live()) deliverTo(*p->b, *p->a, event.kind, *p, false);
 }
 
-void ContactTracker2D::deliverTo(Collider2D& receiver, Collider2D& other, const Event& event, bool receiverIsA) {
-    std::vector<Ref<Behaviour>> targets;
-    collectBehaviours(receiver.object(), targets);
+void ContactTracker2D::deliverTo(Collider2D& receiver, Collider2D& other, Kind kind, const Pair& pair,
+                                 bool receiverIsA) {
     Rigidbody2D* body = receiver.attachedRigidbody();
-    if (body && &body->object() != &receiver.object()) collectBehaviours(body->object(), targets);
-    if (targets.empty()) return;
-
-    Ref<Collider2D> otherRef(other);
-    if (event.pair.trigger) {
-        for (const Ref<Behaviour>& t : targets) {
-            Behaviour* b = t.get();
-            if (!b || !b->isActiveAndEnabled() || !otherRef) continue;
-            switch (event.kind) {
-                case Kind::Enter: b->onTriggerEnter2D(other); break;
-                case Kind::Stay: b->onTriggerStay2D(other); break;
-                case Kind::Exit: b->onTriggerExit2D(other); break;
-            }
-        }
-        return;
-    }
+    bool bodyElsewhere = body && &body->object() != &receiver.object();
+    bool any = !receiver.receivers_.of(receiver.object()).empty();
+    if (bodyElsewhere) any = !body->receivers_.of(body->object()).empty() || any;
+    if (!any) return;
 
     Collision2D collision;
-    collision.collider = &other;
-    collision.otherCollider = &receiver;
-    collision.rigidbody = other.attachedRigidbody();
-    collision.otherRigidbody = body;
-    collision.relativeVelocity = receiverIsA ? event.pair.relativeVelocity : -event.pair.relativeVelocity;
-    if (event.kind != Kind::Exit) {
-        collision.contacts = event.pair.points;
-        if (receiverIsA)
-            for (ContactPoint2D& p : collision.contacts) p.normal = -p.normal;
-    }
-    for (const Ref<Behaviour>& t : targets) {
-        Behaviour* b = t.get();
-        if (!b || !b->isActiveAndEnabled() || !otherRef) continue;
-        switch (event.kind) {
-            case Kind::Enter: b->onCollisionEnter2D(collision); break;
-            case Kind::Stay: b->onCollisionStay2D(collision); break;
-            case Kind::Exit: b->onCollisionExit2D(collision); break;
+    if (!pair.trigger) {
+        collision.collider = &other;
+        collision.otherCollider = &receiver;
+        collision.rigidbody = other.attachedRigidbody();
+        collision.otherRigidbody = body;
+        collision.relativeVelocity = receiverIsA ? pair.relativeVelocity : -pair.relativeVelocity;
+        if (kind != Kind::Exit) {
+            auto begin = points_.begin() + pair.firstPoint;
+            collision.contacts.assign(begin, begin + pair.pointCount);
+            if (receiverIsA)
+                for (ContactPoint2D& p : collision.contacts) p.normal = -p.normal;
         }
     }
+    // Callbacks may change the lists (a nested delivery refreshes them), so read them afresh each
+    // time and never hold on to an entry.
+    auto call = [&](detail::BehaviourCache& cache) {
+        for (std::size_t i = 0; i < cache.behaviours.size(); ++i) {
+            Behaviour* b = cache.behaviours[i].get();
+            if (!b || !b->isActiveAndEnabled()) continue;
+            if (pair.trigger) {
+                if (kind == Kind::Enter) b->onTriggerEnter2D(other);
+                if (kind == Kind::Stay) b->onTriggerStay2D(other);
+                if (kind == Kind::Exit) b->onTriggerExit2D(other);
+            } else {
+                if (kind == Kind::Enter) b->onCollisionEnter2D(collision);
+                if (kind == Kind::Stay) b->onCollisionStay2D(collision);
+                if (kind == Kind::Exit) b->onCollisionExit2D(collision);
+            }
+        }
+    };
+    call(receiver.receivers_);
+    if (bodyElsewhere && receiver.attachedRigidbody() == body) call(body->receivers_);
 }
 
 }  // namespace engine

@@ -79,8 +79,6 @@ public:
 
     std::size_t bodyCount() const { return bodies_.size(); }
     std::size_t colliderCount() const { return colliders_.size(); }
-    /// The library's world, for tools and measurements that compare with it directly.
-    b2World& world() { return *world_; }
 
 private:
     friend class Rigidbody2D;
@@ -97,6 +95,7 @@ private:
     void removeJoint(WheelJoint2D& joint);
     /// Re-attaches the colliders below `root` after a body appeared or went away there.
     void reattachBelow(const Object& root);
+    b2World& world() { return *world_; }
     b2Body& ground() { return *ground_; }
 
     std::unique_ptr<b2World> world_;

@@ -133,7 +133,7 @@ void Rigidbody2D::afterStep() {
         movePosition_.reset();
         moveRotation_.reset();
     }
-    writePose(transform(), body_->GetPosition(), body_->GetAngle());
+    writePose(transform(), body_->GetTransform());
     recordWrittenPose();
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/physics2d/behaviour_cache.h"
 
 class b2Body;
 
@@ -144,6 +145,7 @@ private:
     bool massDirty_ = true;
     std::optional<Vec2> movePosition_;
     std::optional<float> moveRotation_;  // degrees
+    detail::BehaviourCache receivers_;    // this object's, for its colliders' contacts on children
 };
 
 }  // namespace engine
