@@ -14,6 +14,15 @@ void BM_DemoFrameOffscreen(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoFrameOffscreen)->Unit(benchmark::kMillisecond);
 
+// Without fog every triangle has one colour, which the software renderer fills faster than
+// colours that vary across a triangle: the difference is what per-vertex fog costs.
+void BM_DemoFrameOffscreenNoFog(benchmark::State& state) {
+    Engine engine;
+    testing::loadDemo(engine, Backend::Offscreen, 1280, 720).fog().enabled = false;
+    for (auto _ : state) engine.frame(1.0f / 60);
+}
+BENCHMARK(BM_DemoFrameOffscreenNoFog)->Unit(benchmark::kMillisecond);
+
 // The same frame on the null backend: what headless runs pay for rendering (layout only).
 void BM_DemoFrameNull(benchmark::State& state) {
     Engine engine;

@@ -12,6 +12,9 @@ namespace {
 const Vec3 kLightDirection = Vec3{-0.4f, 0.8f, -0.45f}.normalized();
 constexpr float kAmbient = 0.6f;
 constexpr float kDiffuse = 0.4f;
+// Below this change of the fog factor across a polygon (about 1/20 of the colour difference)
+// the polygon takes one fog colour.
+constexpr float kUniformFogSpread = 0.05f;
 
 Color shaded(Color c, float shade) {
     return {c.r * shade, c.g * shade, c.b * shade, c.a};
@@ -89,16 +92,30 @@ void WorldPass::addPolygon(std::array<Corner, 3> tri, Color color, const Texture
     }
     if (count < 3) return;
 
+    // Fog by corner, unless it hardly changes across the polygon: one colour per triangle lets the
+    // software renderer fill it several times faster than a colour that varies across it.
+    std::array<float, 4> keep;
+    float keepLo = 1, keepHi = 0, keepSum = 0;
+    for (int k = 0; k < count; ++k) {
+        keep[k] = meshFace ? fogKeep(poly[k].view.z) : 1.0f;
+        keepLo = std::min(keepLo, keep[k]);
+        keepHi = std::max(keepHi, keep[k]);
+        keepSum += keep[k];
+    }
+    if (keepHi - keepLo < kUniformFogSpread) keep.fill(keepSum / static_cast<float>(count));
+
     std::array<Vertex2D, 4> screen;
     float depth = 0;
     float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
     for (int k = 0; k < count; ++k) {
-        screen[k] = toScreen(poly[k], color, meshFace);
+        Vec3 p = projection_.toScreen(poly[k].view);
+        Color c = keep[k] < 1 ? Color::lerp(fogColour_, color, keep[k]) : color;
+        screen[k] = {{p.x, p.y}, {c.r, c.g, c.b, color.a}, poly[k].uv};
         depth = std::max(depth, poly[k].view.z);
-        minX = std::min(minX, screen[k].position.x);
-        maxX = std::max(maxX, screen[k].position.x);
-        minY = std::min(minY, screen[k].position.y);
-        maxY = std::max(maxY, screen[k].position.y);
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
     }
     const Rect& vp = projection_.viewport;
     if (maxX < vp.x || minX > vp.x + vp.width || maxY < vp.y || minY > vp.y + vp.height) return;
@@ -107,15 +124,11 @@ void WorldPass::addPolygon(std::array<Corner, 3> tri, Color color, const Texture
         triangles_.push_back({depth, texture, {screen[0], screen[k], screen[k + 1]}});
 }
 
-Vertex2D WorldPass::toScreen(const Corner& c, Color color, bool fogged) const {
-    Vec3 p = projection_.toScreen(c.view);
-    if (fogged && fogOn_) {
-        float span = fogEnd_ - fogStart_;
-        float keep = span > 0 ? clamp01((fogEnd_ - c.view.z) / span) : (c.view.z < fogEnd_ ? 1.0f : 0.0f);
-        color = {lerp(fogColour_.r, color.r, keep), lerp(fogColour_.g, color.g, keep),
-                 lerp(fogColour_.b, color.b, keep), color.a};
-    }
-    return {{p.x, p.y}, color, c.uv};
+float WorldPass::fogKeep(float depth) const {
+    if (!fogOn_) return 1;
+    float span = fogEnd_ - fogStart_;
+    if (span <= 0) return depth < fogEnd_ ? 1.0f : 0.0f;
+    return clamp01((fogEnd_ - depth) / span);
 }
 
 void WorldPass::finish() {

@@ -40,8 +40,10 @@ private:
         const Texture* texture;
         std::array<Vertex2D, 3> v;
     };
-    void addPolygon(std::array<Corner, 3> corners, Color color, const Texture* texture, bool fogged);
-    Vertex2D toScreen(const Corner& c, Color color, bool fogged) const;
+    /// meshFace: culled when it faces away, lit and fogged; otherwise two-sided and drawn as is.
+    void addPolygon(std::array<Corner, 3> corners, Color color, const Texture* texture, bool meshFace);
+    /// How much of a surface's own colour is left at a depth (1: no fog).
+    float fogKeep(float depth) const;
 
     Painter* painter_ = nullptr;
     Vec3 cameraPosition_;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
+#include <SDL.h>
 
 #include <cmath>
 #include <filesystem>
@@ -71,15 +71,34 @@ TEST_F(OffscreenTest, ScreenshotCornerIsTheBackgroundAndTheFileIsAPng) {
 
     std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "render_corner.png";
     ASSERT_TRUE(render.saveScreenshot(file));
-    SDL_Surface* png = IMG_Load(file.string().c_str());
+    std::shared_ptr<Texture> png = Texture::load(file, "shot");
     ASSERT_NE(png, nullptr);
-    EXPECT_EQ(png->w, kWidth);
-    EXPECT_EQ(png->h, kHeight);
-    SDL_FreeSurface(png);
+    EXPECT_EQ(png->width(), kWidth);
+    EXPECT_EQ(png->height(), kHeight);
+    EXPECT_LT(colourDistance(png->pixel(0, 0), camera.backgroundColor), 0.01f);
 
     log::Capture capture;
     EXPECT_FALSE(render.saveScreenshot("/nonexistent-folder/x.png"));
     EXPECT_TRUE(capture.contains("/nonexistent-folder/x.png"));
+    EXPECT_EQ(Texture::load("/nonexistent-folder/x.png", "missing"), nullptr);
+    EXPECT_TRUE(capture.contains("Texture: cannot read /nonexistent-folder/x.png"));
+}
+
+// A window on SDL's offscreen video driver goes through the window path (renderer chosen by SDL,
+// frame read back from it) without a display.
+TEST(WindowBackend, DrawsThroughTheOffscreenVideoDriver) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    Engine engine;
+    Render& render = engine.emplace<Render>(Backend::Window, 200, 100);
+    ASSERT_EQ(render.backend(), Backend::Window);
+    EXPECT_EQ(render.screenWidth(), 200);
+    Scene& scene = engine.newScene("window");
+    Camera& camera = scene.createObject("Cam").addComponent<Camera>();
+    camera.backgroundColor = {1, 0.5f, 0, 1};
+    engine.frame(1.0f / 60);
+    std::shared_ptr<Texture> frame = render.capture();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_LT(colourDistance(frame->pixel(10, 10), camera.backgroundColor), 0.01f);
 }
 
 // Two identical boxes, one near and one far: with fog the far one takes on the fog colour.
