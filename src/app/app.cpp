@@ -1,5 +1,7 @@
 #include "app.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -7,8 +9,13 @@
 
 #include "engine/audio/audio.h"
 #include "engine/data/data.h"
+#include "engine/input/input.h"
+#include "engine/physics2d/physics2d.h"
+#include "engine/physics3d/physics3d.h"
+#include "engine/render/render.h"
 #include "engine/store/store.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/ui.h"
 
 namespace {
 constexpr float kHeadlessFrame = 1.0f / 60;
@@ -18,6 +25,11 @@ std::filesystem::path makeTemporaryDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "ridgeline-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return {};
     return pattern;
+}
+
+engine::Backend renderBackend(const Options& o) {
+    if (!o.headless) return engine::Backend::Window;
+    return o.screenshot ? engine::Backend::Offscreen : engine::Backend::Null;
 }
 }  // namespace
 
@@ -36,55 +48,67 @@ App::~App() {
     }
 }
 
-bool App::setUp() {
-    std::filesystem::path dataDir;
-    if (options_.dataDir) {
-        dataDir = *options_.dataDir;
-    } else if (options_.headless) {
-        temporaryDataDir_ = makeTemporaryDirectory();
-        if (temporaryDataDir_.empty()) {
-            engine::log::error("cannot make a temporary data directory");
-            return false;
-        }
-        dataDir = temporaryDataDir_;
-    } else {
-        dataDir = engine::defaultDataDirectory();
-    }
+std::filesystem::path App::dataDirectory() {
+    if (options_.dataDir) return *options_.dataDir;
+    if (!options_.headless) return engine::defaultDataDirectory();
+    temporaryDataDir_ = makeTemporaryDirectory();
+    if (temporaryDataDir_.empty()) engine::log::error("cannot make a temporary data directory; settings stay in memory");
+    return temporaryDataDir_;
+}
 
+bool App::setUp() {
     engine_ = std::make_unique<engine::Engine>();
     engine::Engine& e = *engine_;
-    e.add(engine::Store::open(dataDir));
-    // Hook order is frame order within each phase: tweens animate before audio follows sources.
+    const std::filesystem::path content = contentDirectory();
+
+    // Hooks run in the order subsystems are added: physics 2D before 3D in the fixed step,
+    // tweens before audio follows its sources, rendering last.
+    e.add(engine::Store::open(dataDirectory()));
+    e.emplace<engine::Physics2D>();
+    e.emplace<engine::Physics3D>();
+    auto& input = e.emplace<engine::Input>(e);
     e.emplace<engine::Tweens>();
     e.emplace<engine::Audio>(e, options_.headless ? engine::AudioBackendKind::Null : engine::AudioBackendKind::Device);
+    engine::RenderSettings renderSettings;
+    renderSettings.backend = renderBackend(options_);
+    renderSettings.width = options_.width;
+    renderSettings.height = options_.height;
+    renderSettings.fontFile = content / "fonts" / "DejaVuSans.ttf";
+    render_ = &e.emplace<engine::Render>(renderSettings);
+    input.setScreenSize(render_->screenWidth(), render_->screenHeight());
+
+    engine::registerPhysics2DComponents(e.registry());
+    engine::registerPhysics3DComponents(e.registry());
     engine::registerAudioComponents(e.registry());
+    engine::registerRenderComponents(e.registry());
+    engine::registerUiComponents(e.registry());
     engine::registerSynthesisedClips(e.assets());
+
     try {
-        e.setSceneSource(std::make_unique<engine::JsonSceneSource>(e, contentDirectory()));
+        e.setSceneSource(std::make_unique<engine::JsonSceneSource>(e, content));
     } catch (const engine::DataError& error) {
         e.fail(error.what());
         return false;
     }
-
     const auto& names = e.sceneSource()->sceneNames();
-    std::string first = options_.scene ? *options_.scene : (names.empty() ? "" : names.front());
+    std::string first = options_.scene ? *options_.scene : names.front();
     return e.loadSceneNow(first);
 }
 
 int App::run() {
     auto wallStart = std::chrono::steady_clock::now();
     if (!setUp()) {
-        if (engine_ && !engine_->failed()) engine_->fail("cannot start");
-        if (options_.headless && engine_) printReport(0);
+        if (!engine_->failed()) engine_->fail("cannot start");
+        if (options_.headless) printReport(0);
         return 1;
     }
-    if (!options_.headless) {
-        std::fprintf(stderr, "ridgeline: the windowed game needs the rendering layer; run with --headless\n");
-        return 1;
-    }
-    runHeadless();
+    if (options_.headless)
+        runHeadless();
+    else
+        runWindowed();
+    if (options_.screenshot) render_->saveScreenshot(*options_.screenshot);
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    printReport(wall);
+    if (options_.headless) printReport(wall);
     return engine_->failed() ? 1 : 0;
 }
 
@@ -93,6 +117,37 @@ void App::runHeadless() {
     const double limit = options_.seconds.value_or(kHeadlessDefaultSeconds);
     // Frames are counted in unscaled time so a paused game still ends.
     while (!e.quitRequested() && e.time().preciseUnscaledTime() + 1e-9 < limit) e.frame(kHeadlessFrame);
+}
+
+void App::runWindowed() {
+    engine::Engine& e = *engine_;
+    auto& input = *e.find<engine::Input>();
+    input.mapKey(SDLK_UP, "ForwardInput");
+    input.mapKey(SDLK_DOWN, "BackwardInput");
+    input.mapKey(SDLK_LEFT, "LeftLean");
+    input.mapKey(SDLK_RIGHT, "RightLean");
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!e.quitRequested()) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE))
+                e.quit();
+            render_->handleEvent(event);
+            input.handleEvent(event);
+        }
+        auto now = Clock::now();
+        e.frame(std::chrono::duration<float>(now - last).count());
+        last = now;
+        if (options_.seconds && e.time().preciseUnscaledTime() >= *options_.seconds) e.quit();
+        // Without vsync, sleep off the rest of the frame the game asked for.
+        if (int fps = e.time().targetFrameRate(); fps > 0) {
+            auto budget = std::chrono::duration<double>(1.0 / fps);
+            auto spent = Clock::now() - now;
+            if (spent < budget)
+                SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(budget - spent).count()));
+        }
+    }
 }
 
 void App::printReport(double wallSeconds) {

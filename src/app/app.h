@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/core.h"
+#include "engine/render/render.h"
 #include "options.h"
 
 /// Builds the engine with every subsystem the run needs and runs frames until the end.
@@ -19,13 +20,16 @@ public:
 
 private:
     bool setUp();
+    std::filesystem::path dataDirectory();
     void runHeadless();
+    void runWindowed();
     /// Adds the report fields every run has and prints the one JSON line.
     void printReport(double wallSeconds);
 
     Options options_;
     std::filesystem::path temporaryDataDir_;  // removed at exit
     std::unique_ptr<engine::Engine> engine_;
+    engine::Render* render_ = nullptr;
 };
 
 /// Where the game's data files are: $RIDGELINE_CONTENT_DIR, else the source tree's content/.

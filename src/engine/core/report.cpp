@@ -6,7 +6,7 @@
 
 namespace engine {
 
-void Report::set(const std::string& key, Value value) {
+void Report::put(const std::string& key, Value value) {
     for (auto& [k, v] : fields_)
         if (k == key) {
             v = std::move(value);

@@ -31,3 +31,21 @@ TEST(Math, RotationsTurnTheRightWay) {
 
 }  // namespace
 }  // namespace engine
+
+#include "engine/core/report.h"
+
+namespace engine {
+namespace {
+
+TEST(Report, KeepsFieldOrderAndEachValueKind) {
+    Report report;
+    report.set("scene", "ingame");
+    report.set("speed", 1234.5);
+    report.set("frames", 7);
+    report.set("ok", true);
+    report.set("scene", std::string("a \"quoted\"\nname"));
+    EXPECT_EQ(report.toJson(), R"({"scene": "a \"quoted\"\nname", "speed": 1234.5, "frames": 7, "ok": true})");
+}
+
+}  // namespace
+}  // namespace engine
