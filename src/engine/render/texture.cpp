@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -68,6 +69,23 @@ Color Texture::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
     const std::uint8_t* p = pixels_.data() + (static_cast<std::size_t>(y) * width_ + x) * 4;
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+int loadTextures(AssetLibrary& assets, const std::filesystem::path& folder) {
+    std::error_code error;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.is_regular_file() && entry.path().extension() == ".png") files.push_back(entry.path());
+    // Sorted, so the log reads the same on every machine.
+    std::sort(files.begin(), files.end());
+    int added = 0;
+    for (const auto& file : files) {
+        if (auto texture = Texture::load(file, file.stem().string())) {
+            assets.add(std::move(texture));
+            ++added;
+        }
+    }
+    return added;
 }
 
 }  // namespace engine

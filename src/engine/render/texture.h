@@ -42,4 +42,9 @@ private:
     std::uint64_t id_;
 };
 
+/// Loads every .png file directly in `folder` as a texture named after the file without its
+/// extension ("helmet_red.png" → "helmet_red") into `assets`, so scene files can name them.
+/// Returns how many were added; unreadable files are logged and skipped, a missing folder adds none.
+int loadTextures(AssetLibrary& assets, const std::filesystem::path& folder);
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/core.h"
 #include "engine/render/render.h"
@@ -82,6 +83,26 @@ TEST_F(OffscreenTest, ScreenshotCornerIsTheBackgroundAndTheFileIsAPng) {
     EXPECT_TRUE(capture.contains("/nonexistent-folder/x.png"));
     EXPECT_EQ(Texture::load("/nonexistent-folder/x.png", "missing"), nullptr);
     EXPECT_TRUE(capture.contains("Texture: cannot read /nonexistent-folder/x.png"));
+}
+
+TEST_F(OffscreenTest, TexturesInAFolderAreNamedByTheirFiles) {
+    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "render_textures";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    draw();
+    ASSERT_TRUE(render.saveScreenshot(folder / "sky.png"));
+    ASSERT_TRUE(render.saveScreenshot(folder / "helmet_red.png"));
+    { std::ofstream(folder / "broken.png") << "not a picture"; }
+    { std::ofstream(folder / "notes.txt") << "skipped"; }
+
+    AssetLibrary assets;
+    log::Capture capture;
+    EXPECT_EQ(loadTextures(assets, folder), 2);
+    EXPECT_TRUE(capture.contains("broken.png"));
+    ASSERT_NE(assets.find<Texture>("helmet_red"), nullptr);
+    EXPECT_EQ(assets.find<Texture>("sky")->width(), kWidth);
+    EXPECT_EQ(assets.find<Texture>("notes"), nullptr);
+    EXPECT_EQ(loadTextures(assets, folder / "missing"), 0);
 }
 
 // A window on SDL's offscreen video driver goes through the window path (renderer chosen by SDL,
