@@ -18,7 +18,8 @@ struct BehaviourCache {
         const auto& components = object.components();
         bool same = seen.size() == components.size();
         // A freed component reads null in `seen`, so a new one at its address is still a change.
-        for (std::size_t i = 0; same && i < components.size(); ++i) same = seen[i].get() == components[i].get();
+        for (std::size_t i = 0; same && i < components.size(); ++i)
+            same = seen[i].get() == components[i].get();
         if (same) return behaviours;
         seen.clear();
         behaviours.clear();

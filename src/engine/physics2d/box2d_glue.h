@@ -14,8 +14,12 @@ class Collider2D;
 class Rigidbody2D;
 class WheelJoint2D;
 
-inline b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
-inline Vec2 fromB2(b2Vec2 v) { return {v.x, v.y}; }
+inline b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+inline Vec2 fromB2(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
 /// The turn about z of a rotation, radians. A pure z turn is read exactly; otherwise through the
 /// Euler angles, whose z is applied first.

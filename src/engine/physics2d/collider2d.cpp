@@ -14,7 +14,8 @@ Collider2D::~Collider2D() {
 void Collider2D::onEnable() {
     Physics2D* physics = engine().find<Physics2D>();
     if (!physics) {
-        log::error(std::string(typeName()) + " on '" + object().path() + "' found no Physics2D in the engine");
+        log::error(std::string(typeName()) + " on '" + object().path() +
+                   "' found no Physics2D in the engine");
         return;
     }
     physics_ = physics;

@@ -33,7 +33,7 @@ private:
         Collider2D* b = nullptr;
         bool trigger = false;
         bool wantsPoints = false;
-        Vec2 relativeVelocity;  // b's body minus a's, as the step began
+        Vec2 relativeVelocity;                         // b's body minus a's, as the step began
         std::uint32_t firstPoint = 0, pointCount = 0;  // in the points list of the same step
         bool operator<(const Pair& o) const { return low != o.low ? low < o.low : high < o.high; }
     };
@@ -57,7 +57,7 @@ private:
     void drainExits();
 
     std::vector<Touch> touches_;
-    std::vector<Pair> current_;  // sorted by key
+    std::vector<Pair> current_;           // sorted by key
     std::vector<ContactPoint2D> points_;  // of current_; normals point from a toward b
     std::vector<Pair> previous_;
     std::vector<ContactPoint2D> previousPoints_;

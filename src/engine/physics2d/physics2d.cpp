@@ -52,8 +52,12 @@ Physics2D::~Physics2D() {
     world_->SetDestructionListener(nullptr);
 }
 
-Vec2 Physics2D::gravity() const { return fromB2(world_->GetGravity()); }
-void Physics2D::setGravity(Vec2 gravity) { world_->SetGravity(toB2(gravity)); }
+Vec2 Physics2D::gravity() const {
+    return fromB2(world_->GetGravity());
+}
+void Physics2D::setGravity(Vec2 gravity) {
+    world_->SetGravity(toB2(gravity));
+}
 
 void Physics2D::fixedStep(float seconds) {
     for (Collider2D* c : colliders_) c->beforeStep();
@@ -64,7 +68,9 @@ void Physics2D::fixedStep(float seconds) {
     contacts_->collect(*world_);
 }
 
-void Physics2D::deliverContacts() { contacts_->deliver(); }
+void Physics2D::deliverContacts() {
+    contacts_->deliver();
+}
 
 void Physics2D::addBody(Rigidbody2D& body) {
     bodies_.push_back(&body);
@@ -104,7 +110,9 @@ void Physics2D::removeCollider(Collider2D& collider, bool reportExits) {
     contacts_->colliderRemoved(collider, reportExits);
 }
 
-void Physics2D::addJoint(WheelJoint2D& joint) { joints_.push_back(&joint); }
+void Physics2D::addJoint(WheelJoint2D& joint) {
+    joints_.push_back(&joint);
+}
 
 void Physics2D::removeJoint(WheelJoint2D& joint) {
     joints_.erase(std::remove(joints_.begin(), joints_.end(), &joint), joints_.end());

@@ -32,12 +32,12 @@ struct ContactPoint2D {
 
 /// What a collision callback receives, seen from the receiving side.
 struct Collision2D {
-    Collider2D* collider = nullptr;        ///< the other collider
-    Collider2D* otherCollider = nullptr;   ///< the receiver's own collider
-    Rigidbody2D* rigidbody = nullptr;      ///< the other collider's body (null when static)
-    Rigidbody2D* otherRigidbody = nullptr; ///< the own collider's body
-    Vec2 relativeVelocity;                 ///< other body's velocity minus own as the step began, units/s
-    std::vector<ContactPoint2D> contacts;  ///< empty on exit
+    Collider2D* collider = nullptr;         ///< the other collider
+    Collider2D* otherCollider = nullptr;    ///< the receiver's own collider
+    Rigidbody2D* rigidbody = nullptr;       ///< the other collider's body (null when static)
+    Rigidbody2D* otherRigidbody = nullptr;  ///< the own collider's body
+    Vec2 relativeVelocity;                  ///< other body's velocity minus own as the step began, units/s
+    std::vector<ContactPoint2D> contacts;   ///< empty on exit
 };
 
 /// The closest hit of a ray.
@@ -71,8 +71,8 @@ public:
     /// The nearest collider on the ray from `origin` along `direction` (any length but zero) within
     /// `distance`; colliders on layers outside `layerMask` are passed over, and so are triggers
     /// unless `hitTriggers`. Empty on a miss.
-    std::optional<RaycastHit2D> raycast(Vec2 origin, Vec2 direction, float distance, int layerMask = kAllLayers,
-                                        bool hitTriggers = false) const;
+    std::optional<RaycastHit2D> raycast(Vec2 origin, Vec2 direction, float distance,
+                                        int layerMask = kAllLayers, bool hitTriggers = false) const;
 
     void fixedStep(float seconds) override;
     void deliverContacts() override;

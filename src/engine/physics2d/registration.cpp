@@ -52,6 +52,8 @@ struct Physics2DFields {
     }
 };
 
-void registerPhysics2DComponents(ComponentRegistry& registry) { Physics2DFields::add(registry); }
+void registerPhysics2DComponents(ComponentRegistry& registry) {
+    Physics2DFields::add(registry);
+}
 
 }  // namespace engine

@@ -170,8 +170,8 @@ void Rigidbody2D::setAngularDrag(float perSecond) {
 }
 
 Vec2 Rigidbody2D::centerOfMass() const {
-    if (customCenterOfMass_ || !body_) return customCenterOfMass_ ? centerOfMass_ : Vec2{};
-    return fromB2(body_->GetLocalCenter());
+    if (customCenterOfMass_) return centerOfMass_;
+    return body_ ? fromB2(body_->GetLocalCenter()) : Vec2{};
 }
 
 void Rigidbody2D::setCenterOfMass(Vec2 local) {
@@ -215,7 +215,9 @@ void Rigidbody2D::setConstraints(RigidbodyConstraints2D constraints) {
     }
 }
 
-Vec2 Rigidbody2D::velocity() const { return body_ ? fromB2(body_->GetLinearVelocity()) : velocity_; }
+Vec2 Rigidbody2D::velocity() const {
+    return body_ ? fromB2(body_->GetLinearVelocity()) : velocity_;
+}
 
 void Rigidbody2D::setVelocity(Vec2 unitsPerSecond) {
     if (body_)

@@ -33,7 +33,8 @@ inline RigidbodyConstraints2D operator|(RigidbodyConstraints2D a, RigidbodyConst
     return static_cast<RigidbodyConstraints2D>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
 }
 inline bool hasFlag(RigidbodyConstraints2D set, RigidbodyConstraints2D flag) {
-    return (static_cast<std::uint8_t>(set) & static_cast<std::uint8_t>(flag)) == static_cast<std::uint8_t>(flag);
+    return (static_cast<std::uint8_t>(set) & static_cast<std::uint8_t>(flag)) ==
+           static_cast<std::uint8_t>(flag);
 }
 
 /// A 2D rigid body. It drives its object's world x, y and rotation about z after every fixed step;
@@ -136,16 +137,16 @@ private:
     // State while the body is in the world.
     Physics2D* physics_ = nullptr;
     b2Body* body_ = nullptr;
-    Vec2 velocity_{};         // kept while no body exists
+    Vec2 velocity_{};            // kept while no body exists
     float angularVelocity_ = 0;  // degrees per second, likewise
-    Vec3 writtenPosition_{};  // the object's pose as the last write-back left it
+    Vec3 writtenPosition_{};     // the object's pose as the last write-back left it
     Quat writtenRotation_{};
-    Vec2 heldPosition_{};     // what frozen axes hold
+    Vec2 heldPosition_{};       // what frozen axes hold
     Vec2 stepStartVelocity_{};  // for collisions: the velocity before the step resolved them
     bool massDirty_ = true;
     std::optional<Vec2> movePosition_;
     std::optional<float> moveRotation_;  // degrees
-    detail::BehaviourCache receivers_;    // this object's, for its colliders' contacts on children
+    detail::BehaviourCache receivers_;   // this object's, for its colliders' contacts on children
 };
 
 }  // namespace engine

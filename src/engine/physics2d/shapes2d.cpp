@@ -26,7 +26,8 @@ const char* polygonProblem(const std::vector<b2Vec2>& p) {
     int sign = 0;
     for (std::size_t i = 0; i < p.size(); ++i) {
         b2Vec2 a = p[i], b = p[(i + 1) % p.size()], c = p[(i + 2) % p.size()];
-        if (b2DistanceSquared(a, b) <= b2_linearSlop * b2_linearSlop) return "polygon points lie too close together";
+        if (b2DistanceSquared(a, b) <= b2_linearSlop * b2_linearSlop)
+            return "polygon points lie too close together";
         float turn = b2Cross(b - a, c - b);
         int s = turn > 0 ? 1 : (turn < 0 ? -1 : 0);
         if (s != 0 && sign != 0 && s != sign) return "the polygon is not convex";

@@ -30,7 +30,9 @@ void WheelJoint2D::onDisable() {
     physics_ = nullptr;
 }
 
-Rigidbody2D* WheelJoint2D::attachedRigidbody() const { return object().getComponent<Rigidbody2D>(); }
+Rigidbody2D* WheelJoint2D::attachedRigidbody() const {
+    return object().getComponent<Rigidbody2D>();
+}
 
 void WheelJoint2D::prepare() {
     if (!joint_) {
@@ -41,7 +43,8 @@ void WheelJoint2D::prepare() {
         b2Body* other = connected ? connected->body_ : &physics_->ground();
         if (other == own->body_) {
             if (!reportedSelf_)
-                log::error("WheelJoint2D on '" + object().path() + "' connects its body to itself; it does nothing");
+                log::error("WheelJoint2D on '" + object().path() +
+                           "' connects its body to itself; it does nothing");
             reportedSelf_ = true;
             return;
         }
@@ -72,7 +75,8 @@ void WheelJoint2D::applySpring() {
     float stiffness = 0, damping = 0;
     // The conversion reads the bodies' masses as they are now; a mass change sets springDirty_.
     if (frequency_ > 0)
-        b2LinearStiffness(stiffness, damping, frequency_, dampingRatio_, joint_->GetBodyA(), joint_->GetBodyB());
+        b2LinearStiffness(stiffness, damping, frequency_, dampingRatio_, joint_->GetBodyA(),
+                          joint_->GetBodyB());
     auto* wheel = static_cast<b2WheelJoint*>(joint_);
     wheel->SetStiffness(stiffness);
     wheel->SetDamping(damping);
@@ -105,7 +109,9 @@ void WheelJoint2D::setConnectedAnchor(Vec2 local) {
     rebuild();
 }
 
-void WheelJoint2D::setAutoConfigureConnectedAnchor(bool automatic) { autoConfigureConnectedAnchor_ = automatic; }
+void WheelJoint2D::setAutoConfigureConnectedAnchor(bool automatic) {
+    autoConfigureConnectedAnchor_ = automatic;
+}
 
 void WheelJoint2D::setSuspension(JointSuspension2D suspension) {
     bool turned = suspension.angle != suspensionAngle_;

@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FreezeCase{"X", F::FreezePositionX, false, false, true, true},
                       FreezeCase{"Y", F::FreezePositionY, false, true, false, true},
                       FreezeCase{"Rotation", F::FreezeRotation, false, true, true, false},
-                      FreezeCase{"XAndRotation", F::FreezePositionX | F::FreezeRotation, false, false, true, false},
+                      FreezeCase{"XAndRotation", F::FreezePositionX | F::FreezeRotation, false, false, true,
+                                 false},
                       FreezeCase{"All", F::FreezeAll, false, false, false, false},
                       FreezeCase{"KinematicAll", F::FreezeAll, true, false, false, false},
                       FreezeCase{"KinematicY", F::FreezePositionY, true, true, false, true}),
@@ -92,6 +93,43 @@ TEST_F(Bodies2D, ObjectMovedByCodeTeleportsItsBodyAndKeepsItsDepthAndTilt) {
     EXPECT_NEAR(body.position().y, -3, 1e-5f);
     EXPECT_NEAR(body.rotation(), 90.9f, 1e-3f);
     EXPECT_NEAR(body.angularVelocity(), 45, 1e-3f) << "a teleport keeps the velocity";
+}
+
+TEST_F(Bodies2D, WritingThePoseKeepsTheTurnsAboutXAndY) {
+    physics.setGravity({0, 0});
+    Object& o = place("Tilted", {0, 0});
+    o.transform().setEulerAngles({20, 30, 0});
+    o.addComponent<CircleCollider2D>();
+    auto& body = o.addComponent<Rigidbody2D>();
+    body.setAngularDrag(0);
+    body.setAngularVelocity(50);
+    steps(50);
+    Vec3 e = o.transform().eulerAngles();
+    EXPECT_NEAR(e.x, 20, 1e-3f);
+    EXPECT_NEAR(e.y, 30, 1e-3f);
+    EXPECT_NEAR(e.z, 50, 1e-2f);
+    EXPECT_NEAR(body.rotation(), 50, 1e-2f);
+}
+
+TEST_F(Bodies2D, CollidersMoveBetweenTheirBodyAndStaticAsTheBodyComesAndGoes) {
+    Object& o = place("Crate", {0, 5});
+    auto& shape = o.addComponent<BoxCollider2D>();
+    auto& body = o.addComponent<Rigidbody2D>();
+    EXPECT_EQ(shape.attachedRigidbody(), &body);
+    steps(5);
+    float y = body.position().y;
+    EXPECT_LT(y, 5);
+
+    body.setEnabled(false);
+    EXPECT_EQ(shape.attachedRigidbody(), nullptr);
+    steps(5);
+    EXPECT_EQ(at(o).y, y) << "without its body the crate is static";
+    ASSERT_TRUE(physics.raycast({-3, y}, {1, 0}, 5)) << "and still there to hit";
+
+    body.setEnabled(true);
+    EXPECT_EQ(shape.attachedRigidbody(), &body);
+    steps(5);
+    EXPECT_LT(at(o).y, y) << "back on its body it falls again";
 }
 
 TEST_F(Bodies2D, MassAndCentreOfMassAreWhatWasSet) {

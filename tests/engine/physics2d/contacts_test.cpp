@@ -85,7 +85,8 @@ TEST_F(Contacts2D, CollisionReachesBothBodiesAndTheBodyObjectOfAChildCollider) {
     EXPECT_EQ(seenByMover.rigidbody, &targetBody);
     EXPECT_EQ(seenByMover.otherRigidbody, &mover);
     ASSERT_FALSE(seenByMover.contacts.empty());
-    EXPECT_LT(seenByMover.contacts[0].normal.x, -0.9f) << "normals point from the other collider to the receiver";
+    EXPECT_LT(seenByMover.contacts[0].normal.x, -0.9f)
+        << "normals point from the other collider to the receiver";
     EXPECT_LT(seenByMover.relativeVelocity.x, 0);
 
     const Collision2D& seenByHull = hullLog.collisions.front();
@@ -93,6 +94,20 @@ TEST_F(Contacts2D, CollisionReachesBothBodiesAndTheBodyObjectOfAChildCollider) {
     ASSERT_FALSE(seenByHull.contacts.empty());
     EXPECT_GT(seenByHull.contacts[0].normal.x, 0.9f);
     EXPECT_NEAR(seenByHull.contacts[0].point.x, 2.5f, 0.1f);
+}
+
+TEST_F(Contacts2D, EachColliderOfABodyInATriggerStaysOncePerStep) {
+    BoxCollider2D& pad = box("Pad", {0, 0}, {6, 2});
+    pad.setTrigger(true);
+    Object& rig = place("Rig", {0, 0});
+    auto& body = rig.addComponent<Rigidbody2D>();
+    body.setGravityScale(0);
+    auto& rigLog = rig.addComponent<ContactLog>();
+    for (float x : {-1.0f, 1.0f}) place("Wheel", {x, 0}, 0, &rig).addComponent<CircleCollider2D>();
+    steps(11);
+    // Each wheel: an enter on the first step, then a stay on each of the next ten.
+    EXPECT_EQ(rigLog.count("trigger enter Pad"), 2);
+    EXPECT_EQ(rigLog.count("trigger stay Pad"), 20);
 }
 
 struct EndCase {
@@ -122,12 +137,12 @@ TEST_P(ContactEnds, EndsThePairWithOneExit) {
     EXPECT_EQ(zoneLog.count("trigger stay"), staysBefore) << "no stays after the exit";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, ContactEnds,
-                         ::testing::Values(EndCase{"Disabled", [](Engine&, Collider2D& c) { c.setEnabled(false); }},
-                                           EndCase{"Deactivated",
-                                                   [](Engine&, Collider2D& c) { c.object().setActive(false); }},
-                                           EndCase{"Destroyed", [](Engine& e, Collider2D& c) { e.destroy(c.object()); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, ContactEnds,
+    ::testing::Values(EndCase{"Disabled", [](Engine&, Collider2D& c) { c.setEnabled(false); }},
+                      EndCase{"Deactivated", [](Engine&, Collider2D& c) { c.object().setActive(false); }},
+                      EndCase{"Destroyed", [](Engine& e, Collider2D& c) { e.destroy(c.object()); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Does what game callbacks do on a finish or a crash: switch bodies, spawn, switch colliders off.
 class Reactor : public Behaviour {

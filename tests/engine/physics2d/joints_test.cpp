@@ -1,5 +1,5 @@
-#include "rig2d.h"
 #include <cmath>
+#include "rig2d.h"
 
 #include "world2d.h"
 
@@ -31,7 +31,8 @@ float offLine(const WheelJoint2D& joint) {
     Vec2 axis{std::cos(turn), std::sin(turn)};
     float r = body.rotation() * kDegToRad;
     Vec2 a = joint.anchor();
-    Vec2 anchor = body.position() + Vec2{a.x * std::cos(r) - a.y * std::sin(r), a.x * std::sin(r) + a.y * std::cos(r)};
+    Vec2 anchor =
+        body.position() + Vec2{a.x * std::cos(r) - a.y * std::sin(r), a.x * std::sin(r) + a.y * std::cos(r)};
     Vec2 d = joint.connectedBody()->position() - anchor;
     return std::fabs(d.x * axis.y - d.y * axis.x);
 }

@@ -87,10 +87,10 @@ TEST_F(World2D, BadShapesAreALoggedErrorAndBuildNothing) {
         const char* what;
         std::vector<Vec2> points;
     };
-    for (const Bad& bad : {Bad{"not convex", {{0, 0}, {2, 0}, {1, 0.3f}, {2, 2}, {0, 2}}},
-                           Bad{"at least 3", {{0, 0}, {1, 0}}},
-                           Bad{"at most 8", {{0, 0}, {1, 0}, {2, 0.5f}, {2.5f, 1}, {2.6f, 2}, {2, 3}, {1, 3.5f},
-                                             {0, 3}, {-0.5f, 1.5f}}}}) {
+    for (const Bad& bad :
+         {Bad{"not convex", {{0, 0}, {2, 0}, {1, 0.3f}, {2, 2}, {0, 2}}}, Bad{"at least 3", {{0, 0}, {1, 0}}},
+          Bad{"at most 8",
+              {{0, 0}, {1, 0}, {2, 0.5f}, {2.5f, 1}, {2.6f, 2}, {2, 3}, {1, 3.5f}, {0, 3}, {-0.5f, 1.5f}}}}) {
         log::Capture capture;
         Object& o = place(std::string("Bad ") + bad.what, {0, 0});
         o.addComponent<PolygonCollider2D>().setPoints(bad.points);

@@ -43,7 +43,9 @@ WheelJoint2D& joint(Object& on, Rigidbody2D& wheelBody, Vec2 anchor, float angle
 
 }  // namespace
 
-Rig build(Scene& scene, int segments) { return build(scene, terrain(segments)); }
+Rig build(Scene& scene, int segments) {
+    return build(scene, terrain(segments));
+}
 
 Rig build(Scene& scene, std::vector<Vec2> ground) {
     scene.createObject("Terrain").addComponent<EdgeCollider2D>().setPoints(std::move(ground));
