@@ -430,7 +430,12 @@ void remap(const CopyMap& copies) {
 }  // namespace
 
 Object& Engine::instantiate(const Object& original, Object* parent) {
-    Scene& home = parent ? parent->scene() : *active_;
+    return copyInto(original, parent ? parent->scene() : *active_, parent);
+}
+
+Object& Engine::instantiate(const Object& original, Scene& scene) { return copyInto(original, scene, nullptr); }
+
+Object& Engine::copyInto(const Object& original, Scene& home, Object* parent) {
     // Build the copy detached (asleep), remap it, then hang it in place and wake it.
     CopyMap copies;
     std::function<std::unique_ptr<Object>(const Object&)> build = [&](const Object& from) {

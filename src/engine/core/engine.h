@@ -100,6 +100,8 @@ public:
     /// A copy of `original` and its subtree, with references inside the copy remapped to the copy.
     /// It goes under `parent` (null: a root of the active scene) and wakes if active.
     Object& instantiate(const Object& original, Object* parent = nullptr);
+    /// As instantiate, as a root of `scene` (a scene being built stays asleep until it wakes).
+    Object& instantiate(const Object& original, Scene& scene);
     /// A copy of the named prefab, or null (logged) if there is none.
     Object* instantiatePrefab(std::string_view name, Object* parent = nullptr);
     /// Destroys at the end of the frame.
@@ -147,6 +149,7 @@ private:
     bool requestLoad(std::string name, std::shared_ptr<AsyncLoad> async);
     template <class F>
     void eachLiveBehaviour(F&& call);
+    Object& copyInto(const Object& original, Scene& home, Object* parent);
 
     ComponentRegistry registry_;
     AssetLibrary assets_;

@@ -10,7 +10,9 @@
 // Components and fields go by their registered names (see ComponentRegistry). Object references
 // are paths from the file's roots ("Level/Start"; in a prefab they start with the prefab root's
 // name), component references the path of the object holding the component, assets their
-// registered name, enums their name; null means none. A bad file is a DataError whose message
+// registered name, enums their name; null means none. An object {"prefab": "NAME", ...} is a copy
+// of that prefab; its other keys ("name", "position", "active", "components", "children" ...) apply on
+// top, and the file's references may point into the copy. A bad file is a DataError whose message
 // reads "FILE: OBJECT/PATH: Component.field: what is wrong".
 
 #include <filesystem>

@@ -23,8 +23,8 @@ constexpr int kMaxDepth = 256;
 // How many known names an error lists before it trails off.
 constexpr std::size_t kNamesListed = 6;
 
-constexpr std::array<std::string_view, 9> kObjectKeys = {
-    "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
+constexpr std::array<std::string_view, 10> kObjectKeys = {"name",  "tag",        "layer",    "active", "position",
+                                                          "rotation", "scale", "components", "children", "prefab"};
 
 std::string joinNames(const std::vector<std::string>& names) {
     if (names.empty()) return "none";
@@ -94,6 +94,7 @@ Object& SceneBuilder::buildRoot(const json& object, const std::string& where) {
 Object& SceneBuilder::buildObject(const json& object, Object* parent, const std::string& parentPath,
                                   const std::string& where, int depth) {
     if (!object.is_object()) fail(where, "expected an object, got " + describeJson(object));
+    if (object.contains("prefab")) return buildPrefabInstance(object, parent, parentPath, where, depth);
     auto name = object.find("name");
     if (name == object.end()) fail(where, "missing key 'name'");
     if (!name->is_string()) fail(where + ": name", "expected a string, got " + describeJson(*name));
@@ -112,6 +113,38 @@ Object& SceneBuilder::buildObject(const json& object, Object* parent, const std:
         applyObjectKey(made, path, key, value, depth);
     }
     return made;
+}
+
+Object& SceneBuilder::buildPrefabInstance(const json& object, Object* parent, const std::string& parentPath,
+                                          const std::string& where, int depth) {
+    const json& prefabName = object["prefab"];
+    if (!prefabName.is_string()) fail(where + ": prefab", "expected a string, got " + describeJson(prefabName));
+    SceneSource* source = engine_.sceneSource();
+    Object* original = source ? source->prefab(prefabName.get<std::string>()) : nullptr;
+    if (!original) fail(where + ": prefab", "no prefab named '" + prefabName.get<std::string>() + "'");
+    Object& made = parent ? engine_.instantiate(*original, parent) : engine_.instantiate(*original, into_);
+    if (auto name = object.find("name"); name != object.end()) {
+        if (!name->is_string() || name->get_ref<const std::string&>().empty() ||
+            name->get_ref<const std::string&>().find('/') != std::string::npos)
+            fail(where + ": name", "expected an object name, got " + describeJson(*name));
+        made.setName(name->get<std::string>());
+    }
+    // The copy's own references were remapped by the copy; the file's references may point into it.
+    std::string path = parent ? parentPath + "/" + made.name() : made.name();
+    registerSubtree(made, path);
+    for (const auto& [key, value] : object.items()) {
+        if (key == "prefab" || key == "name") continue;
+        if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
+            fail(path, "unknown key '" + key + "'");
+        applyObjectKey(made, path, key, value, depth);
+    }
+    return made;
+}
+
+void SceneBuilder::registerSubtree(Object& object, const std::string& path) {
+    ++byPath_.try_emplace(path, PathEntry{&object, 0}).first->second.count;
+    for (std::size_t i = 0; i < object.childCount(); ++i)
+        registerSubtree(object.child(i), path + "/" + object.child(i).name());
 }
 
 void SceneBuilder::applyObjectKey(Object& object, const std::string& path, const std::string& key,

@@ -55,6 +55,10 @@ class SceneBuilder {
 
     Object& buildObject(const nlohmann::json& object, Object* parent, const std::string& parentPath,
                         const std::string& where, int depth);
+    /// An object given as {"prefab": NAME, ...}: a copy of the prefab, then the other keys on top.
+    Object& buildPrefabInstance(const nlohmann::json& object, Object* parent, const std::string& parentPath,
+                                const std::string& where, int depth);
+    void registerSubtree(Object& object, const std::string& path);
     void applyObjectKey(Object& object, const std::string& path, const std::string& key,
                         const nlohmann::json& value, int depth);
     void buildComponent(const nlohmann::json& component, Object& object, const std::string& path,

@@ -167,3 +167,31 @@ TEST_F(ContentTest, MissingPrefabIsLoggedAndBadPrefabFailsTheEngine) {
 
 }  // namespace
 }  // namespace datatest
+
+namespace datatest {
+namespace {
+
+TEST_F(ContentTest, ScenesPlacePrefabCopiesThatTheirReferencesReachInto) {
+    installSource();
+    write("prefabs/Bridge.json", R"({"object": {"name": "Bridge",
+        "components": [{"type": "Probe", "target": "Bridge/Plank"}], "children": [{"name": "Plank"}]}})");
+    write("scenes/start.json", R"({"objects": [
+        {"name": "Level", "children": [{"prefab": "Bridge", "name": "River", "position": [5, 0, 0],
+                                         "children": [{"name": "Extra"}]}]},
+        {"name": "Watcher", "components": [{"type": "Probe", "target": "Level/River/Plank"}]}]})");
+    ASSERT_TRUE(engine.loadSceneNow("start")) << engine.failure();
+    Object* river = engine.activeScene().findPath("Level/River");
+    ASSERT_NE(river, nullptr);
+    EXPECT_EQ(river->transform().position().x, 5);
+    EXPECT_NE(river->findChild("Extra"), nullptr);
+    EXPECT_EQ(river->getComponent<Probe>()->target.get(), river->findChild("Plank")) << "remapped into the copy";
+    EXPECT_TRUE(river->getComponent<Probe>()->awoken);
+    EXPECT_EQ(engine.activeScene().findPath("Watcher")->getComponent<Probe>()->target.get(), river->findChild("Plank"));
+
+    write("scenes/start.json", R"({"objects": [{"prefab": "Nowhere"}]})");
+    EXPECT_FALSE(engine.loadSceneNow("start"));
+    EXPECT_THAT(engine.failure(), HasSubstr("start.json: objects[0]: prefab: no prefab named 'Nowhere'"));
+}
+
+}  // namespace
+}  // namespace datatest
