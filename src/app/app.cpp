@@ -12,10 +12,12 @@
 #include "engine/input/input.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/physics3d/physics3d.h"
+#include "engine/platform/platform.h"
 #include "engine/render/render.h"
 #include "engine/store/store.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui.h"
+#include "game.h"
 
 namespace {
 constexpr float kHeadlessFrame = 1.0f / 60;
@@ -75,6 +77,7 @@ bool App::setUp() {
     renderSettings.height = options_.height;
     renderSettings.fontFile = content / "fonts" / "DejaVuSans.ttf";
     render_ = &e.emplace<engine::Render>(renderSettings);
+    e.emplace<engine::Vibration>(!options_.headless);
     input.setScreenSize(render_->screenWidth(), render_->screenHeight());
 
     engine::registerPhysics2DComponents(e.registry());
@@ -83,6 +86,7 @@ bool App::setUp() {
     engine::registerRenderComponents(e.registry());
     engine::registerUiComponents(e.registry());
     engine::registerSynthesisedClips(e.assets());
+    game::install(e);
 
     try {
         e.setSceneSource(std::make_unique<engine::JsonSceneSource>(e, content));

@@ -8,6 +8,8 @@
 /// scenes for the whole game.
 class MenuPage : public engine::Behaviour {
 public:
+    MenuPage();
+
     static inline const std::string vehicledata = "vehicledata";
     static inline const std::string leveldata = "leveldata";
     static inline const std::string coinsdata = "coinsdata";

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/core/registry.h"
+
+namespace game {
+
+/// Registers the bike behaviours with their scene-file fields.
+void registerBikeComponents(engine::ComponentRegistry& registry);
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "cameras/register_cameras.h"
+
+namespace game {
+
+void registerCameraComponents(engine::ComponentRegistry& /*registry*/) {}
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/core/registry.h"
+
+namespace game {
+
+/// Registers the cameras behaviours with their scene-file fields.
+void registerCameraComponents(engine::ComponentRegistry& registry);
+
+}  // namespace game

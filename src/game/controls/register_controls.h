@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/core/registry.h"
+
+namespace game {
+
+/// Registers the controls behaviours with their scene-file fields.
+void registerControlsComponents(engine::ComponentRegistry& registry);
+
+}  // namespace game

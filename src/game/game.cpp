@@ -1,0 +1,27 @@
+#include "game.h"
+
+#include "bike/register_bike.h"
+#include "cameras/register_cameras.h"
+#include "controls/register_controls.h"
+#include "level/register_level.h"
+#include "menu/register_menu.h"
+#include "objects/register_objects.h"
+#include "screen/register_screen.h"
+#include "services/register_services.h"
+
+namespace game {
+
+void install(engine::Engine& engine) {
+    engine::ComponentRegistry& r = engine.registry();
+    registerBikeComponents(r);
+    registerControlsComponents(r);
+    registerLevelComponents(r);
+    registerCameraComponents(r);
+    registerObjectComponents(r);
+    registerMenuComponents(r);
+    registerServiceComponents(r);
+    registerScreenComponents(r);
+    installLevelReport(engine);
+}
+
+}  // namespace game

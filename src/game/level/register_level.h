@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/engine.h"
+#include "engine/core/registry.h"
+
+namespace game {
+
+/// Registers the level behaviours with their scene-file fields.
+void registerLevelComponents(engine::ComponentRegistry& registry);
+
+}  // namespace game
+
+namespace game {
+
+/// Adds "level", "vehicle", "outcome", "x", "leveldata" and "coinsdata" to the end-of-run report.
+void installLevelReport(engine::Engine& engine);
+
+}  // namespace game

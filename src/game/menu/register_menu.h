@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/core/registry.h"
+
+namespace game {
+
+/// Registers the menu behaviours with their scene-file fields.
+void registerMenuComponents(engine::ComponentRegistry& registry);
+
+}  // namespace game

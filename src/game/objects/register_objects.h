@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/core/registry.h"
+
+namespace game {
+
+/// Registers the objects behaviours with their scene-file fields.
+void registerObjectComponents(engine::ComponentRegistry& registry);
+
+}  // namespace game

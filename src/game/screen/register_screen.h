@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/core/registry.h"
+
+namespace game {
+
+/// Registers the screen behaviours with their scene-file fields.
+void registerScreenComponents(engine::ComponentRegistry& registry);
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/core/registry.h"
+
+namespace game {
+
+/// Registers the services behaviours with their scene-file fields.
+void registerServiceComponents(engine::ComponentRegistry& registry);
+
+}  // namespace game
