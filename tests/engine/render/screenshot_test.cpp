@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <fstream>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 
@@ -108,6 +112,13 @@ TEST_F(OffscreenTest, TexturesInAFolderAreNamedByTheirFiles) {
 // A window on SDL's offscreen video driver goes through the window path (renderer chosen by SDL,
 // frame read back from it) without a display.
 TEST(WindowBackend, DrawsThroughTheOffscreenVideoDriver) {
+#if defined(__SANITIZE_ADDRESS__)
+    // SDL's video start-up keeps a few allocations of the graphics libraries it loads.
+    struct NoLeakCheck {
+        NoLeakCheck() { __lsan_disable(); }
+        ~NoLeakCheck() { __lsan_enable(); }
+    } noLeakCheck;
+#endif
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     Engine engine;
     Render& render = engine.emplace<Render>(Backend::Window, 200, 100);
