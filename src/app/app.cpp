@@ -7,17 +7,10 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "engine/audio/audio.h"
-#include "engine/data/data.h"
 #include "engine/input/input.h"
-#include "engine/physics2d/physics2d.h"
-#include "engine/physics3d/physics3d.h"
-#include "engine/platform/platform.h"
 #include "engine/render/render.h"
 #include "engine/store/store.h"
-#include "engine/tween/tween.h"
-#include "engine/ui/ui.h"
-#include "game.h"
+#include "engine_setup.h"
 
 namespace {
 constexpr float kHeadlessFrame = 1.0f / 60;
@@ -28,17 +21,7 @@ std::filesystem::path makeTemporaryDirectory() {
     if (!mkdtemp(pattern.data())) return {};
     return pattern;
 }
-
-engine::Backend renderBackend(const Options& o) {
-    if (!o.headless) return engine::Backend::Window;
-    return o.screenshot ? engine::Backend::Offscreen : engine::Backend::Null;
-}
 }  // namespace
-
-std::filesystem::path contentDirectory() {
-    if (const char* dir = std::getenv("RIDGELINE_CONTENT_DIR"); dir && *dir) return dir;
-    return RIDGELINE_CONTENT_DIR;
-}
 
 App::App(Options options) : options_(std::move(options)) {}
 
@@ -61,42 +44,17 @@ std::filesystem::path App::dataDirectory() {
 bool App::setUp() {
     engine_ = std::make_unique<engine::Engine>();
     engine::Engine& e = *engine_;
-    const std::filesystem::path content = contentDirectory();
-
-    // Hooks run in the order subsystems are added: physics 2D before 3D in the fixed step,
-    // tweens before audio follows its sources, rendering last.
-    e.add(engine::Store::open(dataDirectory()));
-    e.emplace<engine::Physics2D>();
-    e.emplace<engine::Physics3D>();
-    auto& input = e.emplace<engine::Input>(e);
-    e.emplace<engine::Tweens>();
-    e.emplace<engine::Audio>(e, options_.headless ? engine::AudioBackendKind::Null : engine::AudioBackendKind::Device);
-    engine::RenderSettings renderSettings;
-    renderSettings.backend = renderBackend(options_);
-    renderSettings.width = options_.width;
-    renderSettings.height = options_.height;
-    renderSettings.fontFile = content / "fonts" / "DejaVuSans.ttf";
-    render_ = &e.emplace<engine::Render>(renderSettings);
-    e.emplace<engine::Vibration>(!options_.headless);
-    input.setScreenSize(render_->screenWidth(), render_->screenHeight());
-
-    engine::registerPhysics2DComponents(e.registry());
-    engine::registerPhysics3DComponents(e.registry());
-    engine::registerAudioComponents(e.registry());
-    engine::registerRenderComponents(e.registry());
-    engine::registerUiComponents(e.registry());
-    engine::registerSynthesisedClips(e.assets());
-    game::install(e);
-
-    try {
-        e.setSceneSource(std::make_unique<engine::JsonSceneSource>(e, content));
-    } catch (const engine::DataError& error) {
-        e.fail(error.what());
-        return false;
-    }
+    EngineSetup setup;
+    setup.headless = options_.headless;
+    setup.offscreen = options_.screenshot.has_value();
+    setup.width = options_.width;
+    setup.height = options_.height;
+    setup.dataDir = dataDirectory();
+    setup.contentDir = contentDirectory();
+    if (!setUpEngine(e, setup)) return false;
+    render_ = e.find<engine::Render>();
     const auto& names = e.sceneSource()->sceneNames();
-    std::string first = options_.scene ? *options_.scene : names.front();
-    return e.loadSceneNow(first);
+    return e.loadSceneNow(options_.scene ? *options_.scene : names.front());
 }
 
 int App::run() {

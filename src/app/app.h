@@ -31,6 +31,3 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     engine::Render* render_ = nullptr;
 };
-
-/// Where the game's data files are: $RIDGELINE_CONTENT_DIR, else the source tree's content/.
-std::filesystem::path contentDirectory();

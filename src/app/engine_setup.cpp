@@ -1,0 +1,57 @@
+#include "engine_setup.h"
+
+#include <cstdlib>
+
+#include "engine/audio/audio.h"
+#include "engine/data/data.h"
+#include "engine/input/input.h"
+#include "engine/physics2d/physics2d.h"
+#include "engine/physics3d/physics3d.h"
+#include "engine/platform/platform.h"
+#include "engine/render/render.h"
+#include "engine/store/store.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/ui.h"
+#include "game.h"
+
+std::filesystem::path contentDirectory() {
+    if (const char* dir = std::getenv("RIDGELINE_CONTENT_DIR"); dir && *dir) return dir;
+    return RIDGELINE_CONTENT_DIR;
+}
+
+bool setUpEngine(engine::Engine& e, const EngineSetup& setup) {
+    // Hooks run in the order subsystems are added: physics 2D before 3D in the fixed step,
+    // tweens before audio follows its sources, rendering last.
+    e.add(engine::Store::open(setup.dataDir));
+    e.emplace<engine::Physics2D>();
+    e.emplace<engine::Physics3D>();
+    auto& input = e.emplace<engine::Input>(e);
+    e.emplace<engine::Tweens>();
+    e.emplace<engine::Audio>(e, setup.headless ? engine::AudioBackendKind::Null : engine::AudioBackendKind::Device);
+    engine::RenderSettings render;
+    render.backend = !setup.headless  ? engine::Backend::Window
+                     : setup.offscreen ? engine::Backend::Offscreen
+                                       : engine::Backend::Null;
+    render.width = setup.width;
+    render.height = setup.height;
+    render.fontFile = setup.contentDir / "fonts" / "DejaVuSans.ttf";
+    auto& screen = e.emplace<engine::Render>(render);
+    input.setScreenSize(screen.screenWidth(), screen.screenHeight());
+    e.emplace<engine::Vibration>(!setup.headless);
+
+    engine::registerPhysics2DComponents(e.registry());
+    engine::registerPhysics3DComponents(e.registry());
+    engine::registerAudioComponents(e.registry());
+    engine::registerRenderComponents(e.registry());
+    engine::registerUiComponents(e.registry());
+    engine::registerSynthesisedClips(e.assets());
+    game::install(e);
+
+    try {
+        e.setSceneSource(std::make_unique<engine::JsonSceneSource>(e, setup.contentDir));
+    } catch (const engine::DataError& error) {
+        e.fail(error.what());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+
+#include "engine/core/engine.h"
+
+/// How to assemble an engine for a run: the app's runs and the game's tests use the same steps.
+struct EngineSetup {
+    bool headless = true;      ///< null audio, no vibration device, no window
+    bool offscreen = false;    ///< headless drawing into memory (for screenshots)
+    int width = 1280;          ///< screen size in pixels
+    int height = 720;
+    std::filesystem::path dataDir;     ///< where the stored settings live (empty: memory only)
+    std::filesystem::path contentDir;  ///< scenes, prefabs, levels, fonts
+};
+
+/// Adds every subsystem in frame-hook order, registers every component type and synthesised clip,
+/// installs the game and sets the scene source. False when the content cannot be read; the engine
+/// is then marked failed with the reason.
+bool setUpEngine(engine::Engine& engine, const EngineSetup& setup);
+
+/// Where the game's data files are: $RIDGELINE_CONTENT_DIR, else the source tree's content/.
+std::filesystem::path contentDirectory();
