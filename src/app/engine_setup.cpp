@@ -36,6 +36,8 @@ bool setUpEngine(engine::Engine& e, const EngineSetup& setup) {
     render.height = setup.height;
     render.fontFile = setup.contentDir / "fonts" / "DejaVuSans.ttf";
     auto& screen = e.emplace<engine::Render>(render);
+    // The UI reads this frame's pointer in its input hook and draws over the cameras.
+    e.emplace<engine::Ui>(e);
     input.setScreenSize(screen.screenWidth(), screen.screenHeight());
     e.emplace<engine::Vibration>(!setup.headless);
 

@@ -10,8 +10,8 @@
 namespace engine {
 
 /// Triangle mesh data in the object's local space, shared by renderers (to draw) and 3D mesh
-/// colliders (to collide). `indices` holds three entries per triangle, counter-clockwise when
-/// seen from outside. `normals` and `uvs` are empty or one per vertex.
+/// colliders (to collide). `indices` holds three entries per triangle, ordered so that
+/// (b - a) x (c - a) points outward. `normals` and `uvs` are empty or one per vertex.
 class Mesh : public Asset {
 public:
     using Asset::Asset;
