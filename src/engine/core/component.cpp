@@ -12,11 +12,10 @@
 namespace engine {
 
 namespace detail {
-std::string demangledName(const std::type_info& type) {
+std::string demangledName(const char* mangled) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                std::free);
-    std::string full = status == 0 && name ? name.get() : type.name();
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string full = status == 0 && name ? name.get() : mangled;
     // Log lines read better without the namespace.
     auto colon = full.rfind("::");
     return colon == std::string::npos ? full : full.substr(colon + 2);

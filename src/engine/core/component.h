@@ -18,8 +18,9 @@ class Collider3D;
 class Time;
 
 namespace detail {
-/// A readable class name for log lines.
-std::string demangledName(const std::type_info& type);
+/// A readable class name for log lines, from a compiler's mangled name (type_info::name()).
+std::string demangledName(const char* mangled);
+inline std::string demangledName(const std::type_info& type) { return demangledName(type.name()); }
 }  // namespace detail
 
 /// A part of an object. Engine components (bodies, colliders, renderers) derive from this;

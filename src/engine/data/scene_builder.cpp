@@ -1,6 +1,5 @@
 #include "engine/data/scene_builder.h"
 
-#include <cxxabi.h>
 
 #include <algorithm>
 #include <cmath>
@@ -377,12 +376,7 @@ Vec3 SceneBuilder::readVec3(const json& value, const std::string& where) const {
 
 std::string SceneBuilder::className(std::type_index type) const {
     if (const ComponentType* registered = engine_.registry().find(type)) return registered->name;
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                std::free);
-    std::string full = status == 0 && name ? name.get() : type.name();
-    auto colon = full.rfind("::");
-    return colon == std::string::npos ? full : full.substr(colon + 2);
+    return detail::demangledName(type.name());
 }
 
 // --- Whole files --------------------------------------------------------------------------------
