@@ -3,12 +3,21 @@
 #include <string>
 
 #include "engine/core/core.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 
 /// The menu scene's loader. Its class-wide constants name the stored progress keys and the two
 /// scenes for the whole game.
+///
+/// On start it asks for 60 frames per second, writes the first-run progress when "leveldata" is
+/// absent, runs a 5 s loading bar (a value tween from 0 to 100, ease-out-expo) and starts the menu
+/// music; the in-game scene starts loading, once, at the first bar value above 94 (about 2 s in).
 class MenuPage : public engine::Behaviour {
 public:
     MenuPage();
+
+    engine::Ref<engine::Text> loadingtxt;  ///< shows "Loading..42%"
+    engine::Ref<engine::Image> Loadbar;    ///< filled by the bar's value (fill 0 to 1)
 
     static inline const std::string vehicledata = "vehicledata";
     static inline const std::string leveldata = "leveldata";
@@ -16,4 +25,20 @@ public:
     static inline const std::string selectedvehicledata = "selectedvehicledata";
     static inline const std::string Menuscene = "Menu";
     static inline const std::string IngameScene = "ingame_kovel_@6";
+
+    /// Seconds the loading bar takes from 0 to 100.
+    static constexpr float kLoadTime = 5;
+    /// The in-game scene starts loading at the first bar value above this percent.
+    static constexpr int kLoadThreshold = 94;
+    /// The bike flags written on the first run: bike 1 owned, the other 14 not.
+    static constexpr const char* kFirstRunVehicles = "100000000000000";
+
+    void start() override;
+    /// The loading bar's update: `newValue` in percent, 0 to 100 (the tween's value, truncated).
+    void changeMotionBlur(int newValue);
+
+private:
+    void writeFirstRunProgress();
+
+    bool runOnce = true;  // until the in-game scene load has been asked for
 };

@@ -1,0 +1,80 @@
+#include "menu/sound_manger.h"
+
+#include "engine/platform/vibration.h"
+#include "engine/store/store.h"
+
+soundManger::soundManger() { operation("VibrateNow", &soundManger::VibrateNow); }
+
+void soundManger::awake() {
+    mee = this;
+    engine().dontDestroyOnLoad(object());
+    // First run is told by "music" alone: a missing "music" resets the other two switches as well.
+    const auto* settings = engine().find<engine::Store>();
+    if (!settings || settings->hasKey("music")) return;
+    store("music", "on");
+    store("sounds", "on");
+    store("vibration", "on");
+}
+
+void soundManger::playSound(std::shared_ptr<engine::AudioClip> clip, engine::Ref<engine::AudioSource> source) {
+    if (!source) return;
+    float volume = kMusicVolume;
+    if (setting("music") == "off")
+        volume = 0;
+    else if (source == mainSource && clip == playsnd)
+        volume = kLevelMusicVolume;
+    start(clip, *source, volume);
+}
+
+void soundManger::effectSound(std::shared_ptr<engine::AudioClip> clip,
+                              engine::Ref<engine::AudioSource> source) {
+    if (!source) return;
+    start(clip, *source, setting("sounds") == "off" ? 0 : kEffectVolume);
+}
+
+void soundManger::blastSound(std::shared_ptr<engine::AudioClip> clip, engine::Ref<engine::AudioSource> source) {
+    effectSound(std::move(clip), std::move(source));
+}
+
+void soundManger::StopSound(engine::Ref<engine::AudioSource> source) {
+    if (source) source->stop();
+}
+
+void soundManger::VibrateNow() {
+    if (setting("vibration") != "on") return;
+    if (auto* vibration = engine().find<engine::Vibration>()) vibration->vibrate(kVibrationMs);
+}
+
+bool soundManger::ToggleMusic() { return toggle("music", {mainSource, extramsource}, kMusicVolume); }
+
+bool soundManger::ToggleSound() { return toggle("sounds", {btn1source, starsource}, kEffectVolume); }
+
+bool soundManger::ToggleVibration() { return toggle("vibration", {}, 0); }
+
+std::string soundManger::setting(std::string_view key) const {
+    const auto* settings = engine().find<engine::Store>();
+    return settings ? settings->getString(key) : std::string();
+}
+
+void soundManger::store(std::string_view key, std::string_view value) {
+    if (auto* settings = engine().find<engine::Store>()) settings->setString(key, value);
+}
+
+void soundManger::start(const std::shared_ptr<engine::AudioClip>& clip, engine::AudioSource& source,
+                        float volume) {
+    source.setClip(clip);
+    source.play();
+    source.setVolume(volume);
+}
+
+bool soundManger::toggle(std::string_view key, std::initializer_list<engine::Ref<engine::AudioSource>> channels,
+                         float onVolume) {
+    const std::string value = setting(key);
+    if (value != "on" && value != "off") return true;
+    const bool nowOn = value == "off";
+    store(key, nowOn ? "on" : "off");
+    // The live volume lasts until the channel's next play, which sets it again from the switch.
+    for (const auto& channel : channels)
+        if (channel) channel->setVolume(nowOn ? onVolume : 0);
+    return nowOn;
+}
