@@ -4,7 +4,9 @@
 #include "engine/tween/tween.h"
 #include "menu/sound_manger.h"
 
-MenuPage::MenuPage() { operation("changeMotionBlur", &MenuPage::changeMotionBlur); }
+MenuPage::MenuPage() {
+    operation("changeMotionBlur", &MenuPage::changeMotionBlur);
+}
 
 void MenuPage::start() {
     engine().time().setTargetFrameRate(60);

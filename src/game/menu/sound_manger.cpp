@@ -3,7 +3,9 @@
 #include "engine/platform/vibration.h"
 #include "engine/store/store.h"
 
-soundManger::soundManger() { operation("VibrateNow", &soundManger::VibrateNow); }
+soundManger::soundManger() {
+    operation("VibrateNow", &soundManger::VibrateNow);
+}
 
 void soundManger::awake() {
     mee = this;
@@ -16,7 +18,8 @@ void soundManger::awake() {
     store("vibration", "on");
 }
 
-void soundManger::playSound(std::shared_ptr<engine::AudioClip> clip, engine::Ref<engine::AudioSource> source) {
+void soundManger::playSound(std::shared_ptr<engine::AudioClip> clip,
+                            engine::Ref<engine::AudioSource> source) {
     if (!source) return;
     float volume = kMusicVolume;
     if (setting("music") == "off")
@@ -32,7 +35,8 @@ void soundManger::effectSound(std::shared_ptr<engine::AudioClip> clip,
     start(clip, *source, setting("sounds") == "off" ? 0 : kEffectVolume);
 }
 
-void soundManger::blastSound(std::shared_ptr<engine::AudioClip> clip, engine::Ref<engine::AudioSource> source) {
+void soundManger::blastSound(std::shared_ptr<engine::AudioClip> clip,
+                             engine::Ref<engine::AudioSource> source) {
     effectSound(std::move(clip), std::move(source));
 }
 
@@ -45,11 +49,17 @@ void soundManger::VibrateNow() {
     if (auto* vibration = engine().find<engine::Vibration>()) vibration->vibrate(kVibrationMs);
 }
 
-bool soundManger::ToggleMusic() { return toggle("music", {mainSource, extramsource}, kMusicVolume); }
+bool soundManger::ToggleMusic() {
+    return toggle("music", {mainSource, extramsource}, kMusicVolume);
+}
 
-bool soundManger::ToggleSound() { return toggle("sounds", {btn1source, starsource}, kEffectVolume); }
+bool soundManger::ToggleSound() {
+    return toggle("sounds", {btn1source, starsource}, kEffectVolume);
+}
 
-bool soundManger::ToggleVibration() { return toggle("vibration", {}, 0); }
+bool soundManger::ToggleVibration() {
+    return toggle("vibration", {}, 0);
+}
 
 std::string soundManger::setting(std::string_view key) const {
     const auto* settings = engine().find<engine::Store>();
@@ -67,8 +77,8 @@ void soundManger::start(const std::shared_ptr<engine::AudioClip>& clip, engine::
     source.setVolume(volume);
 }
 
-bool soundManger::toggle(std::string_view key, std::initializer_list<engine::Ref<engine::AudioSource>> channels,
-                         float onVolume) {
+bool soundManger::toggle(std::string_view key,
+                         std::initializer_list<engine::Ref<engine::AudioSource>> channels, float onVolume) {
     const std::string value = setting(key);
     if (value != "on" && value != "off") return true;
     const bool nowOn = value == "off";

@@ -1,0 +1,103 @@
+// The real menu scene: what build index 1 holds and how it starts.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "game_world.h"
+#include "menu/menu_page.h"
+#include "menu/sound_manger.h"
+
+namespace {
+
+template <class T>
+T* findInScene(const engine::Scene& scene) {
+    T* found = nullptr;
+    scene.forEachObject([&](engine::Object& o) {
+        if (!found) found = o.getComponent<T>();
+    });
+    return found;
+}
+
+class MenuSceneTest : public ::testing::Test {
+protected:
+    MenuSceneTest() { loaded = e.loadSceneNow("MENU_VELTRAMOND"); }
+
+    fixtures::GameWorld world;
+    engine::Engine& e = world.engine();
+    bool loaded = false;
+};
+
+TEST_F(MenuSceneTest, IsBuildIndexOneWithTheLoaderWired) {
+    ASSERT_TRUE(loaded) << e.failure();
+    EXPECT_EQ(e.activeScene().buildIndex(), 1);
+    MenuPage* page = findInScene<MenuPage>(e.activeScene());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->Loadbar);
+    EXPECT_TRUE(page->loadingtxt);
+}
+
+TEST_F(MenuSceneTest, SoundManagerSurvivesWithEveryChannelAndClip) {
+    ASSERT_TRUE(loaded) << e.failure();
+    ASSERT_TRUE(soundManger::mee);
+    const soundManger& sound = *soundManger::mee;
+    EXPECT_EQ(&sound.object().scene(), &e.survivors());
+
+    std::set<const engine::AudioSource*> channels;
+    for (const auto& channel :
+         {sound.mainSource, sound.btn1source, sound.extramsource, sound.starsource, sound.blastsrc}) {
+        ASSERT_TRUE(channel);
+        EXPECT_TRUE(channel->object().isDescendantOf(sound.object())) << "channels travel with the manager";
+        channels.insert(channel.get());
+    }
+    EXPECT_EQ(channels.size(), 5u) << "five separate channels";
+
+    auto name = [](const std::shared_ptr<engine::AudioClip>& clip) { return clip ? clip->name() : "<none>"; };
+    EXPECT_EQ(name(sound.menusnd), "music_menu");
+    EXPECT_EQ(name(sound.playsnd), "music_level");
+    EXPECT_EQ(name(sound.lcsnd), "level_complete");
+    EXPECT_EQ(name(sound.failsnd), "level_fail");
+    EXPECT_EQ(name(sound.crsh1), "crash_1");
+    EXPECT_EQ(name(sound.crash2), "crash_2");
+    EXPECT_EQ(name(sound.btnsnd), "click_1");
+    EXPECT_EQ(name(sound.btnsnd2), "click_2");
+    EXPECT_EQ(name(sound.finishline), "finish_line");
+    EXPECT_EQ(name(sound.blast), "blast");
+    ASSERT_EQ(sound.starsnd.size(), 3u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(name(sound.starsnd[i]), "star_" + std::to_string(i + 1));
+}
+
+TEST_F(MenuSceneTest, StartsTheMenuMusicAndFillsTheBar) {
+    ASSERT_TRUE(loaded) << e.failure();
+    world.run(1);
+    ASSERT_FALSE(e.failed()) << e.failure();
+    const engine::AudioSource& music = *soundManger::mee->mainSource;
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_EQ(music.clip(), soundManger::mee->menusnd);
+    EXPECT_FLOAT_EQ(music.volume(), 0.3f);
+    EXPECT_TRUE(music.loop());
+
+    MenuPage& page = *findInScene<MenuPage>(e.activeScene());
+    EXPECT_GT(page.Loadbar->fillAmount, 0.7f);
+    EXPECT_LT(page.Loadbar->fillAmount, 0.8f);
+    EXPECT_EQ(page.loadingtxt->text.rfind("Loading..", 0), 0u) << page.loadingtxt->text;
+}
+
+TEST_F(MenuSceneTest, MainCameraFramesTheBike) {
+    ASSERT_TRUE(loaded) << e.failure();
+    world.run(0.5);
+    engine::Object* camera = e.findWithTag("MainCamera");
+    engine::Object* bike = e.find("Bike");
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(bike, nullptr);
+    const engine::Vec3 toBike = bike->transform().position() - camera->transform().position();
+    const float distance = toBike.length();
+    const float cosine = engine::Vec3::dot(camera->transform().forward(), toBike.normalized());
+    EXPECT_GT(cosine, std::cos(25.0f * 3.14159265f / 180)) << "the bike is near the middle of the view";
+    EXPECT_LT(distance, 8) << "close enough to show it off";
+}
+
+}  // namespace
