@@ -39,7 +39,8 @@ bool setUpEngine(engine::Engine& e, const EngineSetup& setup) {
     // The UI reads this frame's pointer in its input hook and draws over the cameras.
     e.emplace<engine::Ui>(e);
     input.setScreenSize(screen.screenWidth(), screen.screenHeight());
-    e.emplace<engine::Vibration>(!setup.headless);
+    // After Render and Ui: the house advert draws over the UI canvases.
+    engine::addPlatformServices(e, engine::PlatformSettings::forRun(setup.headless));
 
     engine::registerPhysics2DComponents(e.registry());
     engine::registerPhysics3DComponents(e.registry());

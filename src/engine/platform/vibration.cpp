@@ -36,7 +36,8 @@ Vibration::~Vibration() = default;
 void Vibration::vibrate(int milliseconds) {
     if (milliseconds <= 0) return;
     ++requests_;
-    if (device_ && device_->haptic) SDL_HapticRumblePlay(device_->haptic, 0.75f, static_cast<Uint32>(milliseconds));
+    if (device_ && device_->haptic)
+        SDL_HapticRumblePlay(device_->haptic, 0.75f, static_cast<Uint32>(milliseconds));
 }
 
 }  // namespace engine
