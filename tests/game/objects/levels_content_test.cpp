@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/physics2d/physics2d.h"
+#include "game_world.h"
+#include "objects/track_builder.h"
+#include "objects/track_design.h"
+
+namespace {
+
+using engine::Object;
+using game::TrackDesign;
+
+const std::filesystem::path kContent = RIDGELINE_CONTENT_DIR;
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+float rideLength(const TrackDesign& d) {
+    float total = 0;
+    for (const auto& p : d.pieces) total += p.kind == game::TrackPiece::Kind::Steps ? p.length * p.count : p.length;
+    return total;
+}
+
+TEST(LevelFiles, FiftyTracksOfFairLengthWithEveryFeatureSomewhere) {
+    std::vector<TrackDesign> levels = TrackDesign::loadAll(kContent / "levels");
+    ASSERT_EQ(levels.size(), 50u);
+    std::set<int> reversed;
+    std::set<std::string> themes;
+    int water = 0, electric = 0, hazard = 0, wool = 0, gaps = 0;
+    for (const TrackDesign& d : levels) {
+        SCOPED_TRACE(d.level);
+        EXPECT_GE(rideLength(d), 200);
+        EXPECT_LE(rideLength(d), 600);
+        if (d.direction < 0) reversed.insert(d.level);
+        themes.insert(d.theme);
+        bool hasWater = false, hasGap = false;
+        for (const auto& p : d.pieces) {
+            hasWater = hasWater || p.kind == game::TrackPiece::Kind::Water;
+            hasGap = hasGap || p.kind == game::TrackPiece::Kind::Gap;
+        }
+        water += hasWater;
+        gaps += hasGap;
+        for (const auto& p : d.props) {
+            electric += p.kind == game::TrackProp::Kind::Electric;
+            hazard += p.kind == game::TrackProp::Kind::Hazard;
+            wool += p.kind == game::TrackProp::Kind::Wool;
+        }
+    }
+    EXPECT_EQ(reversed, (std::set<int>{2, 7, 36}));
+    EXPECT_GE(themes.size(), 4u);
+    EXPECT_GE(water, 5);
+    EXPECT_GE(electric, 1);
+    EXPECT_GE(hazard, 1);
+    EXPECT_GE(wool, 1);
+    EXPECT_GE(gaps, 10);
+}
+
+TEST(LevelFiles, LevelsPrefabIsUpToDate) {
+    fixtures::GameWorld world;
+    auto types = game::TrackBuilder::Types::registeredIn(world.engine().registry());
+    std::string built = game::TrackBuilder(types).levelsPrefab(TrackDesign::loadAll(kContent / "levels"));
+    EXPECT_TRUE(built == readFile(kContent / "prefabs" / "Levels.json"))
+        << "content/prefabs/Levels.json differs from the level files: run make_levels (tools/tracks)";
+}
+
+/// The prefab copied into a fresh scene, every level still inactive.
+class LevelsPrefab : public ::testing::Test {
+protected:
+    LevelsPrefab() {
+        world.engine().newScene("tracks");
+        levels = world.engine().instantiatePrefab("Levels");
+    }
+    fixtures::GameWorld world;
+    Object* levels = nullptr;
+};
+
+TEST_F(LevelsPrefab, LevelRootsAreInactiveWithTheStartPointFirstAndAFinish) {
+    ASSERT_NE(levels, nullptr);
+    ASSERT_EQ(levels->childCount(), 50u);
+    const bool themed = world.engine().registry().find("LevelData") != nullptr;
+    for (std::size_t i = 0; i < 50; ++i) {
+        Object& level = levels->child(i);
+        SCOPED_TRACE(level.name());
+        char name[16];
+        std::snprintf(name, sizeof name, "Level%02zu", i + 1);
+        EXPECT_EQ(level.name(), name);
+        EXPECT_FALSE(level.activeSelf());
+        EXPECT_EQ(level.child(0).name(), "StartPoint");
+        if (themed) {
+            EXPECT_EQ(level.components().size(), 1u);
+        }
+        Object* finish = level.findChild("Finish");
+        ASSERT_NE(finish, nullptr);
+        EXPECT_TRUE(finish->compareTag("completetrig"));
+        EXPECT_TRUE(finish->getComponent<engine::Collider2D>()->isTrigger());
+        EXPECT_EQ(finish->child(0).name(), "FinishEffect");
+        EXPECT_FALSE(finish->child(0).activeSelf());
+        // Ridden toward the finish: positive x, except on the reversed levels.
+        float ride = finish->transform().position().x - level.child(0).transform().position().x;
+        bool reversed = i + 1 == 2 || i + 1 == 7 || i + 1 == 36;
+        EXPECT_GT(reversed ? -ride : ride, 150);
+    }
+}
+
+TEST_F(LevelsPrefab, NamedTriggersAreWhereTheBikeLooksForThem) {
+    int water = 0, electric = 0, switches = 0, wool = 0;
+    world.engine().activeScene().forEachObject([&](Object& o) {
+        auto* c = o.getComponent<engine::Collider2D>();
+        if (o.name() == "waterTrigger") water += c && c->isTrigger();
+        if (o.compareTag("electric")) electric += c && c->isTrigger();
+        if (o.name() == "switchelectric") switches += c && c->isTrigger();
+        if (o.compareTag("wool")) wool += c && c->isTrigger();
+    });
+    EXPECT_GE(water, 5);
+    EXPECT_EQ(electric, 3 * switches);  // three beams per floor switch
+    EXPECT_GE(switches, 1);
+    EXPECT_GE(wool, 1);
+}
+
+TEST_F(LevelsPrefab, EveryStartPointDropsABallOntoSolidGround) {
+    engine::Physics2D& physics = *world.engine().find<engine::Physics2D>();
+    for (std::size_t i = 0; i < levels->childCount(); ++i) {
+        Object& level = levels->child(i);
+        SCOPED_TRACE(level.name());
+        level.setActive(true);
+        engine::Vec3 start = level.child(0).transform().position();
+        world.frame();  // colliders join the world
+        auto hit = physics.raycast({start.x, start.y}, {0, -1}, 5);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider->object().parent()->parent()->name(), "Ground");
+        Object& ball = world.engine().activeScene().createObject("Ball");
+        ball.transform().setPosition(start);
+        ball.addComponent<engine::Rigidbody2D>();
+        ball.addComponent<engine::CircleCollider2D>().setRadius(0.4f);
+        world.run(1.5);
+        float ground = start.y - game::TrackBuilder::kStartLift;
+        EXPECT_NEAR(ball.transform().position().y, ground + 0.4f, 0.05f);
+        world.engine().destroy(ball);
+        level.setActive(false);
+        world.frame();
+    }
+}
+
+}  // namespace
