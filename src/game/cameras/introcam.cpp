@@ -38,35 +38,40 @@ void Introcam::Createplayer() {
 }
 
 void Introcam::update() {
-    if (waypoints.empty() || !waypoints[0] || targetwaypoint < 0 ||
-        targetwaypoint >= static_cast<int>(waypoints.size()) || !waypoints[targetwaypoint]) {
-        // A path without its waypoints cannot fly; the level goes on with the ride camera.
+    engine::Object* aim = waypoint(targetwaypoint);
+    const engine::Object* home = waypoint(0);
+    // A path with missing waypoints cannot fly; the level goes on with the ride camera.
+    if (!aim || !home) {
         endFlight();
         return;
     }
     engine::Transform& self = transform();
     bool pathOver = false;
-    if (engine::Vec3::distance(self.position(), waypoints[targetwaypoint]->transform().position()) <=
-        waypointRadius) {
-        ++targetwaypoint;
-        if (targetwaypoint >= static_cast<int>(waypoints.size())) {
+    if (engine::Vec3::distance(self.position(), aim->transform().position()) <= waypointRadius) {
+        if (++targetwaypoint >= static_cast<int>(waypoints.size())) {
             targetwaypoint = 0;
             pathOver = !loop;
         }
-        if (!waypoints[targetwaypoint]) {
+        aim = waypoint(targetwaypoint);
+        if (!aim) {
             endFlight();
             return;
         }
     }
     const float step = speed * time().deltaTime() * (isskiped ? kSkippedSpeedFactor : 1);
-    self.setPosition(moveTowards(self.position(), waypoints[targetwaypoint]->transform().position(), step));
+    self.setPosition(moveTowards(self.position(), aim->transform().position(), step));
 
-    if (pathOver || isskiped || self.position() == waypoints[0]->transform().position()) {
+    if (pathOver || isskiped || self.position() == home->transform().position()) {
         endFlight();
         return;
     }
     if (const engine::Input* input = engine().find<engine::Input>(); input && input->pointer().wentDown)
         clickcontrol(input->pointer().position);
+}
+
+engine::Object* Introcam::waypoint(int index) const {
+    if (index < 0 || index >= static_cast<int>(waypoints.size())) return nullptr;
+    return waypoints[static_cast<std::size_t>(index)].get();
 }
 
 void Introcam::clickcontrol(engine::Vec2 pos) {

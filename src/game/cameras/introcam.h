@@ -32,6 +32,8 @@ public:
     void update() override;
 
 private:
+    /// The waypoint at `index`, or null when there is none or it is unset.
+    engine::Object* waypoint(int index) const;
     /// Main camera and controls back on, fly-through camera and "Skip" off.
     void showRide();
     /// Hands back to the ride and removes this behaviour.

@@ -245,4 +245,12 @@ TEST_F(FlyThrough, AfterOneSkipLaterFlightsEndInTheirFirstFrame) {
     EXPECT_TRUE(rideShown());
 }
 
+TEST_F(FlyThrough, APathWithoutWaypointsHandsBackAtOnce) {
+    build({}, false);
+    frame();
+    EXPECT_EQ(flight->getComponent<Introcam>(), nullptr);
+    run(0.3);  // the main camera's switch-off went with the behaviour
+    EXPECT_TRUE(rideShown());
+}
+
 }  // namespace
