@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -27,11 +27,19 @@ Outcome ridgeline(const std::string& args, const std::string& env = "") {
 }
 
 TEST(App, HeadlessRunPrintsOneJsonReport) {
-    Outcome r = ridgeline("--headless --seconds 2");
+    // The demo scene stays where it is, so the report names it after the whole run.
+    Outcome r = ridgeline("--headless --scene demo --seconds 2");
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_NE(r.out.find("{\"scene\": \"start\", \"gameSeconds\": 2"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("{\"scene\": \"demo\", \"gameSeconds\": 2"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"frames\": 120"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\"speed\": "), std::string::npos) << r.out;
+}
+
+TEST(App, StartSceneMovesOnToTheMenuScene) {
+    // The menu's loading bar asks for the in-game scene about 2 s in; half a second is well before.
+    Outcome r = ridgeline("--headless --seconds 0.5");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("{\"scene\": \"MENU_VELTRAMOND\""), std::string::npos) << r.out;
 }
 
 TEST(App, BadSceneFileStopsTheRunWithANamedError) {

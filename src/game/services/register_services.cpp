@@ -1,7 +1,31 @@
 #include "services/register_services.h"
 
+#include "services/ad_manager.h"
+#include "services/rate_pop_handler.h"
+#include "services/show_rewarded_ad_button.h"
+
 namespace game {
 
-void registerServiceComponents(engine::ComponentRegistry& /*registry*/) {}
+void registerServiceComponents(engine::ComponentRegistry& registry) {
+    registry.add<AdManager>("AdManager")
+        .field("_testMode", &AdManager::_testMode)
+        .field("_networkRewarded", &AdManager::_networkRewarded)
+        .field("_testDevice", &AdManager::_testDevice)
+        .field("PackageName", &AdManager::PackageName)
+        .field("Loadingpopup", &AdManager::Loadingpopup)
+        .field("NoInternetpopup", &AdManager::NoInternetpopup)
+        .field("nextSceneAfter", &AdManager::nextSceneAfter)
+        .field("Ratelvlnum", &AdManager::Ratelvlnum)
+        .field("Ratetext", &AdManager::Ratetext)
+        .field("Adsinpagesnum", &AdManager::Adsinpagesnum)
+        .field("Ratepopup", &AdManager::Ratepopup);
+    registry.add<ShowRewardedAdButton>("ShowRewardedAdButton");
+    registry.add<RatePopHandler>("RatePopHandler")
+        .field("PopUp", &RatePopHandler::PopUp)
+        .field("FillStars", &RatePopHandler::FillStars)
+        .field("RateBtn", &RatePopHandler::RateBtn)
+        .field("ThankYouBtn", &RatePopHandler::ThankYouBtn)
+        .field("Desc", &RatePopHandler::Desc);
+}
 
 }  // namespace game
