@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     try {
         fixtures::GameWorld world(content);
         auto types = game::TrackBuilder::Types::registeredIn(world.engine().registry());
-        std::string text = game::TrackBuilder(types).levelsPrefab(game::TrackDesign::loadAll(content / "levels"));
+        std::string text =
+            game::TrackBuilder(types).levelsPrefab(game::TrackDesign::loadAll(content / "levels"));
         std::filesystem::path file = content / "prefabs" / "Levels.json";
         if (check) {
             std::ifstream in(file, std::ios::binary);

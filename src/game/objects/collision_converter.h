@@ -18,8 +18,8 @@ class CollisionConverter : public engine::Behaviour {
 public:
     CollisionConverter();
 
-    std::string _in = "2D";  ///< the current mode, "2D" or "3D"
-    std::vector<engine::Ref<engine::Collider2D>> PCollisers;     ///< the piece's 2D colliders, in child order
+    std::string _in = "2D";                                   ///< the current mode, "2D" or "3D"
+    std::vector<engine::Ref<engine::Collider2D>> PCollisers;  ///< the piece's 2D colliders, in child order
     std::vector<engine::Ref<engine::MeshCollider3D>> MColliders;  ///< its mesh colliders, in child order
 
     /// The first time: collects the colliders, then asks for 2D mode (already so; changes nothing).

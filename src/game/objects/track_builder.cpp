@@ -17,10 +17,10 @@ using Json = nlohmann::ordered_json;
 using engine::Color;
 using engine::Vec2;
 
-constexpr float kGroundDepth = 6;      // z extent of the ground, centred on the riding plane
-constexpr float kBelowLowest = 4;      // how far the ground's mesh reaches below its lowest point
+constexpr float kGroundDepth = 6;  // z extent of the ground, centred on the riding plane
+constexpr float kBelowLowest = 4;  // how far the ground's mesh reaches below its lowest point
 constexpr float kDeckThickness = 0.4f;
-constexpr float kGroundFriction = 1;   // the wheels' own friction decides the grip
+constexpr float kGroundFriction = 1;  // the wheels' own friction decides the grip
 constexpr float kFinishHeight = 14;
 constexpr float kTreeSpacing = 24;
 
@@ -34,7 +34,9 @@ Json vec(std::initializer_list<float> values) {
     for (float v : values) out.push_back(r3(v));
     return out;
 }
-Json colour(Color c) { return vec({c.r, c.g, c.b, c.a}); }
+Json colour(Color c) {
+    return vec({c.r, c.g, c.b, c.a});
+}
 Json points(const std::vector<Vec2>& pts) {
     Json out = Json::array();
     for (Vec2 p : pts) out.push_back(vec({p.x, p.y}));
@@ -47,14 +49,19 @@ Json object(const std::string& name, Vec2 at = {}, float z = 0) {
     if (at.x != 0 || at.y != 0 || z != 0) o["position"] = vec({at.x, at.y, z});
     return o;
 }
-void add(Json& o, const char* key, Json value) { o[key].push_back(std::move(value)); }
+void add(Json& o, const char* key, Json value) {
+    o[key].push_back(std::move(value));
+}
 Json box2D(Vec2 size, Vec2 offset = {}) {
     Json c = {{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", vec({size.x, size.y})}};
     if (offset.x != 0 || offset.y != 0) c["offset"] = vec({offset.x, offset.y});
     return c;
 }
 Json boxMesh(engine::Vec3 size, Color c) {
-    return {{"type", "MeshRenderer"}, {"shape", "Box"}, {"size", vec({size.x, size.y, size.z})}, {"color", colour(c)}};
+    return {{"type", "MeshRenderer"},
+            {"shape", "Box"},
+            {"size", vec({size.x, size.y, size.z})},
+            {"color", colour(c)}};
 }
 
 const Color kWater{0.2f, 0.45f, 0.85f, 0.75f};
@@ -120,8 +127,10 @@ private:
             // The drawn outline is the riding surface closed below; a gap's wall is the mesh's side.
             std::vector<Vec2> outline;
             for (Vec2 p : run.points)
-                if (outline.empty() || p.x != outline.back().x) outline.push_back(p);
-                else if (p.y > outline.back().y) outline.back() = p;
+                if (outline.empty() || p.x != outline.back().x)
+                    outline.push_back(p);
+                else if (p.y > outline.back().y)
+                    outline.back() = p;
             float bottom = run.deck ? outline.front().y - kDeckThickness : base;
             outline.push_back({outline.back().x, bottom});
             outline.push_back({outline.front().x, bottom});
@@ -135,7 +144,9 @@ private:
                  {"outline", points(outline)}});
             Json edge = object("Edge");
             add(edge, "components",
-                {{"type", "EdgeCollider2D"}, {"friction", r3(kGroundFriction)}, {"points", points(run.points)}});
+                {{"type", "EdgeCollider2D"},
+                 {"friction", r3(kGroundFriction)},
+                 {"points", points(run.points)}});
             add(piece, "children", std::move(edge));
             add(g, "children", std::move(piece));
         }
@@ -193,7 +204,8 @@ private:
     Json electricGate(const TrackProp& p, const std::string& name) const {
         Json gate = object(name, onGround(p.at));
         for (int i = 0; i < 3; ++i) {
-            Json beam = object("Beam" + std::to_string(i + 1), {static_cast<float>(d_.direction) * 0.8f * i, 3});
+            Json beam =
+                object("Beam" + std::to_string(i + 1), {static_cast<float>(d_.direction) * 0.8f * i, 3});
             beam["tag"] = "electric";
             add(beam, "components", box2D({0.3f, 6}));
             add(beam, "components", boxMesh({0.25f, 6, 2}, kBeam));
@@ -253,7 +265,8 @@ private:
         std::vector<Vec2> hills;
         const float seed = static_cast<float>(d_.level) * 1.7f;
         for (float s = -40; s <= length + 40; s += 20)
-            hills.push_back({profile_.worldX(s), 6 + 5 * std::sin(s * 0.05f + seed) + 3 * std::sin(s * 0.13f + 2 * seed)});
+            hills.push_back({profile_.worldX(s),
+                             6 + 5 * std::sin(s * 0.05f + seed) + 3 * std::sin(s * 0.13f + 2 * seed)});
         if (d_.direction < 0) std::reverse(hills.begin(), hills.end());
         const float bottom = profile_.lowest() - 10;
         hills.push_back({hills.back().x, bottom});

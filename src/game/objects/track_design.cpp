@@ -51,8 +51,7 @@ public:
     /// A value within [low, high] that must be given.
     float within(const char* field, float low, float high) const {
         float value = number(field);
-        if (value < low || value > high)
-            fail(field, "must lie between " + trim(low) + " and " + trim(high));
+        if (value < low || value > high) fail(field, "must lie between " + trim(low) + " and " + trim(high));
         return value;
     }
     int integer(const char* field) const {
@@ -182,7 +181,8 @@ TrackProp readProp(const Reader& r) {
 
 float rideLength(const TrackDesign& d) {
     float total = 0;
-    for (const TrackPiece& p : d.pieces) total += p.kind == TrackPiece::Kind::Steps ? p.length * p.count : p.length;
+    for (const TrackPiece& p : d.pieces)
+        total += p.kind == TrackPiece::Kind::Steps ? p.length * p.count : p.length;
     return total;
 }
 
@@ -229,7 +229,8 @@ TrackDesign TrackDesign::parse(std::string_view text, std::string_view label) {
             if (!props[i].is_object()) Reader(root, file, "").fail(where, "must be an object");
             Reader pr(props[i], file, where);
             TrackProp prop = readProp(pr);
-            if (prop.at <= d.start || prop.at >= d.finish) pr.fail("at", "must lie between the start and the finish");
+            if (prop.at <= d.start || prop.at >= d.finish)
+                pr.fail("at", "must lie between the start and the finish");
             d.props.push_back(prop);
         }
     }
@@ -255,7 +256,8 @@ std::vector<TrackDesign> TrackDesign::loadAll(const std::filesystem::path& level
     for (int n = 1; n <= kLevelCount; ++n) {
         std::filesystem::path file = fileOf(levelsDir, n);
         levels.push_back(load(file));
-        if (levels.back().level != n) throw engine::DataError(file.string() + ": level: must be " + std::to_string(n));
+        if (levels.back().level != n)
+            throw engine::DataError(file.string() + ": level: must be " + std::to_string(n));
     }
     return levels;
 }

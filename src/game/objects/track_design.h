@@ -23,10 +23,10 @@ struct TrackPiece {
 struct TrackProp {
     enum class Kind { Hazard, Wool, Electric };
     Kind kind = Kind::Hazard;
-    float at = 0;        ///< distance along the ride, world units
-    float width = 1;     ///< Hazard: along the ride
-    float height = 1.2f; ///< Hazard: above the ground
-    float switchAt = 0;  ///< Electric: where its floor switch lies (before the gate)
+    float at = 0;         ///< distance along the ride, world units
+    float width = 1;      ///< Hazard: along the ride
+    float height = 1.2f;  ///< Hazard: above the ground
+    float switchAt = 0;   ///< Electric: where its floor switch lies (before the gate)
 };
 
 /// A level as its file describes it. File format (content/levels/levelNN.json):

@@ -53,7 +53,8 @@ void TrackProfile::addPiece(const TrackPiece& piece) {
             break;
         case K::Gap: {
             float landing = h + piece.rise;
-            box(chasms_, s - 1, s + L + 1, std::min(h, landing) - kChasmDepth - 2, std::min(h, landing) - kChasmDepth);
+            box(chasms_, s - 1, s + L + 1, std::min(h, landing) - kChasmDepth - 2,
+                std::min(h, landing) - kChasmDepth);
             endRun(s, h);
             beginRun(s + L, landing, false);
             break;
@@ -73,7 +74,8 @@ void TrackProfile::addPiece(const TrackPiece& piece) {
             point(s + kWaterWall, h - piece.depth);
             point(s + L - kWaterWall, h - piece.depth);
             point(s + L, h);
-            box(water_, s + kWaterWall * 0.5f, s + L - kWaterWall * 0.5f, h - piece.depth, h - piece.depth * 0.4f);
+            box(water_, s + kWaterWall * 0.5f, s + L - kWaterWall * 0.5f, h - piece.depth,
+                h - piece.depth * 0.4f);
             break;
     }
 }
@@ -84,7 +86,9 @@ void TrackProfile::point(float along, float height) {
     height_ = height;
 }
 
-void TrackProfile::endRun(float along, float height) { ride_.back().points.push_back({along, height - kWallDrop}); }
+void TrackProfile::endRun(float along, float height) {
+    ride_.back().points.push_back({along, height - kWallDrop});
+}
 
 void TrackProfile::beginRun(float along, float height, bool deck) {
     Run run{{}, deck};

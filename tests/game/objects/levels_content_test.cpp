@@ -25,7 +25,8 @@ std::string readFile(const std::filesystem::path& file) {
 
 float rideLength(const TrackDesign& d) {
     float total = 0;
-    for (const auto& p : d.pieces) total += p.kind == game::TrackPiece::Kind::Steps ? p.length * p.count : p.length;
+    for (const auto& p : d.pieces)
+        total += p.kind == game::TrackPiece::Kind::Steps ? p.length * p.count : p.length;
     return total;
 }
 

@@ -18,8 +18,10 @@ const std::string kFlat = R"({"type": "flat", "length": 20})";
 
 TEST(TrackDesign, ReadsPiecesPropsAndDefaults) {
     TrackDesign d = TrackDesign::parse(
-        track(kFlat + R"(, {"type": "ramp", "length": 8, "rise": 2}, {"type": "steps", "count": 3, "length": 2,
-              "rise": 0.4}, )" + kFlat,
+        track(kFlat +
+                  R"(, {"type": "ramp", "length": 8, "rise": 2}, {"type": "steps", "count": 3, "length": 2,
+              "rise": 0.4}, )" +
+                  kFlat,
               R"("direction": -1, "props": [{"type": "electric", "at": 30, "switch": 24}], )"),
         "t.json");
     EXPECT_EQ(d.level, 3);
@@ -42,19 +44,25 @@ TEST(TrackDesign, BadFilesNameTheFieldAndWhatIsWrong) {
     const Case cases[] = {
         {"{", "t.json: not valid JSON"},
         {R"({"theme": "meadow", "pieces": [{"type": "flat", "length": 9}]})", "t.json: level: missing"},
-        {R"({"level": 1, "theme": "moon", "pieces": [{"type": "flat", "length": 9}]})", "theme: unknown theme \"moon\""},
+        {R"({"level": 1, "theme": "moon", "pieces": [{"type": "flat", "length": 9}]})",
+         "theme: unknown theme \"moon\""},
         {track(""), "pieces: must not be empty"},
-        {track(kFlat + R"(, {"type": "loopy", "length": 4}, )" + kFlat), "pieces[1].type: unknown piece type \"loopy\""},
-        {track(kFlat + R"(, {"type": "ramp", "length": -4, "rise": 1}, )" + kFlat), "pieces[1].length: must be above 0"},
-        {track(kFlat + R"(, {"type": "ramp", "length": 4, "rize": 1}, )" + kFlat), "pieces[1].rize: unknown field"},
+        {track(kFlat + R"(, {"type": "loopy", "length": 4}, )" + kFlat),
+         "pieces[1].type: unknown piece type \"loopy\""},
+        {track(kFlat + R"(, {"type": "ramp", "length": -4, "rise": 1}, )" + kFlat),
+         "pieces[1].length: must be above 0"},
+        {track(kFlat + R"(, {"type": "ramp", "length": 4, "rize": 1}, )" + kFlat),
+         "pieces[1].rize: unknown field"},
         {track(kFlat + R"(, {"type": "steps", "count": 3, "length": 2, "rise": 2}, )" + kFlat),
          "pieces[1].rise: must lie between -0.8 and 0.8"},
         {track(kFlat + R"(, {"type": "water", "length": 4}, )" + kFlat), "pieces[1].depth: missing"},
-        {track(R"({"type": "ramp", "length": 4, "rise": 1}, )" + kFlat), "pieces[0]: the first piece must be flat"},
+        {track(R"({"type": "ramp", "length": 4, "rise": 1}, )" + kFlat),
+         "pieces[0]: the first piece must be flat"},
         {track(kFlat, R"("direction": 2, )"), "direction: must be 1 or -1"},
         {track(kFlat, R"("start": 30, )"), "start: must lie on the first piece"},
         {track(kFlat, R"("finish": 25, )"), "finish: must lie on the last piece"},
-        {track(kFlat, R"("props": [{"type": "wool", "at": 40}], )"), "props[0].at: must lie between the start"},
+        {track(kFlat, R"("props": [{"type": "wool", "at": 40}], )"),
+         "props[0].at: must lie between the start"},
         {track(kFlat, R"("props": [{"type": "electric", "at": 10, "switch": 9}], )"),
          "props[0].switch: must lie at least 3 before the gate"},
     };
@@ -92,9 +100,11 @@ TEST(TrackProfile, GapSplitsTheGroundWithWallsAndADeadZoneBelow) {
 
 TEST(TrackProfile, ReversedTrackRunsTowardNegativeXWithPointsLeftToRight) {
     TrackDesign d = TrackDesign::parse(
-        track(kFlat + R"(, {"type": "water", "length": 6, "depth": 3}, {"type": "ramp", "length": 10, "rise": 2},)" +
-                  kFlat,
-              R"("direction": -1, )"),
+        track(
+            kFlat +
+                R"(, {"type": "water", "length": 6, "depth": 3}, {"type": "ramp", "length": 10, "rise": 2},)" +
+                kFlat,
+            R"("direction": -1, )"),
         "t.json");
     TrackProfile p(d);
     ASSERT_EQ(p.runs().size(), 1u);

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const std::filesystem::path kContent = RIDGELINE_CONTENT_DIR;
+
+std::filesystem::path scriptOf(int level) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level%02d.txt", level);
+    return kContent / "levels" / "inputs" / name;
+}
+
+/// The end-of-run report of one headless ride of the game with a level's input script.
+nlohmann::json ride(int level) {
+    std::string command = std::string(RIDGELINE_APP) + " --headless --level " + std::to_string(level) +
+                          " --inputs " + scriptOf(level).string() + " --seconds 150 2>/dev/null";
+    std::string last;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (std::fgets(buffer, sizeof buffer, pipe)) last = buffer;
+        pclose(pipe);
+    }
+    return nlohmann::json::parse(last, nullptr, false);
+}
+
+/// Why a ride cannot be judged yet, or empty when it can: the in-game scene and the bike are
+/// other parts of the game, and the scripts are found by tools/tracks/replay_finder once both ride.
+std::string notRidable(int level, const nlohmann::json& report) {
+    if (!std::filesystem::exists(kContent / "scenes" / "ingame_kovel_@6.json")) return "no in-game scene yet";
+    if (!std::filesystem::exists(scriptOf(level)))
+        return "no input script " + scriptOf(level).string() + " yet";
+    if (report.is_object() && !report.contains("x")) return "the in-game scene has no bike riding yet";
+    return {};
+}
+
+class LevelReplay : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelReplay, InputScriptCompletesTheLevel) {
+    const int level = GetParam();
+    nlohmann::json report = ride(level);
+    if (std::string why = notRidable(level, report); !why.empty())
+        GTEST_SKIP() << "level " << level << ": " << why;
+    ASSERT_TRUE(report.is_object()) << "level " << level << ": the ride printed no report";
+    EXPECT_EQ(report.value("outcome", ""), "complete")
+        << "level " << level << " does not complete with its script; the ride ended at x = " << report["x"];
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, LevelReplay, ::testing::Range(1, 51),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+TEST(LevelReplayDeterminism, SameScriptTwiceGivesTheSameReport) {
+    const int level = 1;
+    nlohmann::json first = ride(level);
+    if (std::string why = notRidable(level, first); !why.empty()) GTEST_SKIP() << why;
+    nlohmann::json second = ride(level);
+    ASSERT_TRUE(first.is_object());
+    for (auto* report : {&first, &second}) {
+        report->erase("wallSeconds");  // wall-clock measures, not the ride
+        report->erase("speed");
+    }
+    EXPECT_EQ(first, second);
+}
+
+}  // namespace
