@@ -87,25 +87,27 @@ TEST_F(CameraPrefabs, TappingTheScreenDuringTheGlideSkipsIt) {
     EXPECT_TRUE(at("GameCameras/LevelCamera").getComponent<SmoothFollowCs>()->enabled());
 }
 
-TEST_F(CameraPrefabs, MenuCameraFramesTheGarageBikeFromTheSide) {
+TEST_F(CameraPrefabs, MenuCameraFramesTheShowcasePointFromTheSide) {
     scene(SmoothFollowCs::kMenuScene);
-    engine::Object& bike = awake("Bike");
-    engine::Object& camera = place("MenuCamera");
+    place("MenuCamera");
+    engine::Object& camera = at("MenuCamera/Camera");
     EXPECT_EQ(camera.tag(), "MainCamera");
     auto* follow = camera.getComponent<SmoothFollowCs>();
     ASSERT_NE(follow, nullptr);
     EXPECT_TRUE(follow->enabled());
     EXPECT_TRUE(follow->Islongview4);
-    follow->player = &bike;
+    engine::Object& showcase = at("MenuCamera/ShowcasePoint");
+    EXPECT_EQ(follow->player.get(), &showcase);
     const engine::Quat pose = camera.transform().rotation();
     run(8);
     EXPECT_NEAR(follow->distance, 3, 0.01f);
     EXPECT_NEAR(SmoothFollowCs::angle, 120, 0.1f);
     EXPECT_EQ(camera.transform().rotation(), pose);
-    // The bike is in front of the camera, near the middle of the picture.
-    const engine::Vec3 seen = camera.getComponent<engine::Camera>()->worldToView(bike.transform().position());
+    // Whatever stands on the showcase point is in front of the camera, near the middle of the picture.
+    const engine::Vec3 seen = camera.getComponent<engine::Camera>()->worldToView(showcase.transform().position());
     EXPECT_GT(seen.z, 2);
-    EXPECT_LT(std::abs(seen.x) / seen.z, 0.2f);
+    EXPECT_LT(std::abs(seen.x) / seen.z, 0.1f);
+    EXPECT_LT(std::abs(seen.y) / seen.z, 0.3f);
 }
 
 }  // namespace
