@@ -6,5 +6,7 @@
 class ControlsScript : public engine::Behaviour {
 public:
     ControlsScript();
+    /// Called by the bike on the levels ridden toward negative x. The buttons keep their places
+    /// and meaning there (the reversal lives in the drive), so it changes nothing.
     void ChangePos();
 };

@@ -1,0 +1,123 @@
+// The end of a ride: the rider thrown off, the wrecked bike, the fail and finish sequences.
+
+#include "bike/rbike.h"
+#include "cameras/camera_follow.h"
+#include "level/level_handler.h"
+#include "menu/sound_manger.h"
+
+namespace {
+
+const engine::Vec3 kWreckThrow{500, 2000, 0};  // newtons on the 3D wreck
+const engine::Vec3 kBlastHips{-500, 6000, 0};  // newtons on the ragdoll's hips
+
+void hide(const engine::Ref<engine::Object>& object) {
+    if (object) object->setActive(false);
+}
+
+void hideControlGroups(const LevelHandler& level) {
+    for (std::size_t i = 0; i < 2 && i < level.Controls.size(); ++i) hide(level.Controls[i]);
+}
+
+void hideCurrentBikeControls() {
+    if (RBike::obj) hide(RBike::obj->UiControls);
+}
+
+engine::Rigidbody3D* hipsBody(const engine::Ref<engine::Object>& ragdoll) {
+    if (!ragdoll) return nullptr;
+    engine::Object* hips = ragdoll->findChild("Hips001");
+    return hips ? hips->getComponent<engine::Rigidbody3D>() : nullptr;
+}
+
+}  // namespace
+
+engine::Rigidbody3D* RBike::wreckBody() const {
+    return bike3d_col ? bike3d_col->getComponent<engine::Rigidbody3D>() : nullptr;
+}
+
+void RBike::RemoveJoints() {
+    const engine::Vec2 v = body ? body->velocity() : engine::Vec2{};
+    if (engine::Rigidbody3D* hips = hipsBody(PhChar)) hips->setVelocity({3 * v.x, v.y, 0});
+    hide(rightLeg);
+    hide(leftleg);
+    hide(righthand);
+    hide(lefthand);
+}
+
+void RBike::ConvertAnimToPhyChar() {
+    RemoveJoints();
+    fullset = object().parent();
+    if (bike3d_col) {
+        bike3d_col->setParent(nullptr);
+        object().setParent(bike3d_col.get());
+    }
+    if (PhChar) PhChar->setParent(nullptr);
+    if (holded == 0) holded = 1;
+    const engine::Vec2 v = body ? body->velocity() : engine::Vec2{};
+    if (engine::Rigidbody3D* wreck = wreckBody()) wreck->setVelocity({2 * v.x, v.y, 0});
+}
+
+void RBike::ConvertBodyTo3D() {
+    if (LevelHandler::IsFail) return;
+    if (soundManger* sound = soundManger::mee.get()) {
+        sound->StopSound(sound->mainSource);
+        sound->playSound(sound->crash2, sound->extramsource);
+        sound->VibrateNow();
+    }
+    LevelHandler::IsFail = true;
+    for (const engine::Ref<engine::WheelJoint2D>& joint : {backwheeljoint, frontwheeljoint, back2wheeljoint})
+        if (joint) joint->setEnabled(false);
+    if (body) body->setVelocity({0, 0});
+    engine::Rigidbody3D* wreck = wreckBody();
+    if (wreck) wreck->isKinematic = false;
+    if (LevelHandler::mee && LevelHandler::mee->_source) LevelHandler::mee->_source->setVolume(0.3f);
+    if (wreck) wreck->addForce(kWreckThrow);
+    startRoutine(NotifyLevelFail());
+}
+
+void RBike::Exploid() {
+    if (object().compareTag("Opponent")) return;
+    ConvertBodyTo3D();
+    ConvertAnimToPhyChar();
+    if (engine::Rigidbody3D* wreck = wreckBody()) wreck->addForce(kWreckThrow);
+    if (engine::Rigidbody3D* hips = hipsBody(PhChar)) hips->addForce(kBlastHips);
+}
+
+void RBike::ClearBikeSet() {
+    for (const engine::Ref<engine::Object>& part : {fullset, bike3d_col, PhChar, AnChar})
+        if (part && !part->destroyRequested()) engine().destroy(*part);
+    if (UICamera && !UICamera->object().destroyRequested()) engine().destroy(UICamera->object());
+}
+
+engine::Routine RBike::NotifyLevelFail() {
+    if (LevelHandler* level = LevelHandler::mee.get()) {
+        hideControlGroups(*level);
+        if (!level->themimage.empty() && level->themimage[0] && level->themimage[0]->parent())
+            level->themimage[0]->parent()->setActive(false);
+    }
+    hideCurrentBikeControls();
+    co_await wait(1.0f);
+    if (soundManger* sound = soundManger::mee.get()) sound->playSound(sound->failsnd, sound->extramsource);
+    if (LevelHandler* level = LevelHandler::mee.get()) {
+        if (level->Lfobj) level->Lfobj->setActive(true);
+        level->failpage();
+    }
+}
+
+engine::Routine RBike::completeDelay() {
+    if (LevelHandler* level = LevelHandler::mee.get()) hideControlGroups(*level);
+    hideCurrentBikeControls();
+    if (body) body->setVelocity({0, 0});
+    if (CameraFollow::mee) CameraFollow::mee->spinaround = true;
+    co_await wait(0.4f);
+    if (body) {
+        body->setKinematic(true);
+        body->setConstraints(engine::RigidbodyConstraints2D::FreezeAll);
+    }
+    for (const engine::Ref<engine::Rigidbody2D>& wheel : {frontwheel, backwheel, back2wheel})
+        if (wheel) wheel->setKinematic(true);
+    if (CameraFollow::mee) CameraFollow::mee->follow = false;
+    co_await wait(0.6f);
+    if (LevelHandler::mee) LevelHandler::mee->showLC();
+    co_await wait(1.0f);
+    if (soundManger* sound = soundManger::mee.get()) sound->playSound(sound->lcsnd, sound->extramsource);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/core/core.h"
+
+/// On each control object: picks the button or the joystick layout when created, and grows the
+/// button while it is pressed.
+class JoyStickTest : public engine::Behaviour {
+public:
+    /// true selects the joystick layout; nothing in the game sets it.
+    static inline bool joystickActivated = false;
+
+    bool isJouStick = false;  ///< the object belongs to the joystick layout
+    bool isNone = false;      ///< the layout switch leaves the object alone
+
+    static constexpr float kPressedScale = 1.5f;
+    static constexpr float kReleasedScale = 1.3f;  ///< buttons rest a little larger once pressed
+
+    void awake() override;
+    void onPointerDown() override;
+    void onPointerUp() override;
+};

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "fixture_track.h"
+
+namespace {
+
+using bikefix::Ride;
+
+TEST(BikeStartUp, MakesItsControlsAndBecomesTheCurrentBike) {
+    Ride ride;
+    ride.world.frame();
+    EXPECT_EQ(RBike::obj.get(), ride.bike);
+    ASSERT_TRUE(ride.bike->UiControls);
+    EXPECT_EQ(ride.bike->UiControls->name(), "UICamera(Controls)");
+    EXPECT_TRUE(ride.bike->UICamera);
+    EXPECT_FALSE(ride.bike->LeanJoyStick) << "the joystick layout is hidden";
+    EXPECT_FLOAT_EQ(ride.bike->wheelradius, 0.35f);
+    const auto joints = ride.body->getComponents<engine::WheelJoint2D>();
+    EXPECT_FLOAT_EQ(joints[0]->suspension().angle, 90);
+    EXPECT_FLOAT_EQ(joints[1]->suspension().angle, 105);
+    EXPECT_EQ(ride.bike->frontwheeljoint.get(), joints[1]);
+    EXPECT_EQ(ride.source->clip()->name(), "engine_start");
+    EXPECT_FLOAT_EQ(ride.source->volume(), 0) << "\"sounds\" is absent";
+    ride.world.run(2.2);
+    EXPECT_TRUE(ride.bike->enableEnginesound);
+    EXPECT_EQ(ride.source->clip()->name(), "engine_loop_1");
+    EXPECT_FLOAT_EQ(ride.source->volume(), 0);
+}
+
+TEST(BikeDrive, GasFromRestLaunchesThenLiftsWithRaisepower) {
+    Ride ride;
+    ride.world.run(0.5);  // settle on the suspension
+    ride.hold("ForwardInput");
+    const std::size_t first = ride.probe->samples.size();
+    ride.steps(14);
+    std::vector<bikefix::StepProbe::Sample> gas;
+    for (std::size_t i = first; i < ride.probe->samples.size(); ++i)
+        if (ride.probe->samples[i].vertical > 0) gas.push_back(ride.probe->samples[i]);
+    ASSERT_GE(gas.size(), 10u);
+    EXPECT_FLOAT_EQ(gas[0].vertical, 0.1f);
+    EXPECT_FLOAT_EQ(gas[0].angvel, 160);
+    EXPECT_FLOAT_EQ(gas[1].angvel, 160);
+    EXPECT_FLOAT_EQ(gas[2].angvel, gas[2].vertical * 100);
+    EXPECT_NEAR(gas[2].angvel, 30, 1e-4);
+    EXPECT_NEAR(gas[4].angvel, 50, 1e-4);
+    EXPECT_EQ(gas[9].vertical, 1.0f) << "ten steps to full gas";
+    EXPECT_TRUE(gas[0].back) << "the back probe finds the ground";
+}
+
+TEST(BikeDrive, FirstStepHasNoDirectionYet) {
+    Ride ride;
+    EXPECT_EQ(ride.bike->BikeDirection, (engine::Vec2{0, 0}));
+    ride.steps(1);
+    EXPECT_NEAR(ride.bike->BikeDirection.x, 1, 1e-3);
+}
+
+TEST(BikeDrive, FullGasOnFlatReachesTheTopSpeedBand) {
+    for (int vehicle = 1; vehicle <= 13; ++vehicle) {
+        Ride ride(vehicle);
+        ride.world.run(0.5);
+        ride.hold("ForwardInput");
+        ride.world.run(5);
+        const float vx = ride.bike->body->velocity().x;
+        EXPECT_GT(vx, 12) << "vehicle " << vehicle;
+        EXPECT_LT(vx, 14.5f) << "vehicle " << vehicle;
+        EXPECT_EQ(ride.bike->holded, 0) << "vehicle " << vehicle << " crashed";
+        EXPECT_FALSE(LevelHandler::IsFail) << "vehicle " << vehicle;
+    }
+}
+
+TEST(BikeDrive, StuckAssistCountsUpAndActsFromThree) {
+    Ride ride;
+    ride.world.run(0.5);
+    // Hold the bike at a crawl so full gas counts as stuck.
+    ride.before->before = [](RBike& bike) { bike.body->setVelocity({0.2f, 0}); };
+    ride.hold("ForwardInput");
+    std::vector<float> counts;
+    std::vector<float> angles;
+    while (counts.size() < 4) {
+        ride.steps(1);
+        const auto& s = ride.probe->samples.back();
+        if (s.vertical == 1) {
+            counts.push_back(s.struck);
+            angles.push_back(s.angvel);
+        }
+    }
+    EXPECT_FLOAT_EQ(counts[0], 1);
+    EXPECT_FLOAT_EQ(counts[1], 2);
+    EXPECT_FLOAT_EQ(counts[2], 2.6f);
+    EXPECT_FLOAT_EQ(counts[3], 3.2f);
+    EXPECT_FLOAT_EQ(angles[2], -80) << "the assist acts in the step the counter reaches 3";
+}
+
+TEST(BikeDrive, BrakeAtSpeedPushesBackAndTurnsClockwise) {
+    Ride ride;
+    ride.world.run(0.5);
+    ride.hold("ForwardInput");
+    ride.world.run(3);
+    ride.hold("ForwardInput", false);
+    ride.hold("BackwardInput");
+    const float before = ride.bike->body->velocity().x;
+    ride.steps(25);
+    const auto& s = ride.probe->samples.back();
+    EXPECT_EQ(s.vertical, -1.0f);
+    EXPECT_FLOAT_EQ(s.angvel, -120);
+    EXPECT_LT(ride.bike->body->velocity().x, before - 3);
+}
+
+TEST(BikeDrive, LoopModeLastsOneSecondFromTheFirstMessage) {
+    Ride ride;
+    ride.world.frame();
+    ride.body->sendMessage("MakeStableinCircle");
+    EXPECT_TRUE(ride.bike->InCircleRot);
+    ride.world.run(0.5);
+    ride.body->sendMessage("MakeStableinCircle");
+    ride.world.run(0.55);
+    EXPECT_FALSE(ride.bike->InCircleRot) << "cleared 1 s after the first message";
+    ride.body->sendMessage("MakeStableinCircle");
+    ride.hold("RightLean");
+    ride.steps(3);
+    EXPECT_FLOAT_EQ(ride.probe->samples.back().angularVelocity, 150)
+        << "a forward lean turns 150 in loop mode";
+}
+
+TEST(BikeDrive, BoosterNeedsFiveUnitsPerSecond) {
+    struct Case {
+        float vx;
+        bool pushes;
+    };
+    for (const Case c : {Case{4.9f, false}, Case{5.0f, true}, Case{8, true}}) {
+        Ride ride;
+        ride.world.run(0.3);
+        ride.bike->body->setVelocity({c.vx, 0});
+        ride.body->sendMessage("SetBoosterForce");
+        EXPECT_EQ(ride.bike->Isbooster, c.pushes) << "vx " << c.vx;
+        if (!c.pushes) continue;
+        ride.body->sendMessage("SetBoosterForce");  // ignored while pushing
+        ride.world.run(100.0 / 60 + 0.1);
+        EXPECT_FALSE(ride.bike->Isbooster) << "100 pushes, one a frame";
+    }
+}
+
+TEST(BikeDrive, ExtraForceResetsTo1500) {
+    Ride ride;
+    ride.bike->movingforce = 900;
+    ride.bike->AddExtraForce(3000, 0.5f);
+    EXPECT_EQ(ride.bike->movingforce, 3000);
+    ride.world.run(0.6);
+    EXPECT_EQ(ride.bike->movingforce, 1500);
+}
+
+TEST(BikeDrive, JumpLandingIsSurvivable) {
+    // A ramp up to 1.6 units, then a drop back to the flat.
+    Ride ride(1, 400);
+    engine::Object& ramp = ride.world.engine().activeScene().createObject("Ramp");
+    ramp.addComponent<engine::EdgeCollider2D>().setPoints({{12, 0}, {18, 1.6f}, {18.2f, 1.6f}, {18.4f, 0}});
+    ride.world.run(0.3);
+    ride.hold("ForwardInput");
+    ride.world.run(5);
+    EXPECT_GT(ride.bike->transform().position().x, 30);
+    EXPECT_EQ(ride.bike->holded, 0);
+    EXPECT_FALSE(LevelHandler::IsFail);
+}
+
+}  // namespace
