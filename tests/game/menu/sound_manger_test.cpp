@@ -21,13 +21,16 @@ const std::vector<Channel> kChannels = {&soundManger::mainSource, &soundManger::
                                         &soundManger::extramsource, &soundManger::starsource,
                                         &soundManger::blastsrc};
 
+// An empty scene of the test content.
+constexpr const char* kStandIn = "ingame_kovel_@6";
+
 class SoundManagerTest : public ::testing::Test {
 protected:
     SoundManagerTest() { e.newScene("test"); }
 
     std::string stored(const char* key) const { return store.getString(key, "<absent>"); }
 
-    fixtures::GameWorld world;
+    fixtures::GameWorld world{MENU_TEST_CONTENT_DIR};
     engine::Engine& e = world.engine();
     engine::Store& store = *e.find<engine::Store>();
 };
@@ -54,7 +57,7 @@ TEST_F(SoundManagerTest, FirstRunIsToldByMusicAlone) {
         {"on", "off", "maybe", "on", "off", "maybe"},
     };
     for (const Case& c : cases) {
-        fixtures::GameWorld fresh;
+        fixtures::GameWorld fresh{MENU_TEST_CONTENT_DIR};
         engine::Engine& engine = fresh.engine();
         engine::Store& settings = *engine.find<engine::Store>();
         if (c.music) settings.setString("music", *c.music);
@@ -72,7 +75,7 @@ TEST_F(SoundManagerTest, FirstRunIsToldByMusicAlone) {
 TEST_F(SoundManagerTest, SurvivesSceneLoadsAndALaterOneTakesOverBesideIt) {
     soundManger& first = menu_test::addSoundManager(e);
     EXPECT_EQ(&first.object().scene(), &e.survivors());
-    ASSERT_TRUE(e.loadSceneNow("start"));
+    ASSERT_TRUE(e.loadSceneNow(kStandIn));
     ASSERT_TRUE(soundManger::mee);
     EXPECT_EQ(soundManger::mee.get(), &first);
     EXPECT_TRUE(first.mainSource) << "the channels travel with the manager";
@@ -80,7 +83,7 @@ TEST_F(SoundManagerTest, SurvivesSceneLoadsAndALaterOneTakesOverBesideIt) {
     engine::Ref<soundManger> earlier = first;
     soundManger& second = menu_test::addSoundManager(e);
     EXPECT_EQ(soundManger::mee.get(), &second);
-    ASSERT_TRUE(e.loadSceneNow("start"));
+    ASSERT_TRUE(e.loadSceneNow(kStandIn));
     world.frame();
     EXPECT_TRUE(earlier) << "the first one stays alive";
     EXPECT_EQ(soundManger::mee.get(), &second);
