@@ -6,15 +6,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 #include "engine/input/input.h"
 #include "engine/render/render.h"
 #include "engine/store/store.h"
 #include "engine_setup.h"
+#include "level/level_handler.h"
+#include "menu/menu_page.h"
 
 namespace {
 constexpr float kHeadlessFrame = 1.0f / 60;
 constexpr double kHeadlessDefaultSeconds = 120;
+/// Game seconds a level run goes on after the level is complete or failed, so the page shows.
+constexpr double kAfterLevelEnd = 2;
+
+/// The ride's buttons as input scripts name them.
+const engine::ScriptButtons kRideButtons = {
+    {"gas", "ForwardInput"}, {"brake", "BackwardInput"}, {"left", "LeftLean"}, {"right", "RightLean"}};
 
 std::filesystem::path makeTemporaryDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "ridgeline-XXXXXX").string();
@@ -37,7 +46,8 @@ std::filesystem::path App::dataDirectory() {
     if (options_.dataDir) return *options_.dataDir;
     if (!options_.headless) return engine::defaultDataDirectory();
     temporaryDataDir_ = makeTemporaryDirectory();
-    if (temporaryDataDir_.empty()) engine::log::error("cannot make a temporary data directory; settings stay in memory");
+    if (temporaryDataDir_.empty())
+        engine::log::error("cannot make a temporary data directory; settings stay in memory");
     return temporaryDataDir_;
 }
 
@@ -53,8 +63,24 @@ bool App::setUp() {
     setup.contentDir = contentDirectory();
     if (!setUpEngine(e, setup)) return false;
     render_ = e.find<engine::Render>();
-    const auto& names = e.sceneSource()->sceneNames();
-    return e.loadSceneNow(options_.scene ? *options_.scene : names.front());
+    if (options_.level) e.find<engine::Store>()->setInt(MenuPage::leveldata, *options_.level);
+    if (options_.inputs) {
+        auto script = engine::InputScript::load(options_.inputs->string(), kRideButtons);
+        if (!script) {
+            e.fail("cannot use the input script " + options_.inputs->string());
+            return false;
+        }
+        e.find<engine::Input>()
+            ->playScript(std::move(*script), kRideButtons)
+            .startOnLoad(MenuPage::IngameScene);
+    }
+    // A level run rides in the in-game scene unless another scene is asked for.
+    std::string first = e.sceneSource()->sceneNames().front();
+    if (options_.scene)
+        first = *options_.scene;
+    else if (options_.level || options_.inputs)
+        first = MenuPage::IngameScene;
+    return e.loadSceneNow(first);
 }
 
 int App::run() {
@@ -77,8 +103,15 @@ int App::run() {
 void App::runHeadless() {
     engine::Engine& e = *engine_;
     const double limit = options_.seconds.value_or(kHeadlessDefaultSeconds);
-    // Frames are counted in unscaled time so a paused game still ends.
-    while (!e.quitRequested() && e.time().preciseUnscaledTime() + 1e-9 < limit) e.frame(kHeadlessFrame);
+    // Frames are counted in unscaled time so a paused game still ends; a level run ends a little
+    // after its level is complete or failed.
+    std::optional<double> levelEnd;
+    while (!e.quitRequested() && e.time().preciseUnscaledTime() + 1e-9 < limit) {
+        e.frame(kHeadlessFrame);
+        if (!levelEnd && LevelHandler::mee && (LevelHandler::IsComplete || LevelHandler::IsFail))
+            levelEnd = e.time().preciseTime();
+        if (levelEnd && e.time().preciseTime() + 1e-9 >= *levelEnd + kAfterLevelEnd) break;
+    }
 }
 
 void App::runWindowed() {
@@ -107,7 +140,8 @@ void App::runWindowed() {
             auto budget = std::chrono::duration<double>(1.0 / fps);
             auto spent = Clock::now() - now;
             if (spent < budget)
-                SDL_Delay(static_cast<Uint32>(std::chrono::duration<double, std::milli>(budget - spent).count()));
+                SDL_Delay(
+                    static_cast<Uint32>(std::chrono::duration<double, std::milli>(budget - spent).count()));
         }
     }
 }
