@@ -93,6 +93,9 @@ void RBike::start() {
         level->_source->play();
     }
     invoke("startsounds", kEngineLoopDelay);
+    // The ragdoll hangs on its holders' hinges from here on. Left under the moving body, every step
+    // would carry it along on top of what the hinges do, and it would run ahead of the bike.
+    if (PhChar) PhChar->setParent(nullptr);
 }
 
 void RBike::update() {
