@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "bike/rcollision_tester.h"
 #include "fixture_track.h"
 
 namespace {
@@ -160,6 +161,21 @@ TEST(BikeDrive, JumpLandingIsSurvivable) {
     EXPECT_GT(ride.bike->transform().position().x, 30);
     EXPECT_EQ(ride.bike->holded, 0);
     EXPECT_FALSE(LevelHandler::IsFail);
+}
+
+TEST(Opponent, RidesAheadByItselfAndNeverBecomesTheCurrentBike) {
+    bikefix::Ride ride;
+    engine::Object* opponent = ride.vehicles->findChild("Opponent");
+    opponent->setActive(true);
+    EXPECT_EQ(opponent->getComponent<RBike>(), nullptr);
+    ride.world.run(0.5);
+    const float start = opponent->transform().position().x;
+    EXPECT_GT(start, ride.body->transform().position().x) << "placed ahead of the bike";
+    ride.world.run(4);
+    EXPECT_GT(opponent->transform().position().x, start + 20);
+    EXPECT_EQ(RBike::obj.get(), ride.bike);
+    EXPECT_FALSE(LevelHandler::IsFail) << "it rides without touching anything with its tester parts";
+    for (auto* tester : opponent->getComponentsInChildren<RCollisionTester>()) EXPECT_TRUE(tester->IsAi);
 }
 
 }  // namespace
