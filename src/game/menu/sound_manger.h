@@ -47,6 +47,7 @@ public:
     void effectSound(std::shared_ptr<engine::AudioClip> clip, engine::Ref<engine::AudioSource> source);
     /// The complete page's blast; follows "sounds" exactly as effectSound does.
     void blastSound(std::shared_ptr<engine::AudioClip> clip, engine::Ref<engine::AudioSource> source);
+    /// Stops the source (a null source is skipped).
     void StopSound(engine::Ref<engine::AudioSource> source);
     /// Vibrates the device for 100 ms if "vibration" is exactly "on" (and the platform can).
     void VibrateNow();
