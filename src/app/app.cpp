@@ -84,19 +84,23 @@ bool App::setUp() {
 }
 
 int App::run() {
-    auto wallStart = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    auto started = Clock::now();
     if (!setUp()) {
         if (!engine_->failed()) engine_->fail("cannot start");
-        if (options_.headless) printReport(0);
+        if (options_.headless) printReport(0, 0);
         return 1;
     }
+    auto running = Clock::now();
     if (options_.headless)
         runHeadless();
     else
         runWindowed();
+    auto ended = Clock::now();
     if (options_.screenshot) render_->saveScreenshot(*options_.screenshot);
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    if (options_.headless) printReport(wall);
+    if (options_.headless)
+        printReport(std::chrono::duration<double>(running - started).count(),
+                    std::chrono::duration<double>(ended - running).count());
     return engine_->failed() ? 1 : 0;
 }
 
@@ -146,7 +150,7 @@ void App::runWindowed() {
     }
 }
 
-void App::printReport(double wallSeconds) {
+void App::printReport(double startSeconds, double wallSeconds) {
     engine::Engine& e = *engine_;
     engine::Report& report = e.report();
     report.set("scene", e.activeScene().name());
@@ -154,6 +158,7 @@ void App::printReport(double wallSeconds) {
     report.set("frames", static_cast<std::int64_t>(e.time().frameCount()));
     report.set("wallSeconds", wallSeconds);
     report.set("speed", wallSeconds > 0 ? e.time().preciseTime() / wallSeconds : 0.0);
+    report.set("startSeconds", startSeconds);
     if (e.failed()) report.set("error", e.failure());
     e.finishReport();
     std::cout << report.toJson() << std::endl;

@@ -23,8 +23,10 @@ private:
     std::filesystem::path dataDirectory();
     void runHeadless();
     void runWindowed();
-    /// Adds the report fields every run has and prints the one JSON line.
-    void printReport(double wallSeconds);
+    /// Adds the report fields every run has and prints the one JSON line. `wallSeconds` is the
+    /// time spent running frames (so "speed" measures the simulation); `startSeconds` the set-up
+    /// before them (loading the content and the first scene).
+    void printReport(double startSeconds, double wallSeconds);
 
     Options options_;
     std::filesystem::path temporaryDataDir_;  // removed at exit
