@@ -161,4 +161,54 @@ TEST_F(FollowCamera, DestroyedTargetLeavesTheCameraWhereItIs) {
     EXPECT_EQ(camera->transform().rotation(), rotation);
 }
 
+TEST_F(FollowCamera, SettledCrashFreezesTheRideCameraButNotTheMenuOne) {
+    struct Case {
+        const char* scene;
+        bool bike;
+        int holded;
+        bool moves;
+    };
+    const Case cases[] = {
+        {camtest::kLevelScene, false, 0, true},      {camtest::kLevelScene, true, 0, true},
+        {camtest::kLevelScene, true, 1, true},       {camtest::kLevelScene, true, 2, false},
+        {SmoothFollowCs::kMenuScene, true, 2, true},
+    };
+    for (const Case& c : cases) {
+        rig(c.scene);
+        run(0.2);
+        // A bike that never wakes: only its rider state is read.
+        RBike* bike = c.bike ? &asleep("BikeBody").addComponent<RBike>() : nullptr;
+        RBike::obj = bike;
+        if (bike) bike->holded = c.holded;
+        const Vec3 position = camera->transform().position();
+        const engine::Quat rotation = camera->transform().rotation();
+        target->transform().translate({3, 1, 0});
+        frame();
+        EXPECT_EQ(camera->transform().position() != position, c.moves) << c.scene << " holded " << c.holded;
+        if (!c.moves) {
+            EXPECT_EQ(camera->transform().rotation(), rotation);
+        }
+    }
+}
+
+TEST_F(FollowCamera, ChangeCamPutsLevel17AtTheBikesHeight) {
+    struct Case {
+        bool controller;
+        int level;
+        float height, rotation;
+    };
+    for (const Case c : {Case{true, 17, 0, 0}, Case{true, 16, 2.5f, 30}, Case{false, 17, 2.5f, 30}}) {
+        SmoothFollowCs& follow = rig();
+        follow.height = 2.5f;
+        follow.Mrotation = 30;
+        // A controller that never wakes: only its level number is read.
+        LevelHandler* level = c.controller ? &asleep("LevelHandler").addComponent<LevelHandler>() : nullptr;
+        LevelHandler::mee = level;
+        if (level) level->lvlNum = c.level;
+        follow.ChangeCam();
+        EXPECT_FLOAT_EQ(follow.height, c.height) << c.level;
+        EXPECT_FLOAT_EQ(follow.Mrotation, c.rotation) << c.level;
+    }
+}
+
 }  // namespace
