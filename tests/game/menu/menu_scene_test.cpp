@@ -86,6 +86,16 @@ TEST_F(MenuSceneTest, StartsTheMenuMusicAndFillsTheBar) {
     EXPECT_EQ(page.loadingtxt->text.rfind("Loading..", 0), 0u) << page.loadingtxt->text;
 }
 
+TEST_F(MenuSceneTest, MovesOnToTheInGameSceneAndTheSoundManagerGoesAlong) {
+    ASSERT_TRUE(loaded) << e.failure();
+    const engine::Ref<soundManger> menuManager = soundManger::mee;
+    world.run(2.5);
+    EXPECT_EQ(e.activeScene().name(), MenuPage::IngameScene);
+    EXPECT_FALSE(e.failed()) << e.failure();
+    EXPECT_TRUE(menuManager);
+    EXPECT_EQ(soundManger::mee, menuManager);
+}
+
 TEST_F(MenuSceneTest, MainCameraFramesTheBike) {
     ASSERT_TRUE(loaded) << e.failure();
     world.run(0.5);
