@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "bike/rbike.h"
 #include "engine/store/store.h"
 #include "engine/tween/tween.h"
 #include "game_world.h"
 #include "level/helpmanager.h"
+#include "level/level_handler.h"
 #include "menu/tween_objects.h"
 
 namespace {
@@ -160,6 +162,50 @@ TEST_F(Hints, WithoutLevelControllerOrBikeTheHintStillShows) {
     EXPECT_TRUE(second_->object().activeSelf());
     EXPECT_EQ(stored(), 2);
     EXPECT_TRUE(log.lines().empty());
+}
+
+// The level controller's two control groups and the current bike's controls set, all hidden. The
+// controller and the bike stay asleep: only their shared instances and fields matter here.
+class HintsWithControls : public Hints {
+protected:
+    void SetUp() override {
+        engine::Object& level = scene_.createObject("Level");
+        level.setActive(false);
+        auto& handler = level.addComponent<LevelHandler>();
+        for (const char* name : {"Controls0", "Controls1"}) {
+            engine::Object& group = scene_.createObject(name);
+            group.setActive(false);
+            handler.Controls.push_back(&group);
+        }
+        LevelHandler::mee = &handler;
+
+        engine::Object& bikeObject = scene_.createObject("Bike");
+        bikeObject.setActive(false);
+        auto& bike = bikeObject.addComponent<RBike>();
+        engine::Object& controls = scene_.createObject("UICamera(Controls)");
+        controls.setActive(false);
+        bike.UiControls = &controls;
+        RBike::obj = &bike;
+    }
+    std::vector<engine::Object*> shown() const {
+        std::vector<engine::Object*> out;
+        for (const auto& group : LevelHandler::mee->Controls)
+            if (group->activeSelf()) out.push_back(group.get());
+        if (RBike::obj->UiControls->activeSelf()) out.push_back(RBike::obj->UiControls.get());
+        return out;
+    }
+};
+
+TEST_F(HintsWithControls, ShowingTheHintShowsBothControlGroupsAndTheBikesControls) {
+    hints_->CheckHelp(1);
+    EXPECT_EQ(shown().size(), 3u);
+}
+
+TEST_F(HintsWithControls, ASeenHintLeavesTheControlsAlone) {
+    store_.setInt("helpnum", 2);
+    hints_->CheckHelp(1);
+    hints_->CheckHelp(2);
+    EXPECT_TRUE(shown().empty());
 }
 
 TEST(HintPanelPrefab, HoldsTheHintManagerWithBothPanelsHidden) {
