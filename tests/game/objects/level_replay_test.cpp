@@ -63,6 +63,7 @@ TEST(LevelReplayDeterminism, SameScriptTwiceGivesTheSameReport) {
     for (auto* report : {&first, &second}) {
         report->erase("wallSeconds");  // wall-clock measures, not the ride
         report->erase("speed");
+        report->erase("startSeconds");
     }
     EXPECT_EQ(first, second);
 }
