@@ -92,12 +92,18 @@ int App::run() {
         return 1;
     }
     auto running = Clock::now();
-    if (options_.headless)
+    if (options_.headless) {
+        // Only the last frame is looked at: draw it once, after the run.
+        render_->setPaused(true);
         runHeadless();
-    else
+    } else {
         runWindowed();
+    }
     auto ended = Clock::now();
-    if (options_.screenshot) render_->saveScreenshot(*options_.screenshot);
+    if (options_.screenshot) {
+        if (options_.headless) render_->drawFrame();
+        render_->saveScreenshot(*options_.screenshot);
+    }
     if (options_.headless)
         printReport(std::chrono::duration<double>(running - started).count(),
                     std::chrono::duration<double>(ended - running).count());
@@ -109,12 +115,13 @@ void App::runHeadless() {
     const double limit = options_.seconds.value_or(kHeadlessDefaultSeconds);
     // Frames are counted in unscaled time so a paused game still ends; a level run ends a little
     // after its level is complete or failed.
+    const double linger = options_.linger.value_or(kAfterLevelEnd);
     std::optional<double> levelEnd;
     while (!e.quitRequested() && e.time().preciseUnscaledTime() + 1e-9 < limit) {
         e.frame(kHeadlessFrame);
         if (!levelEnd && LevelHandler::mee && (LevelHandler::IsComplete || LevelHandler::IsFail))
             levelEnd = e.time().preciseTime();
-        if (levelEnd && e.time().preciseTime() + 1e-9 >= *levelEnd + kAfterLevelEnd) break;
+        if (levelEnd && e.time().preciseTime() + 1e-9 >= *levelEnd + linger) break;
     }
 }
 

@@ -22,6 +22,7 @@ const char* Options::usage() {
            "  --level N            play level N (stores it as the level to play)\n"
            "  --inputs FILE        hold the ride's buttons from an input script\n"
            "  --seconds S          stop after S seconds (headless default: 120)\n"
+           "  --linger S           run on S game seconds after the level ends (headless default: 2)\n"
            "  --data-dir DIR       where stored settings live (headless default: a fresh temporary folder)\n"
            "  --screenshot FILE    write a PNG of the last frame\n"
            "  --size WxH           screen size in pixels (default 1280x720)\n";
@@ -53,6 +54,11 @@ Options Options::parse(const std::vector<std::string>& args, std::string& error)
             double s;
             if (!toDouble(v, s) || s < 0) return error = "--seconds takes a number of seconds, not '" + v + "'", o;
             o.seconds = s;
+        } else if (a == "--linger") {
+            if (!value(v)) return o;
+            double s;
+            if (!toDouble(v, s) || s < 0) return error = "--linger takes a number of seconds, not '" + v + "'", o;
+            o.linger = s;
         } else if (a == "--data-dir") {
             if (!value(v)) return o;
             o.dataDir = v;

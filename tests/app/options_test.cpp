@@ -7,7 +7,7 @@ namespace {
 TEST(Options, ParsesEveryOption) {
     std::string error;
     Options o = Options::parse({"--headless", "--scene", "demo", "--seconds", "2.5", "--data-dir", "/tmp/d",
-                                "--screenshot", "a.png", "--size", "640x360", "--level", "12", "--inputs", "i.txt"},
+                                "--screenshot", "a.png", "--size", "640x360", "--level", "12", "--inputs", "i.txt", "--linger", "4"},
                                error);
     EXPECT_EQ(error, "");
     EXPECT_TRUE(o.headless);
@@ -19,6 +19,7 @@ TEST(Options, ParsesEveryOption) {
     EXPECT_EQ(o.height, 360);
     EXPECT_EQ(o.level, 12);
     EXPECT_EQ(o.inputs, "i.txt");
+    EXPECT_EQ(o.linger, 4);
 }
 
 TEST(Options, RejectsBadCommandLines) {
@@ -29,6 +30,7 @@ TEST(Options, RejectsBadCommandLines) {
         {{"--size", "big"}, "--size takes WIDTHxHEIGHT, such as 1280x720, not 'big'"},
         {{"--size", "10x10"}, "--size takes WIDTHxHEIGHT, such as 1280x720, not '10x10'"},
         {{"--level", "0"}, "--level takes a level number, not '0'"},
+        {{"--linger", "-2"}, "--linger takes a number of seconds, not '-2'"},
         {{"--fly"}, "unknown option '--fly'"},
     };
     for (const auto& [args, message] : cases) {

@@ -120,6 +120,10 @@ void Render::removeRenderer(Renderer& renderer) {
 }
 
 void Render::render() {
+    if (!paused_) drawFrame();
+}
+
+void Render::drawFrame() {
     if (!painter_) return;
     painter_->fill({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, {0, 0, 0, 1});
     for (Camera* camera : cameras()) draw(*camera);

@@ -87,6 +87,11 @@ public:
     Painter* painter() const { return painter_.get(); }
 
     void render() override;
+    /// While paused, frames are not drawn (a headless screenshot run draws only its last frame by
+    /// calling drawFrame itself).
+    void setPaused(bool paused) { paused_ = paused; }
+    /// Draws the scene as it is now, outside the frame loop.
+    void drawFrame();
 
     // Used by cameras and renderers as they are enabled and disabled.
     void addCamera(Camera& camera);
@@ -107,6 +112,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;  // Offscreen: the frame in memory
     bool videoStarted_ = false;
+    bool paused_ = false;
     std::unique_ptr<Painter> painter_;
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<Renderer>> renderers_;
