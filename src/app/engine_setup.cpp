@@ -48,6 +48,7 @@ bool setUpEngine(engine::Engine& e, const EngineSetup& setup) {
     engine::registerRenderComponents(e.registry());
     engine::registerUiComponents(e.registry());
     engine::registerSynthesisedClips(e.assets());
+    engine::loadTextures(e.assets(), setup.contentDir / "textures");
     game::install(e);
 
     try {
