@@ -2,44 +2,34 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "run_command.h"
+
 namespace {
 
-struct Outcome {
-    int exitCode;
-    std::string out;
-};
+using Outcome = fixtures::CommandResult;
 
 Outcome ridgeline(const std::string& args, const std::string& env = "") {
-    std::string command = env + " " RIDGELINE_EXE " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return fixtures::runCommand(env + " " RIDGELINE_EXE " " + args + " 2>&1");
 }
 
 TEST(App, HeadlessRunPrintsOneJsonReport) {
     // The demo scene stays where it is, so the report names it after the whole run.
     Outcome r = ridgeline("--headless --scene demo --seconds 2");
-    ASSERT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_NE(r.out.find("{\"scene\": \"demo\", \"gameSeconds\": 2"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"frames\": 120"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"speed\": "), std::string::npos) << r.out;
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("{\"scene\": \"demo\", \"gameSeconds\": 2"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\"frames\": 120"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("\"speed\": "), std::string::npos) << r.output;
 }
 
 TEST(App, StartSceneMovesOnToTheMenuScene) {
     // The menu's loading bar asks for the in-game scene about 2 s in; half a second is well before.
     Outcome r = ridgeline("--headless --seconds 0.5");
-    ASSERT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_NE(r.out.find("{\"scene\": \"MENU_VELTRAMOND\""), std::string::npos) << r.out;
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("{\"scene\": \"MENU_VELTRAMOND\""), std::string::npos) << r.output;
 }
 
 TEST(App, BadSceneFileStopsTheRunWithANamedError) {
@@ -50,18 +40,18 @@ TEST(App, BadSceneFileStopsTheRunWithANamedError) {
     std::ofstream(dir / "scenes" / "broken.json")
         << R"({"objects": [{"name": "Level", "children": [{"name": "Gate", "components": [{"type": "NoSuchThing"}]}]}]})";
     Outcome r = ridgeline("--headless --seconds 1", "RIDGELINE_CONTENT_DIR=" + dir.string());
-    EXPECT_EQ(r.exitCode, 1) << r.out;
-    EXPECT_NE(r.out.find("broken.json"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("Level/Gate"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("NoSuchThing"), std::string::npos) << r.out;
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("broken.json"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Level/Gate"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("NoSuchThing"), std::string::npos) << r.output;
     std::filesystem::remove_all(dir);
 }
 
 TEST(App, BadCommandLineExitsWithUsage) {
     Outcome r = ridgeline("--bogus");
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.out.find("unknown option '--bogus'"), std::string::npos);
-    EXPECT_NE(r.out.find("usage: ridgeline"), std::string::npos);
+    EXPECT_NE(r.output.find("unknown option '--bogus'"), std::string::npos);
+    EXPECT_NE(r.output.find("usage: ridgeline"), std::string::npos);
 }
 
 }  // namespace

@@ -2,32 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "run_command.h"
+
 namespace {
 
-struct Outcome {
-    int exitCode;
-    std::string out;
-};
+using Outcome = fixtures::CommandResult;
 
-Outcome ridgeline(const std::string& args) {
-    std::string command = RIDGELINE_EXE " " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf;
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), pipe)) out.append(buf.data(), n);
-    int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+Outcome ridgeline(const std::string& args) { return fixtures::runCommand(RIDGELINE_EXE " " + args + " 2>&1"); }
 
 bool has(const Outcome& r, const std::string& text) {
-    return r.out.find(text) != std::string::npos;
+    return r.output.find(text) != std::string::npos;
 }
 
 class LevelRun : public ::testing::Test {
@@ -57,63 +45,63 @@ protected:
 
 TEST_F(LevelRun, LevelOptionStoresTheLevelAndReportsTheRide) {
     Outcome r = ridgeline("--headless --level 3 --seconds 1" + dataDir());
-    ASSERT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_TRUE(has(r, R"("scene": "ingame_kovel_@6")")) << r.out;
-    EXPECT_TRUE(has(r, R"("level": 3, "vehicle": 3, "outcome": "riding")")) << r.out;
-    EXPECT_TRUE(has(r, R"("leveldata": 3, "coinsdata": 0)")) << r.out;
-    EXPECT_FALSE(has(r, "[error]")) << r.out;
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(has(r, R"("scene": "ingame_kovel_@6")")) << r.output;
+    EXPECT_TRUE(has(r, R"("level": 3, "vehicle": 3, "outcome": "riding")")) << r.output;
+    EXPECT_TRUE(has(r, R"("leveldata": 3, "coinsdata": 0)")) << r.output;
+    EXPECT_FALSE(has(r, "[error]")) << r.output;
 }
 
 TEST_F(LevelRun, FailEndsTheRunAndStoresNothing) {
     // Full gas leaning back flips the bike over onto the rider.
     auto script = file("flip.txt", "0 gas+left\n");
     Outcome r = ridgeline("--headless --level 1 --seconds 30 --inputs " + script.string() + dataDir());
-    ASSERT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_TRUE(has(r, R"("outcome": "fail")")) << r.out;
-    EXPECT_TRUE(has(r, R"("leveldata": 1, "coinsdata": 0)")) << r.out;
-    EXPECT_FALSE(has(r, R"("gameSeconds": 30)")) << r.out;
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(has(r, R"("outcome": "fail")")) << r.output;
+    EXPECT_TRUE(has(r, R"("leveldata": 1, "coinsdata": 0)")) << r.output;
+    EXPECT_FALSE(has(r, R"("gameSeconds": 30)")) << r.output;
 }
 
 TEST_F(LevelRun, StoredLevelPastTheLastPlaysTheFirst) {
     ASSERT_EQ(ridgeline("--headless --level 51 --seconds 0.2" + dataDir()).exitCode, 0);
     Outcome r = ridgeline("--headless --scene ingame_kovel_@6 --seconds 0.2" + dataDir());
-    EXPECT_TRUE(has(r, R"("level": 1, "vehicle": 1)")) << r.out;
-    EXPECT_TRUE(has(r, R"("leveldata": 1)")) << r.out;
+    EXPECT_TRUE(has(r, R"("level": 1, "vehicle": 1)")) << r.output;
+    EXPECT_TRUE(has(r, R"("leveldata": 1)")) << r.output;
 }
 
 TEST_F(LevelRun, EveryReportCarriesTheStoredProgress) {
     Outcome r = ridgeline("--headless --scene demo --seconds 0.5" + dataDir());
-    ASSERT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_TRUE(has(r, R"("leveldata": 0, "coinsdata": 0)")) << r.out;
-    EXPECT_FALSE(has(r, R"("level":)")) << r.out;
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(has(r, R"("leveldata": 0, "coinsdata": 0)")) << r.output;
+    EXPECT_FALSE(has(r, R"("level":)")) << r.output;
 }
 
 TEST_F(LevelRun, BadInputScriptFailsTheRunWithItsLine) {
     auto script = file("bad.txt", "0 gas\n1.5 gas+jump\n");
     Outcome r = ridgeline("--headless --level 1 --inputs " + script.string() + dataDir());
-    EXPECT_EQ(r.exitCode, 1) << r.out;
-    EXPECT_TRUE(has(r, "bad.txt")) << r.out;
-    EXPECT_TRUE(has(r, "jump")) << r.out;
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_TRUE(has(r, "bad.txt")) << r.output;
+    EXPECT_TRUE(has(r, "jump")) << r.output;
 }
 
 TEST_F(LevelRun, CompletingLevelOneFromAFreshStoreUnlocksLevelTwo) {
     std::string inputs = completingInputs(1);
     if (inputs.empty()) GTEST_SKIP() << "no input script for level 1 in the content";
     Outcome r = ridgeline("--headless --level 1 --inputs " + inputs + dataDir());
-    ASSERT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_TRUE(has(r, R"("outcome": "complete")")) << r.out;
-    EXPECT_TRUE(has(r, R"("leveldata": 2, "coinsdata": 500)")) << r.out;
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(has(r, R"("outcome": "complete")")) << r.output;
+    EXPECT_TRUE(has(r, R"("leveldata": 2, "coinsdata": 500)")) << r.output;
 }
 
 TEST_F(LevelRun, CompletingTheLastLevelWrapsToTheFirst) {
     std::string inputs = completingInputs(50);
     if (inputs.empty()) GTEST_SKIP() << "no input script for level 50 in the content";
     Outcome r = ridgeline("--headless --level 50 --inputs " + inputs + dataDir());
-    ASSERT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_TRUE(has(r, R"("outcome": "complete")")) << r.out;
-    EXPECT_TRUE(has(r, R"("leveldata": 51, "coinsdata": 500)")) << r.out;
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(has(r, R"("outcome": "complete")")) << r.output;
+    EXPECT_TRUE(has(r, R"("leveldata": 51, "coinsdata": 500)")) << r.output;
     Outcome next = ridgeline("--headless --scene ingame_kovel_@6 --seconds 0.2" + dataDir());
-    EXPECT_TRUE(has(next, R"("level": 1, "vehicle": 1)")) << next.out;
+    EXPECT_TRUE(has(next, R"("level": 1, "vehicle": 1)")) << next.output;
 }
 
 }  // namespace
