@@ -42,6 +42,9 @@ public:
     bool isTrigger = false;
     /// Offset of the shape's centre in the object's local space (scaled with the object).
     Vec3 center{};
+    /// As Rigidbody3D::collisionGroup, for a collider that is not part of a body (a part takes its
+    /// body's group).
+    int collisionGroup = 0;
 
     /// The body this collider moves with (its own object's or the nearest parent's), or null.
     Rigidbody3D* attachedRigidbody() const;
@@ -71,6 +74,7 @@ private:
     ShapeKey builtKey_;
     Vec3 builtScale_;
     bool builtTrigger_ = false;
+    int builtGroup_ = 0;
     // In the owner's frame, as built into its shape.
     Vec3 partPosition_;
     Quat partRotation_;

@@ -41,6 +41,18 @@ Filter standaloneFilter(bool trigger, bool moving) {
     return moving ? kMovingFilter : kStaticFilter;
 }
 
+// Pairs pass the group masks above, unless both objects carry the same non-zero collision group
+// (kept in their second user index).
+struct GroupFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        const int group = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex2();
+        return group == 0 || group != static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex2();
+    }
+};
+
 // What a collision object's user pointer holds.
 constexpr int kBodyTag = 1;
 constexpr int kColliderTag = 2;
@@ -62,8 +74,10 @@ Physics3D::Physics3D()
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get())),
-      emptyShape_(std::make_unique<btCompoundShape>()) {
+      emptyShape_(std::make_unique<btCompoundShape>()),
+      groupFilter_(std::make_unique<GroupFilter>()) {
     world_->setGravity(toBt(gravity_));
+    world_->getPairCache()->setOverlapFilterCallback(groupFilter_.get());
 }
 
 Physics3D::~Physics3D() {
@@ -202,13 +216,14 @@ void Physics3D::syncCollider(Collider3D& c) {
     const Vec3 scale = c.transform().lossyScale();
     const ShapeKey key = c.shapeKey();
     if (!c.built_ || attached != c.attached_ || key != c.builtKey_ || scale != c.builtScale_ ||
-        c.isTrigger != c.builtTrigger_) {
+        c.isTrigger != c.builtTrigger_ || c.collisionGroup != c.builtGroup_) {
         detachCollider(c);
         c.built_ = true;
         c.attached_ = attached;
         c.builtKey_ = key;
         c.builtScale_ = scale;
         c.builtTrigger_ = c.isTrigger;
+        c.builtGroup_ = c.collisionGroup;
         c.shape_ = c.buildShape(scale, part);
         if (!c.shape_) return;
         if (part) {
@@ -261,6 +276,7 @@ void Physics3D::buildStandalone(Collider3D& c) {
     object->setCollisionShape(c.shape_.get());
     object->setUserIndex(kColliderTag);
     object->setUserPointer(&c);
+    object->setUserIndex2(c.collisionGroup);
     // A trigger riding on a body moves with it from the start.
     const bool moving = c.moving_ || c.attached_ != nullptr;
     int flags = object->getCollisionFlags();
@@ -328,6 +344,7 @@ void Physics3D::applySettings(Rigidbody3D& rb, bool force) {
     const Rigidbody3D::Settings want = rb.wanted();
     if (!force && want == rb.applied_) return;
     const bool kinematicChanged = want.isKinematic != rb.applied_.isKinematic;
+    const bool groupChanged = want.collisionGroup != rb.applied_.collisionGroup;
     rb.applied_ = want;
     btRigidBody& body = *rb.body_;
     body.setDamping(want.drag, want.angularDrag);
@@ -337,10 +354,10 @@ void Physics3D::applySettings(Rigidbody3D& rb, bool force) {
     updateMass(rb);
     body.forceActivationState(want.isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     body.activate(true);
-    if (kinematicChanged) {
-        body.setInterpolationWorldTransform(body.getWorldTransform());
-        if (rb.inWorld_) reAdd(rb);
-    }
+    body.setUserIndex2(want.collisionGroup);
+    if (kinematicChanged) body.setInterpolationWorldTransform(body.getWorldTransform());
+    // The broadphase keeps pairs by filter: a new filter needs the body re-added.
+    if ((kinematicChanged || groupChanged) && rb.inWorld_) reAdd(rb);
 }
 
 void Physics3D::updateMass(Rigidbody3D& rb) {

@@ -27,6 +27,7 @@ class btCollisionObject;
 class btCollisionShape;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
+struct btOverlapFilterCallback;
 class btSequentialImpulseConstraintSolver;
 
 namespace engine {
@@ -120,6 +121,7 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btCollisionShape> emptyShape_;  // stands in for a body's shape until it has one
+    std::unique_ptr<btOverlapFilterCallback> groupFilter_;
     // Shapes replaced during a sync; a body's compound may point at them until the sync rebuilds it.
     std::vector<std::unique_ptr<btCollisionShape>> graveyard_;
     std::vector<std::pair<int, Rigidbody3D*>> writeOrder_;  // scratch: dynamic bodies by depth

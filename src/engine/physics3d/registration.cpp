@@ -7,7 +7,8 @@ namespace {
 template <class T>
 TypeBuilder<T>& colliderFields(TypeBuilder<T>& type) {
     return type.template field<bool>("isTrigger", &Collider3D::isTrigger)
-        .template field<Vec3>("center", &Collider3D::center);
+        .template field<Vec3>("center", &Collider3D::center)
+        .template field<int>("collisionGroup", &Collider3D::collisionGroup);
 }
 }  // namespace
 
@@ -24,7 +25,8 @@ void registerPhysics3DComponents(ComponentRegistry& registry) {
         .field("freezeRotationX", &Rigidbody3D::freezeRotationX)
         .field("freezeRotationY", &Rigidbody3D::freezeRotationY)
         .field("freezeRotationZ", &Rigidbody3D::freezeRotationZ)
-        .field("continuousCollision", &Rigidbody3D::continuousCollision);
+        .field("continuousCollision", &Rigidbody3D::continuousCollision)
+        .field("collisionGroup", &Rigidbody3D::collisionGroup);
 
     auto box = registry.add<BoxCollider3D>("BoxCollider3D");
     colliderFields(box).field("size", &BoxCollider3D::size);

@@ -42,6 +42,7 @@ Rigidbody3D::Settings Rigidbody3D::wanted() const {
     s.useGravity = useGravity;
     s.isKinematic = isKinematic;
     s.continuousCollision = continuousCollision;
+    s.collisionGroup = collisionGroup;
     s.freeze = {freezePositionX, freezePositionY, freezePositionZ,
                 freezeRotationX, freezeRotationY, freezeRotationZ};
     return s;

@@ -54,6 +54,9 @@ public:
     bool freezeRotationZ = false;
     /// Sweeps fast bodies through the step so they do not pass through thin level meshes.
     bool continuousCollision = false;
+    /// Bodies and colliders that share a non-zero group never collide with each other (the parts
+    /// of a ragdoll and the vehicle it rides on); 0 collides with everything.
+    int collisionGroup = 0;
 
     /// World units per second; zero while the body is not in the world (disabled).
     Vec3 velocity() const;
@@ -82,6 +85,7 @@ private:
     struct Settings {
         float mass = 0, drag = 0, angularDrag = 0;
         bool useGravity = false, isKinematic = false, continuousCollision = false;
+        int collisionGroup = 0;
         std::array<bool, 6> freeze{};
         friend bool operator==(const Settings&, const Settings&) = default;
     };

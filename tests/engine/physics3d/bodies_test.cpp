@@ -86,6 +86,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, Forces,
                                            ForceCase{"VelocityChange", ForceMode3D::VelocityChange, 10}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Bodies, OneCollisionGroupPassesThroughItselfAndStandsOnOthers) {
+    // Each crate falls onto a kinematic slab (a body) and a static floor (a body-less collider);
+    // a shared non-zero group lets it through, any other group stops it on the slab.
+    struct Case {
+        int crateGroup, slabGroup, floorGroup;
+        float restY;  // crate centre
+    };
+    const Case cases[] = {{0, 0, 0, 1.5f}, {1, 2, 2, 1.5f}, {1, 1, 2, 0.5f}, {1, 1, 1, -99}};
+    std::vector<Object*> crates;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const float x = 10.0f * static_cast<float>(i);
+        Object& slab = object("Slab", {x, 0.5f, 0});
+        slab.addComponent<Rigidbody3D>().isKinematic = true;
+        slab.getComponent<Rigidbody3D>()->collisionGroup = cases[i].slabGroup;
+        box(slab, {2, 1, 2});
+        box(object("Floor", {x, -0.5f, 0}), {2, 1, 2}).collisionGroup = cases[i].floorGroup;
+        Object& crate = object("Crate", {x, 3, 0});
+        crate.addComponent<Rigidbody3D>().collisionGroup = cases[i].crateGroup;
+        box(crate, {1, 1, 1});
+        crates.push_back(&crate);
+    }
+    step(150);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const float y = crates[i]->transform().position().y;
+        if (cases[i].restY < -10)
+            EXPECT_LT(y, -5.0f) << "case " << i;
+        else
+            EXPECT_NEAR(y, cases[i].restY, 0.05f) << "case " << i;
+    }
+}
+
 TEST_F(Bodies, KinematicWreckKeepsItsVelocityAndForceWhenItTurnsDynamic) {
     Object& wreck = object("Wreck", {0, 10, 0});
     auto& body = wreck.addComponent<Rigidbody3D>();
