@@ -75,6 +75,7 @@ private:
     Vec3 builtScale_;
     bool builtTrigger_ = false;
     int builtGroup_ = 0;
+    bool builtApart_ = false;  // in the world of colliders kept apart
     // In the owner's frame, as built into its shape.
     Vec3 partPosition_;
     Quat partRotation_;

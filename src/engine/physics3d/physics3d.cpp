@@ -75,7 +75,9 @@ Physics3D::Physics3D()
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        configuration_.get())),
       emptyShape_(std::make_unique<btCompoundShape>()),
-      groupFilter_(std::make_unique<GroupFilter>()) {
+      groupFilter_(std::make_unique<GroupFilter>()),
+      apartBroadphase_(std::make_unique<btDbvtBroadphase>()),
+      apartWorld_(std::make_unique<btCollisionWorld>(dispatcher_.get(), apartBroadphase_.get(), configuration_.get())) {
     world_->setGravity(toBt(gravity_));
     world_->getPairCache()->setOverlapFilterCallback(groupFilter_.get());
 }
@@ -99,6 +101,21 @@ Physics3D::~Physics3D() {
     }
     triggers_.clear();
     world_.reset();
+    apartWorld_.reset();
+}
+
+void Physics3D::keepApart(int layerMask) {
+    apartLayers_ = layerMask;
+}
+
+bool Physics3D::apart(const Collider3D& collider) const {
+    const int layer = collider.object().layer();
+    return layer >= 0 && layer < 32 && ((static_cast<unsigned>(apartLayers_) >> layer) & 1u);
+}
+
+btCollisionWorld& Physics3D::worldOf(const Collider3D& collider) const {
+    if (collider.builtApart_) return *apartWorld_;
+    return *world_;
 }
 
 void Physics3D::setGravity(Vec3 gravity) {
@@ -210,13 +227,20 @@ Rigidbody3D* Physics3D::findBody(const Collider3D& collider) {
     return nullptr;
 }
 
+void Physics3D::syncApart() {
+    for (Collider3D* collider : colliders_)
+        if (collider->builtApart_ || (!collider->built_ && apart(*collider))) syncCollider(*collider);
+    graveyard_.clear();
+}
+
 void Physics3D::syncCollider(Collider3D& c) {
     Rigidbody3D* attached = findBody(c);
     const bool part = attached && !c.isTrigger;
+    const bool alone = !attached && apart(c);
     const Vec3 scale = c.transform().lossyScale();
     const ShapeKey key = c.shapeKey();
     if (!c.built_ || attached != c.attached_ || key != c.builtKey_ || scale != c.builtScale_ ||
-        c.isTrigger != c.builtTrigger_ || c.collisionGroup != c.builtGroup_) {
+        c.isTrigger != c.builtTrigger_ || c.collisionGroup != c.builtGroup_ || alone != c.builtApart_) {
         detachCollider(c);
         c.built_ = true;
         c.attached_ = attached;
@@ -224,6 +248,7 @@ void Physics3D::syncCollider(Collider3D& c) {
         c.builtScale_ = scale;
         c.builtTrigger_ = c.isTrigger;
         c.builtGroup_ = c.collisionGroup;
+        c.builtApart_ = alone;
         c.shape_ = c.buildShape(scale, part);
         if (!c.shape_) return;
         if (part) {
@@ -258,7 +283,7 @@ void Physics3D::syncCollider(Collider3D& c) {
 
 void Physics3D::detachCollider(Collider3D& c) {
     if (c.standalone_) {
-        world_->removeCollisionObject(c.standalone_.get());
+        worldOf(c).removeCollisionObject(c.standalone_.get());
         c.standalone_.reset();
     }
     if (c.owner_) {
@@ -289,7 +314,7 @@ void Physics3D::buildStandalone(Collider3D& c) {
     c.lastRotation_ = c.transform().rotation();
     object->setWorldTransform(toBt(c.lastPosition_, c.lastRotation_));
     const Filter filter = standaloneFilter(c.isTrigger, moving);
-    world_->addCollisionObject(object.get(), filter.group, filter.mask);
+    worldOf(c).addCollisionObject(object.get(), filter.group, filter.mask);
     c.standalone_ = std::move(object);
 }
 
@@ -301,18 +326,19 @@ void Physics3D::syncStandalonePose(Collider3D& c) {
     c.lastRotation_ = rotation;
     btCollisionObject& object = *c.standalone_;
     object.setWorldTransform(toBt(position, rotation));
+    btCollisionWorld& world = worldOf(c);
     if (c.moving_ || c.attached_) {
-        world_->updateSingleAabb(&object);
+        world.updateSingleAabb(&object);
         return;
     }
     // First move of a static piece: from now on it is a moving collider.
     c.moving_ = true;
-    world_->removeCollisionObject(&object);
+    world.removeCollisionObject(&object);
     object.setCollisionFlags((object.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                              btCollisionObject::CF_KINEMATIC_OBJECT);
     object.forceActivationState(DISABLE_DEACTIVATION);
     const Filter filter = standaloneFilter(c.isTrigger, true);
-    world_->addCollisionObject(&object, filter.group, filter.mask);
+    world.addCollisionObject(&object, filter.group, filter.mask);
 }
 
 void Physics3D::rebuildBodyShape(Rigidbody3D& rb) {

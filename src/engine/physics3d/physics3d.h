@@ -25,6 +25,7 @@ class btBroadphaseInterface;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btCollisionShape;
+class btCollisionWorld;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 struct btOverlapFilterCallback;
@@ -63,6 +64,12 @@ public:
     Vec3 gravity() const { return gravity_; }
     void setGravity(Vec3 gravity);
 
+    /// Body-less colliders on these layers (a mask of layers 0 to 31) live in a collision world of
+    /// their own, as on-screen controls seen by a camera of their own: they touch nothing of the
+    /// rest and fire no triggers, and a ray cast whose layer mask names only these layers looks at
+    /// them alone, without bringing the rest of the world up to date. Default: none.
+    void keepApart(int layerMask);
+
     void fixedStep(float seconds) override;
     void deliverContacts() override;
 
@@ -95,7 +102,11 @@ private:
 
     /// Brings the Bullet world up to date with the scene (shapes, settings, poses, joints).
     void sync();
+    /// As sync, for the colliders kept apart only.
+    void syncApart();
     void syncCollider(Collider3D& collider);
+    bool apart(const Collider3D& collider) const;
+    btCollisionWorld& worldOf(const Collider3D& collider) const;
     void detachCollider(Collider3D& collider);
     void buildStandalone(Collider3D& collider);
     void syncStandalonePose(Collider3D& collider);
@@ -110,6 +121,8 @@ private:
     void writeBack();
     void collectTriggers();
     Collider3D* colliderOf(const btCollisionObject* object, int childIndex) const;
+    std::optional<RaycastHit3D> castIn(btCollisionWorld& world, Vec3 origin, Vec3 direction, float maxDistance,
+                                       int layerMask, bool hitTriggers) const;
 
     /// The nearest live body on the collider's object or above it.
     static Rigidbody3D* findBody(const Collider3D& collider);
@@ -122,6 +135,9 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btCollisionShape> emptyShape_;  // stands in for a body's shape until it has one
     std::unique_ptr<btOverlapFilterCallback> groupFilter_;
+    std::unique_ptr<btBroadphaseInterface> apartBroadphase_;
+    std::unique_ptr<btCollisionWorld> apartWorld_;  // colliders kept apart; ray casts only
+    int apartLayers_ = 0;
     // Shapes replaced during a sync; a body's compound may point at them until the sync rebuilds it.
     std::vector<std::unique_ptr<btCollisionShape>> graveyard_;
     std::vector<std::pair<int, Rigidbody3D*>> writeOrder_;  // scratch: dynamic bodies by depth

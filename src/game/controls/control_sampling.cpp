@@ -24,9 +24,11 @@ void sampleControls(RBike& bike) {
     }
     engine::Physics3D* physics = bike.engine().find<engine::Physics3D>();
     if (!physics || !bike.UICamera) return;
+    // Only what the controls camera shows can be touched through it.
+    const int layers = bike.UICamera->cullingMask;
     for (const engine::Touch& touch : input->touches()) {
-        const std::optional<engine::RaycastHit3D> result =
-            physics->raycast(bike.UICamera->screenPointToRay(touch.position));
+        const std::optional<engine::RaycastHit3D> result = physics->raycast(
+            bike.UICamera->screenPointToRay(touch.position), engine::Physics3D::kUnlimited, layers);
         if (!result) continue;
         bike.hit = *result;
         const std::string& name = result->collider->object().name();

@@ -103,6 +103,29 @@ TEST_F(Queries, RaycastSeesCollidersMovedSinceTheLastStep) {
     EXPECT_EQ(hit->collider->object().name(), "Far");
 }
 
+TEST_F(Queries, LayersKeptApartAreCastAloneAndTouchNothingElse) {
+    physics.keepApart(1 << kUiLayer);
+    // A crate falling through the kept-apart "Far" box; a box on the UI layer that is part of a
+    // body stays in the shared world.
+    Object& crate = object("Crate", {0, 3, 10});
+    crate.addComponent<Rigidbody3D>();
+    box(crate, {0.5f, 0.5f, 0.5f});
+    step(60);
+    EXPECT_LT(crate.transform().position().y, -2.0f) << "the kept-apart box stopped it";
+    const Ray ahead{{0, 0, 0}, {0, 0, 1}};
+    auto hit = physics.raycast(ahead, Physics3D::kUnlimited, 1 << kUiLayer, false);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->object().name(), "Far");
+    EXPECT_NEAR(hit->distance, 9.5f, 1e-3f);
+    hit = physics.raycast(ahead, Physics3D::kUnlimited, Physics3D::kAllLayers, false);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider->object().name(), "Near") << "the closer hit of both worlds";
+    scene.findPath("Far")->transform().setPosition({0, 0, 7});
+    hit = physics.raycast(ahead, Physics3D::kUnlimited, 1 << kUiLayer, false);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_NEAR(hit->distance, 6.5f, 1e-3f) << "moved since the last step";
+}
+
 TEST_F(Queries, PointerUpGoesToTheObjectThatGotTheDown) {
     logOn(*scene.findPath("Body/Arm"));
     logOn(*scene.findPath("Body"));
@@ -123,8 +146,8 @@ TEST(Registry, EveryComponentIsRegisteredWithItsFields) {
     const std::pair<const char*, std::vector<const char*>> expected[] = {
         {"Rigidbody3D",
          {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "freezePositionZ", "freezeRotationX",
-          "freezeRotationY", "continuousCollision"}},
-        {"BoxCollider3D", {"isTrigger", "center", "size"}},
+          "freezeRotationY", "continuousCollision", "collisionGroup"}},
+        {"BoxCollider3D", {"isTrigger", "center", "collisionGroup", "size"}},
         {"SphereCollider3D", {"isTrigger", "center", "radius"}},
         {"CapsuleCollider3D", {"isTrigger", "center", "radius", "height", "direction"}},
         {"MeshCollider3D", {"isTrigger", "center", "mesh"}},
