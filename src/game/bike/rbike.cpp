@@ -93,9 +93,9 @@ void RBike::start() {
         level->_source->play();
     }
     invoke("startsounds", kEngineLoopDelay);
-    // The ragdoll hangs on its holders' hinges from here on. Left under the moving body, every step
-    // would carry it along on top of what the hinges do, and it would run ahead of the bike.
-    if (PhChar) PhChar->setParent(nullptr);
+    // While riding the ragdoll's parts are kinematic and ride along on the 3D bike, so a wreck that
+    // falls with the rider still on it takes the rider with it; they come loose at the throw-off.
+    if (PhChar && bike3d_col) PhChar->setParent(bike3d_col.get());
 }
 
 void RBike::update() {

@@ -37,11 +37,13 @@ engine::Rigidbody3D* RBike::wreckBody() const {
 void RBike::RemoveJoints() {
     const engine::Vec2 v = body ? body->velocity() : engine::Vec2{};
     if (engine::Rigidbody3D* hips = hipsBody(PhChar)) hips->setVelocity({3 * v.x, v.y, 0});
-    // Hanging on the bike the rider's parts need no sweeping; loose, they tumble fast and would
-    // pass through the level.
+    // Carried by the bike the rider's parts need no dynamics and no sweeping; loose, they tumble
+    // fast and would pass through the level. Being carried, they already move at the bike's speed.
     if (PhChar)
-        for (engine::Rigidbody3D* part : PhChar->getComponentsInChildren<engine::Rigidbody3D>())
+        for (engine::Rigidbody3D* part : PhChar->getComponentsInChildren<engine::Rigidbody3D>()) {
+            part->isKinematic = false;
             part->continuousCollision = true;
+        }
     hide(rightLeg);
     hide(leftleg);
     hide(righthand);
