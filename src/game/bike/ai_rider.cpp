@@ -30,7 +30,13 @@ void AiRider::fixedUpdate() {
         placed_ = true;
         return;
     }
-    if (MoveCamera::mee && !MoveCamera::Gamestarted) return;
+    // The player's bike drives from the first touch of the throttle, countdown or not, and must
+    // not catch the opponent still waiting on the line.
+    if (!riding_) {
+        const RBike* bike = RBike::obj.get();
+        riding_ = !MoveCamera::mee || MoveCamera::Gamestarted || (bike && bike->_vertical != 0);
+        if (!riding_) return;
+    }
 
     const engine::Vec3 right = transform().right();
     const engine::Vec3 down = -transform().up();

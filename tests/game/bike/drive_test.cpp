@@ -178,4 +178,26 @@ TEST(Opponent, RidesAheadByItselfAndNeverBecomesTheCurrentBike) {
     for (auto* tester : opponent->getComponentsInChildren<RCollisionTester>()) EXPECT_TRUE(tester->IsAi);
 }
 
+TEST(Opponent, WaitsForTheRideThenStaysAheadOfThePlayerOnFullGas) {
+    bikefix::Ride ride(9, 600);  // the bike level 12 gives the player
+    // A start sequence still running: the player may open the throttle before it hands over.
+    engine::Object& intro = ride.world.engine().activeScene().createObject("Intro");
+    intro.setActive(false);
+    MoveCamera::mee = &intro.addComponent<MoveCamera>();
+    engine::Object* opponent = ride.vehicles->findChild("Opponent");
+    opponent->setActive(true);
+    ride.world.run(1);
+    const float waiting = opponent->transform().position().x;
+    ride.world.run(1);
+    EXPECT_NEAR(opponent->transform().position().x, waiting, 0.5f) << "it waits while nobody rides";
+    ride.hold("ForwardInput");
+    for (int second = 1; second <= 12; ++second) {
+        ride.world.run(1);
+        EXPECT_GT(opponent->transform().position().x - ride.body->transform().position().x, 5)
+            << "after " << second << " s of full gas";
+    }
+    EXPECT_FALSE(LevelHandler::IsFail);
+    MoveCamera::mee = nullptr;
+}
+
 }  // namespace
