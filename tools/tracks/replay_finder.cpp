@@ -1,6 +1,7 @@
 // Finds an input script that completes a level, by riding it headless with the game itself:
 // the script is grown one segment at a time, keeping the choice that got the bike furthest along
-// without failing, until a ride completes.
+// without failing, until a ride completes. Before an electric gate the bike is first brought to
+// rest on the gate's floor switch and held there until the gate is off.
 //
 //   replay_finder --app PATH/ridgeline [--content DIR] [--segment SECONDS] [--limit SECONDS] LEVEL...
 //
@@ -8,7 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -33,7 +36,8 @@ struct Options {
 
 /// What one headless ride reported.
 struct Ride {
-    std::string outcome;  // "complete", "failed", "riding", or "" when the run broke
+    std::string outcome;  // "complete", "fail", "riding", or "" when the run broke
+    bool failed() const { return outcome == "fail"; }
     double x = 0;
     bool hasX = false;
 };
@@ -41,15 +45,38 @@ struct Ride {
 // Held buttons per segment; the order is the order choices are preferred in on a tie.
 const std::vector<std::string> kChoices = {"gas", "gas+right", "gas+left", "none", "brake", "right", "left"};
 
-std::string scriptText(const std::vector<std::string>& steps, double segment) {
+// Stopping on a floor switch: the bike is steered in short steps. Each choice is judged by where
+// the bike is when it then brakes for a while (the best of a few braking times) and coasts on, and
+// again a second later, so a bike still rolling scores worse than one resting on the pad.
+const std::vector<std::string> kHoldChoices = {"none", "brake", "gas"};
+constexpr double kHoldStep = 0.1;  // seconds of game time per choice
+constexpr double kCoast = 1.0;     // seconds of coasting after a choice before judging it
+const std::vector<double> kBrakeTimes = {0, 0.3, 0.6};  // seconds of brake tried after a choice
+
+constexpr double kHoldLimit = 40;   // longest time spent reaching and holding one switch
+constexpr double kReleaseRide = 3;  // seconds of gas that must carry the bike past a switched-off gate
+
+/// Buttons held from a time on, seconds of game time from the level start.
+struct Step {
+    double at = 0;
+    std::string buttons;
+};
+using Script = std::vector<Step>;
+
+std::string scriptText(const Script& steps) {
     std::string text;
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        if (i > 0 && steps[i] == steps[i - 1]) continue;
+        if (i > 0 && steps[i].buttons == steps[i - 1].buttons) continue;
         char line[64];
-        std::snprintf(line, sizeof line, "%.2f %s\n", static_cast<double>(i) * segment, steps[i].c_str());
+        std::snprintf(line, sizeof line, "%.2f %s\n", steps[i].at, steps[i].buttons.c_str());
         text += line;
     }
     return text;
+}
+
+Script extended(Script steps, std::initializer_list<Step> more) {
+    steps.insert(steps.end(), more);
+    return steps;
 }
 
 Ride ride(const Options& o, int level, const std::string& script, double seconds, int job) {
@@ -77,49 +104,107 @@ Ride ride(const Options& o, int level, const std::string& script, double seconds
     return result;
 }
 
+/// Rides every script at once, each for its own number of seconds.
+std::vector<Ride> rideAll(const Options& o, int level, const std::vector<std::pair<Script, double>>& trials) {
+    std::vector<std::future<Ride>> runs;
+    for (std::size_t i = 0; i < trials.size(); ++i)
+        runs.push_back(std::async(std::launch::async, ride, std::cref(o), level, scriptText(trials[i].first),
+                                  trials[i].second, static_cast<int>(i)));
+    std::vector<Ride> rides;
+    for (auto& run : runs) rides.push_back(run.get());
+    return rides;
+}
+
+bool reportsPosition(const std::vector<Ride>& rides, int level) {
+    for (const Ride& r : rides)
+        if (!r.hasX && r.outcome != "complete") {
+            std::cerr << "level " << level
+                      << ": the ride reports no bike position; is the bike in the scene?\n";
+            return false;
+        }
+    return true;
+}
+
 /// Progress toward the finish: distance along the ride, a failure far behind anything alive.
 double score(const Ride& r, int direction) {
     if (r.outcome == "complete") return 1e9;
     double along = r.x * direction;
-    return r.outcome == "failed" ? along - 1e6 : along;
+    return r.failed() ? along - 1e6 : along;
+}
+
+/// Rides to the floor switch of an electric gate and rests on it until the gate is off, appending
+/// the steps to `steps` from `time` on; false when the bike never gets through the gate.
+bool holdSwitch(const Options& o, int level, const game::TrackDesign& design, const game::TrackProp& gate,
+                Script& steps, double& time) {
+    const double end = time + kHoldLimit;
+    for (; time < end; time += kHoldStep) {
+        std::vector<std::pair<Script, double>> trials;
+        trials.push_back({extended(steps, {{time, "gas"}}), time + kReleaseRide});
+        for (const std::string& c : kHoldChoices)
+            for (double brake : kBrakeTimes) {
+                const double coast = time + kHoldStep + brake;
+                Script trial = extended(steps, {{time, c}});
+                if (brake > 0) trial.push_back({time + kHoldStep, "brake"});
+                trial.push_back({coast, "none"});
+                trials.push_back({trial, coast + kCoast});
+                trials.push_back({std::move(trial), coast + 2 * kCoast});
+            }
+        std::vector<Ride> rides = rideAll(o, level, trials);
+        if (!reportsPosition(rides, level)) return false;
+        const Ride& release = rides[0];
+        if (!release.failed() && release.x * design.direction > gate.at + 2) {
+            std::cout << "level " << level << ": the gate at " << gate.at << " is off after " << time
+                      << " s\n";
+            return true;
+        }
+        std::size_t best = 0;
+        double bestOff = 1e18;
+        for (std::size_t t = 1; t + 1 < rides.size(); t += 2) {
+            double off = 0;
+            for (const Ride* r : {&rides[t], &rides[t + 1]})
+                off += std::abs(r->x * design.direction - gate.switchAt) + (r->failed() ? 1000 : 0);
+            if (off < bestOff) bestOff = off, best = (t - 1) / (2 * kBrakeTimes.size());
+        }
+        steps.push_back({time, kHoldChoices[best]});
+        std::cout << "level " << level << " at " << time << " s: " << kHoldChoices[best] << " (" << bestOff
+                  << " off the switch)\n";
+    }
+    std::cout << "level " << level << ": could not rest on the switch at " << gate.switchAt << "\n";
+    return false;
 }
 
 bool solve(const Options& o, int level) {
     game::TrackDesign design =
         game::TrackDesign::load(game::TrackDesign::fileOf(o.content / "levels", level));
-    std::vector<std::string> steps;
-    const int segments = static_cast<int>(o.limit / o.segment);
-    for (int k = 0; k < segments; ++k) {
-        std::vector<std::future<Ride>> runs;
-        for (std::size_t c = 0; c < kChoices.size(); ++c) {
-            std::vector<std::string> trial = steps;
-            trial.push_back(kChoices[c]);
-            // Ride on with gas a little past the segment, so a choice that sets up a crash shows it.
-            trial.push_back("gas");
-            std::string text = scriptText(trial, o.segment);
-            double seconds = (k + 3) * o.segment;
-            runs.push_back(std::async(std::launch::async, ride, std::cref(o), level, text, seconds,
-                                      static_cast<int>(c)));
-        }
+    Script steps;
+    double time = 0;
+    std::vector<game::TrackProp> gates;
+    for (const game::TrackProp& p : design.props)
+        if (p.kind == game::TrackProp::Kind::Electric) gates.push_back(p);
+    std::sort(gates.begin(), gates.end(),
+              [](const auto& a, const auto& b) { return a.switchAt < b.switchAt; });
+    for (const game::TrackProp& gate : gates)
+        if (!holdSwitch(o, level, design, gate, steps, time)) return false;
+    while (time < o.limit) {
+        std::vector<std::pair<Script, double>> trials;
+        // Ride on with gas a little past the segment, so a choice that sets up a crash shows it.
+        for (const std::string& c : kChoices)
+            trials.push_back({extended(steps, {{time, c}, {time + o.segment, "gas"}}), time + 3 * o.segment});
+        std::vector<Ride> rides = rideAll(o, level, trials);
+        if (!reportsPosition(rides, level)) return false;
         std::size_t best = 0;
         double bestScore = -1e18;
-        for (std::size_t c = 0; c < runs.size(); ++c) {
-            Ride r = runs[c].get();
-            if (!r.hasX && r.outcome != "complete") {
-                std::cerr << "level " << level
-                          << ": the ride reports no bike position; is the bike in the scene?\n";
-                return false;
-            }
-            double s = score(r, design.direction);
+        for (std::size_t c = 0; c < rides.size(); ++c) {
+            double s = score(rides[c], design.direction);
             if (s > bestScore) bestScore = s, best = c;
         }
-        steps.push_back(kChoices[best]);
-        std::cout << "level " << level << " segment " << k << ": " << kChoices[best] << " (" << bestScore
+        steps.push_back({time, kChoices[best]});
+        time += o.segment;
+        std::cout << "level " << level << " at " << time << " s: " << kChoices[best] << " (" << bestScore
                   << ")\n";
         if (bestScore >= 1e9) {
-            std::vector<std::string> final = steps;
-            final.push_back("gas");
-            std::string text = "# found by replay_finder\n" + scriptText(final, o.segment);
+            Script final = extended(steps, {{time, "gas"}});
+            std::string text = "# found by replay_finder\n" + scriptText(final);
             Ride check = ride(o, level, text, o.limit, 99);
             if (check.outcome != "complete") continue;  // the ride must also complete run to the full limit
             std::filesystem::path out = o.content / "levels" / "inputs";
@@ -162,6 +247,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: replay_finder --app PATH [--content DIR] [--segment S] [--limit S] LEVEL...\n";
         return 2;
     }
+    std::cout << std::unitbuf;  // progress shows as it happens when the output is a file
     int unsolved = 0;
     try {
         for (int level : o.levels) unsolved += !solve(o, level);
