@@ -29,23 +29,13 @@ nlohmann::json ride(int level) {
     return nlohmann::json::parse(last, nullptr, false);
 }
 
-/// Why a ride cannot be judged yet, or empty when it can: the in-game scene and the bike are
-/// other parts of the game, and the scripts are found by tools/tracks/replay_finder once both ride.
-std::string notRidable(int level, const nlohmann::json& report) {
-    if (!std::filesystem::exists(kContent / "scenes" / "ingame_kovel_@6.json")) return "no in-game scene yet";
-    if (!std::filesystem::exists(scriptOf(level)))
-        return "no input script " + scriptOf(level).string() + " yet";
-    if (report.is_object() && !report.contains("x")) return "the in-game scene has no bike riding yet";
-    return {};
-}
-
 class LevelReplay : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelReplay, InputScriptCompletesTheLevel) {
     const int level = GetParam();
+    ASSERT_TRUE(std::filesystem::exists(scriptOf(level)))
+        << "level " << level << " has no input script; tools/tracks/replay_finder finds one";
     nlohmann::json report = ride(level);
-    if (std::string why = notRidable(level, report); !why.empty())
-        GTEST_SKIP() << "level " << level << ": " << why;
     ASSERT_TRUE(report.is_object()) << "level " << level << ": the ride printed no report";
     EXPECT_EQ(report.value("outcome", ""), "complete")
         << "level " << level << " does not complete with its script; the ride ended at x = " << report["x"];
@@ -57,7 +47,6 @@ INSTANTIATE_TEST_SUITE_P(AllLevels, LevelReplay, ::testing::Range(1, 51),
 TEST(LevelReplayDeterminism, SameScriptTwiceGivesTheSameReport) {
     const int level = 1;
     nlohmann::json first = ride(level);
-    if (std::string why = notRidable(level, first); !why.empty()) GTEST_SKIP() << why;
     nlohmann::json second = ride(level);
     ASSERT_TRUE(first.is_object());
     for (auto* report : {&first, &second}) {
