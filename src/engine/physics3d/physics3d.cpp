@@ -145,6 +145,7 @@ void Physics3D::addBody(Rigidbody3D& rb) {
     // Settings now, so impulses and velocities given before the first step already count.
     applySettings(rb, true);
     bodies_.push_back(&rb);
+    ++bodiesVersion_;
     // Colliders below it become its parts at the next sync.
 }
 
@@ -163,6 +164,7 @@ void Physics3D::removeBody(Rigidbody3D& rb) {
     rb.body_.reset();
     rb.compound_.reset();
     std::erase(bodies_, &rb);
+    ++bodiesVersion_;
 }
 
 void Physics3D::addCollider(Collider3D& collider) {
@@ -227,6 +229,28 @@ Rigidbody3D* Physics3D::findBody(const Collider3D& collider) {
     return nullptr;
 }
 
+Rigidbody3D* Physics3D::cachedBody(Collider3D& c) const {
+    if (c.chainBodies_ == bodiesVersion_) {
+        // Still the same objects up to the body (or to the root): the answer stands.
+        const Object* o = &c.object();
+        std::size_t i = 0;
+        while (o && i < c.bodyChain_.size() && c.bodyChain_[i] == o) {
+            ++i;
+            o = o->parent();
+        }
+        if (i == c.bodyChain_.size() && (c.chainBody_ || !o)) return c.chainBody_;
+    }
+    c.bodyChain_.clear();
+    c.chainBody_ = findBody(c);
+    const Object* top = c.chainBody_ ? &c.chainBody_->object() : nullptr;
+    for (const Object* o = &c.object(); o; o = o->parent()) {
+        c.bodyChain_.push_back(o);
+        if (o == top) break;
+    }
+    c.chainBodies_ = bodiesVersion_;
+    return c.chainBody_;
+}
+
 void Physics3D::syncApart() {
     for (Collider3D* collider : colliders_)
         if (collider->builtApart_ || (!collider->built_ && apart(*collider))) syncCollider(*collider);
@@ -234,7 +258,7 @@ void Physics3D::syncApart() {
 }
 
 void Physics3D::syncCollider(Collider3D& c) {
-    Rigidbody3D* attached = findBody(c);
+    Rigidbody3D* attached = cachedBody(c);
     const bool part = attached && !c.isTrigger;
     const bool alone = !attached && apart(c);
     const Vec3 scale = c.transform().lossyScale();

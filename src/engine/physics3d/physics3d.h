@@ -126,6 +126,8 @@ private:
 
     /// The nearest live body on the collider's object or above it.
     static Rigidbody3D* findBody(const Collider3D& collider);
+    /// As findBody, remembered until the collider's parent chain or the set of bodies changes.
+    Rigidbody3D* cachedBody(Collider3D& collider) const;
 
     Vec3 gravity_{0, -9.81f, 0};
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
@@ -147,6 +149,7 @@ private:
     std::vector<Collider3D*> colliders_;
     std::vector<HingeJoint3D*> joints_;
     std::uint64_t nextId_ = 1;
+    std::uint64_t bodiesVersion_ = 1;  // counts bodies joining and leaving
     TriggerPairs triggers_;
     Ref<Object> pressed_;
 };

@@ -134,6 +134,33 @@ TEST_F(Bodies, KinematicWreckKeepsItsVelocityAndForceWhenItTurnsDynamic) {
     EXPECT_NEAR(body.velocity().y, 2000.0f / 10 * 0.02f - 9.81f * 0.02f, 1e-3f);
 }
 
+TEST_F(Bodies, ACollidersBodyFollowsTheHierarchy) {
+    // A body without a shape of its own stands on the floor only while a collider hangs under it,
+    // and a body joining above a collider takes it over.
+    box(object("Floor", {0, -0.5f, 0}), {4, 1, 4});
+    Object& crate = object("Crate", {0, 3, 0});
+    crate.addComponent<Rigidbody3D>();
+    Object& shell = object("Shell", {20, 0, 0});
+    box(shell, {1, 1, 1});
+    step();
+    shell.setParent(&crate, false);
+    shell.transform().setLocalPosition({0, 0, 0});
+    step(100);
+    EXPECT_NEAR(crate.transform().position().y, 0.5f, 0.05f) << "the shell became the crate's shape";
+    shell.setParent(nullptr);
+    step(100);
+    EXPECT_LT(crate.transform().position().y, -5.0f) << "without it the crate falls through";
+
+    Object& holder = object("Holder", {10, 3, 0});
+    Object& part = object("Part", {10, 3, 0}, &holder);
+    box(part, {1, 1, 1});
+    step();
+    holder.addComponent<Rigidbody3D>();
+    step(100);
+    EXPECT_LT(holder.transform().position().y, -5.0f) << "the new body carries its part down with it";
+    EXPECT_EQ(part.getComponent<BoxCollider3D>()->attachedRigidbody(), holder.getComponent<Rigidbody3D>());
+}
+
 TEST_F(Bodies, ObjectsMovedByCodeTeleportDynamicBodiesAndLeadKinematicOnes) {
     Object& ball = object("Ball", {0, 5, 0});
     auto& dynamicBody = ball.addComponent<Rigidbody3D>();
