@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "run_command.h"
 #include "objects/track_design.h"
 
 namespace {
@@ -87,12 +88,7 @@ Ride ride(const Options& o, int level, const std::string& script, double seconds
     std::string command = o.app.string() + " --headless --level " + std::to_string(level) + " --inputs " +
                           file.string() + " --seconds " + std::to_string(seconds) + " 2>/dev/null";
     Ride result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return result;
-    std::string out;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe)) out = buffer;  // the report is the last line
-    pclose(pipe);
+    const std::string out = fixtures::runCommand(command).lastLine();  // the report is the last line
     std::filesystem::remove(file);
     auto report = nlohmann::json::parse(out, nullptr, false);
     if (!report.is_object()) return result;

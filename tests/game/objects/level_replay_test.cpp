@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "run_command.h"
+
 namespace {
 
 const std::filesystem::path kContent = RIDGELINE_CONTENT_DIR;
@@ -20,13 +22,7 @@ std::filesystem::path scriptOf(int level) {
 nlohmann::json ride(int level) {
     std::string command = std::string(RIDGELINE_APP) + " --headless --level " + std::to_string(level) +
                           " --inputs " + scriptOf(level).string() + " --seconds 150 2>/dev/null";
-    std::string last;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (std::fgets(buffer, sizeof buffer, pipe)) last = buffer;
-        pclose(pipe);
-    }
-    return nlohmann::json::parse(last, nullptr, false);
+    return nlohmann::json::parse(fixtures::runCommand(command).lastLine(), nullptr, false);
 }
 
 class LevelReplay : public ::testing::TestWithParam<int> {};
