@@ -197,7 +197,7 @@ void Physics3D::removeJoint(HingeJoint3D& joint) {
 // --- The step -------------------------------------------------------------------------------
 
 void Physics3D::fixedStep(float seconds) {
-    sync();
+    sync(true);
     // One exact step of the engine's fixed length: Bullet's own accumulator must never split it.
     world_->stepSimulation(seconds, 1, seconds);
     writeBack();
@@ -208,7 +208,8 @@ void Physics3D::deliverContacts() {
     triggers_.deliver();
 }
 
-void Physics3D::sync() {
+void Physics3D::sync(bool beforeStep) {
+    boxesByStep_ = beforeStep;
     for (Collider3D* collider : colliders_) syncCollider(*collider);
     for (Rigidbody3D* body : bodies_) {
         applySettings(*body, false);
@@ -217,6 +218,7 @@ void Physics3D::sync() {
     }
     for (HingeJoint3D* joint : joints_) syncJoint(*joint);
     graveyard_.clear();
+    boxesByStep_ = false;
 }
 
 Rigidbody3D* Physics3D::findBody(const Collider3D& collider) {
@@ -352,7 +354,7 @@ void Physics3D::syncStandalonePose(Collider3D& c) {
     object.setWorldTransform(toBt(position, rotation));
     btCollisionWorld& world = worldOf(c);
     if (c.moving_ || c.attached_) {
-        world.updateSingleAabb(&object);
+        if (c.builtApart_ || !boxesByStep_) world.updateSingleAabb(&object);
         return;
     }
     // First move of a static piece: from now on it is a moving collider.
@@ -466,7 +468,7 @@ void Physics3D::syncBodyPose(Rigidbody3D& rb) {
     // velocity it pushes with from the difference. A dynamic body is teleported.
     if (!rb.applied_.isKinematic) body.setInterpolationWorldTransform(pose);
     body.activate(true);
-    world_->updateSingleAabb(&body);
+    if (!boxesByStep_) world_->updateSingleAabb(&body);
 }
 
 void Physics3D::writeBack() {

@@ -101,7 +101,9 @@ private:
     void removeJoint(HingeJoint3D& joint);
 
     /// Brings the Bullet world up to date with the scene (shapes, settings, poses, joints).
-    void sync();
+    /// `beforeStep`: a step follows at once, which brings every moved object's box up to date
+    /// itself, so the poses given here leave the broadphase alone.
+    void sync(bool beforeStep = false);
     /// As sync, for the colliders kept apart only.
     void syncApart();
     void syncCollider(Collider3D& collider);
@@ -150,6 +152,7 @@ private:
     std::vector<HingeJoint3D*> joints_;
     std::uint64_t nextId_ = 1;
     std::uint64_t bodiesVersion_ = 1;  // counts bodies joining and leaving
+    bool boxesByStep_ = false;         // during sync(true)
     TriggerPairs triggers_;
     Ref<Object> pressed_;
 };
