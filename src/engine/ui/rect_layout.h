@@ -1,10 +1,14 @@
 #pragma once
 
+#include <unordered_map>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/rect.h"
 
 namespace engine {
+
+class LayoutRects;
 
 /// Places a UI object inside its parent's rectangle (the canvas, or a parent RectLayout).
 /// Anchors are fractions of the parent rectangle; with anchorMin == anchorMax the object keeps
@@ -32,15 +36,33 @@ public:
     void setAnchoredPosition(Vec2 position);
     /// Keeps the object at its anchors after the parent rectangle changed (called every frame).
     void follow();
+    /// As follow, with the rectangles of the current layout pass.
+    void follow(LayoutRects& rects);
 
     void awake() override;
 
 private:
+    friend class LayoutRects;
+
     /// The parent's rectangle in the parent's local space.
     Rect parentRect() const;
     /// The anchor point the pivot is measured from, in the parent's local space.
-    Vec2 referencePoint() const;
+    Vec2 referencePoint(const Rect& parent) const;
+    Rect rectIn(const Rect& parent) const;
+    void followIn(const Rect& parent);
     Vec2 lastReference_;
+};
+
+/// The rectangles of one layout pass, each object's worked out once. Following moves only objects
+/// that have a layout, and no rectangle depends on where such an object stands, so they hold for
+/// the whole pass.
+class LayoutRects {
+public:
+    /// As layoutRectOf.
+    Rect of(const Object& object);
+
+private:
+    std::unordered_map<const Object*, Rect> rects_;  // looked up only, never walked
 };
 
 /// The rectangle an object's children lay out in, in its local space: its RectLayout's, its

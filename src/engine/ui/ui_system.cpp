@@ -49,7 +49,8 @@ void Ui::layout() {
     for (const Ref<Canvas>& c : canvases_) {
         if (!c || !c->isActiveAndEnabled()) continue;
         c->placeOnScreen();
-        for (RectLayout* layout : c->object().getComponentsInChildren<RectLayout>()) layout->follow();
+        LayoutRects rects;
+        for (RectLayout* layout : c->object().getComponentsInChildren<RectLayout>()) layout->follow(rects);
     }
 }
 
