@@ -91,8 +91,13 @@ void Ui::handlePointer(const PointerState& pointer) {
 
 void Ui::input() {
     attachOverlay();
+    const Input* input = engine_.find<Input>();
+    if (!input) return;
+    // Layout only follows screen and parent size changes; a drawn frame lays out for itself, so
+    // here it is needed only when the pointer is about to hit-test (a press, or a button held).
+    if (!input->pointer().wentDown && !pressed_) return;
     layout();
-    if (const Input* input = engine_.find<Input>()) handlePointer(input->pointer());
+    handlePointer(input->pointer());
 }
 
 void Ui::draw(Painter& painter) {
