@@ -79,6 +79,9 @@ Physics3D::Physics3D()
       apartBroadphase_(std::make_unique<btDbvtBroadphase>()),
       apartWorld_(std::make_unique<btCollisionWorld>(dispatcher_.get(), apartBroadphase_.get(), configuration_.get())) {
     world_->setGravity(toBt(gravity_));
+    // Static pieces never move and resting bodies keep still, so only active objects need their
+    // boxes refreshed each step (moving colliders and kinematic bodies never deactivate).
+    world_->setForceUpdateAllAabbs(false);
     world_->getPairCache()->setOverlapFilterCallback(groupFilter_.get());
 }
 
