@@ -127,6 +127,11 @@ void App::runHeadless() {
 
 void App::runWindowed() {
     engine::Engine& e = *engine_;
+    if (render_->backend() != engine::Backend::Window) {
+        // Without a display the game would run on unseen; say why and stop instead.
+        e.fail("cannot open a window (no display?); run with --headless to play without one");
+        return;
+    }
     auto& input = *e.find<engine::Input>();
     input.mapKey(SDLK_UP, "ForwardInput");
     input.mapKey(SDLK_DOWN, "BackwardInput");

@@ -55,3 +55,15 @@ TEST(App, BadCommandLineExitsWithUsage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(App, WindowedRunWithoutADisplayStopsWithAClearError) {
+    auto dir = std::filesystem::temp_directory_path() / "ridgeline-app-test-nodisplay";
+    Outcome r = ridgeline("--data-dir " + dir.string() + " --seconds 1", "SDL_VIDEODRIVER=nosuch ALSOFT_DRIVERS=null");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("cannot open a window"), std::string::npos) << r.output;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
