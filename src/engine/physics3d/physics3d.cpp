@@ -145,6 +145,7 @@ void Physics3D::addBody(Rigidbody3D& rb) {
     rb.parts_.clear();
     rb.shapeDirty_ = true;
     rb.inWorld_ = false;
+    rb.outOfWorld_ = false;
     // Settings now, so impulses and velocities given before the first step already count.
     applySettings(rb, true);
     bodies_.push_back(&rb);
@@ -213,8 +214,11 @@ void Physics3D::deliverContacts() {
 
 void Physics3D::sync(bool beforeStep) {
     boxesByStep_ = beforeStep;
+    for (Rigidbody3D* body : bodies_)
+        if (body->simulated == body->outOfWorld_) syncSimulated(*body);
     for (Collider3D* collider : colliders_) syncCollider(*collider);
     for (Rigidbody3D* body : bodies_) {
+        if (body->outOfWorld_) continue;
         applySettings(*body, false);
         if (body->shapeDirty_) rebuildBodyShape(*body);
         syncBodyPose(*body);
@@ -262,8 +266,36 @@ void Physics3D::syncApart() {
     graveyard_.clear();
 }
 
+void Physics3D::syncSimulated(Rigidbody3D& rb) {
+    if (!rb.simulated) {
+        releaseJointsOf(rb);
+        if (rb.inWorld_) world_->removeRigidBody(rb.body_.get());
+        rb.inWorld_ = false;
+        rb.body_->clearForces();
+        rb.outOfWorld_ = true;
+        return;
+    }
+    rb.outOfWorld_ = false;
+    rb.lastPosition_ = rb.transform().position();
+    rb.lastRotation_ = rb.transform().rotation();
+    const btTransform pose = toBt(rb.lastPosition_, rb.lastRotation_);
+    rb.body_->setWorldTransform(pose);
+    rb.body_->setInterpolationWorldTransform(pose);
+    // Back in through the shape rebuild, after this sync has brought its parts up to date.
+    rb.shapeDirty_ = true;
+}
+
 void Physics3D::syncCollider(Collider3D& c) {
     Rigidbody3D* attached = cachedBody(c);
+    if (attached && attached->outOfWorld_) {
+        // Parts already in its shape wait there; anything else leaves the world until it is back.
+        if (c.attached_ != attached || c.standalone_) {
+            detachCollider(c);
+            c.built_ = false;
+            c.attached_ = nullptr;
+        }
+        return;
+    }
     const bool part = attached && !c.isTrigger;
     const bool alone = !attached && apart(c);
     const Vec3 scale = c.transform().lossyScale();
@@ -477,7 +509,7 @@ void Physics3D::syncBodyPose(Rigidbody3D& rb) {
 void Physics3D::writeBack() {
     writeOrder_.clear();
     for (Rigidbody3D* rb : bodies_)
-        if (!rb->applied_.isKinematic && rb->body_->isActive())
+        if (!rb->applied_.isKinematic && rb->inWorld_ && rb->body_->isActive())
             writeOrder_.emplace_back(depthOf(rb->object()), rb);
     // Parents first: writing a parent afterwards would carry an already placed child along.
     std::stable_sort(writeOrder_.begin(), writeOrder_.end(),

@@ -106,6 +106,8 @@ private:
     void sync(bool beforeStep = false);
     /// As sync, for the colliders kept apart only.
     void syncApart();
+    /// Takes a body that stopped being simulated out of the world, or puts it back.
+    void syncSimulated(Rigidbody3D& body);
     void syncCollider(Collider3D& collider);
     bool apart(const Collider3D& collider) const;
     btCollisionWorld& worldOf(const Collider3D& collider) const;

@@ -26,7 +26,8 @@ void registerPhysics3DComponents(ComponentRegistry& registry) {
         .field("freezeRotationY", &Rigidbody3D::freezeRotationY)
         .field("freezeRotationZ", &Rigidbody3D::freezeRotationZ)
         .field("continuousCollision", &Rigidbody3D::continuousCollision)
-        .field("collisionGroup", &Rigidbody3D::collisionGroup);
+        .field("collisionGroup", &Rigidbody3D::collisionGroup)
+        .field("simulated", &Rigidbody3D::simulated);
 
     auto box = registry.add<BoxCollider3D>("BoxCollider3D");
     colliderFields(box).field("size", &BoxCollider3D::size);

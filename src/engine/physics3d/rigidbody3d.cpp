@@ -69,7 +69,8 @@ void Rigidbody3D::setAngularVelocity(Vec3 w) {
 }
 
 void Rigidbody3D::addForce(Vec3 force, ForceMode3D mode) {
-    if (!body_) return;
+    // Out of the world nothing would clear a pending force before the body comes back.
+    if (!body_ || !simulated) return;
     // The fields, not the last applied settings, decide: a body made dynamic in this frame
     // takes an impulse at its new mass.
     switch (mode) {
@@ -89,7 +90,7 @@ void Rigidbody3D::addForce(Vec3 force, ForceMode3D mode) {
 }
 
 void Rigidbody3D::addTorque(Vec3 torque, ForceMode3D mode) {
-    if (!body_) return;
+    if (!body_ || !simulated) return;
     switch (mode) {
         case ForceMode3D::Force:
             body_->applyTorque(toBt(torque));

@@ -57,6 +57,11 @@ public:
     /// Bodies and colliders that share a non-zero group never collide with each other (the parts
     /// of a ragdoll and the vehicle it rides on); 0 collides with everything.
     int collisionGroup = 0;
+    /// False takes the body out of the physics while it stays on its object: it and the colliders
+    /// that belong to it leave the world (no contacts, triggers or ray hits, no pose updates) and
+    /// its hinges let go, as for a disabled body. True again puts it back at its object's pose at
+    /// the next step; a velocity set meanwhile is kept, forces and torques are ignored.
+    bool simulated = true;
 
     /// World units per second; zero while the body is not in the world (disabled).
     Vec3 velocity() const;
@@ -98,6 +103,7 @@ private:
     std::vector<Collider3D*> parts_;  // colliders whose shapes make the body's shape, in id order
     bool shapeDirty_ = true;
     bool inWorld_ = false;
+    bool outOfWorld_ = false;  // taken out while not simulated
     Settings applied_;
     // The world pose the body last wrote to its object (or took from it).
     Vec3 lastPosition_;

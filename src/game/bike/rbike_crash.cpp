@@ -35,10 +35,23 @@ engine::Rigidbody3D* RBike::wreckBody() const {
 }
 
 void RBike::RemoveJoints() {
+    // Carried by the bike the rider's parts stay out of the physics; back in, they start moving
+    // with the 3D bike they rode on.
+    if (PhChar) {
+        const engine::Rigidbody3D* wreck = wreckBody();
+        for (engine::Rigidbody3D* part : PhChar->getComponentsInChildren<engine::Rigidbody3D>()) {
+            part->simulated = true;
+            if (!wreck) continue;
+            const engine::Vec3 spin = wreck->angularVelocity();
+            const engine::Vec3 arm = part->transform().position() - wreck->transform().position();
+            part->setVelocity(wreck->velocity() + engine::Vec3::cross(spin, arm));
+            part->setAngularVelocity(spin);
+        }
+    }
     const engine::Vec2 v = body ? body->velocity() : engine::Vec2{};
     if (engine::Rigidbody3D* hips = hipsBody(PhChar)) hips->setVelocity({3 * v.x, v.y, 0});
     // Carried by the bike the rider's parts need no dynamics and no sweeping; loose, they tumble
-    // fast and would pass through the level. Being carried, they already move at the bike's speed.
+    // fast and would pass through the level.
     if (PhChar)
         for (engine::Rigidbody3D* part : PhChar->getComponentsInChildren<engine::Rigidbody3D>()) {
             part->isKinematic = false;

@@ -134,6 +134,37 @@ TEST_F(Bodies, KinematicWreckKeepsItsVelocityAndForceWhenItTurnsDynamic) {
     EXPECT_NEAR(body.velocity().y, 2000.0f / 10 * 0.02f - 9.81f * 0.02f, 1e-3f);
 }
 
+TEST_F(Bodies, ABodyOutOfTheSimulationIsNeitherHitNorTouchedAndComesBackWhereItsObjectIs) {
+    Object& zone = object("Zone", {5, 0, 0});
+    box(zone, {2, 2, 2}, true);
+    logOn(zone);
+    // A rider carried by code, with a trigger of its own riding on it.
+    Object& carrier = object("Carrier", {0, 0, 0});
+    Object& rider = object("Rider", {0, 0, 0}, &carrier);
+    auto& body = rider.addComponent<Rigidbody3D>();
+    body.isKinematic = true;
+    body.simulated = false;
+    rider.addComponent<SphereCollider3D>().radius = 0.5f;
+    box(object("Badge", {0, 0, 0}, &rider), {0.2f, 0.2f, 0.2f}, true);
+    const Ray downAtStart{{0, 10, 0}, {0, -1, 0}};
+    const Ray downInZone{{5, 10, 0}, {0, -1, 0}};
+    step(2);
+    EXPECT_FALSE(physics.raycast(downAtStart)) << "neither the body nor its trigger is in the world";
+    carrier.transform().setPosition({5, 0, 0});
+    step(2);
+    EXPECT_TRUE(journal.empty()) << "carried into the zone unseen";
+    EXPECT_FALSE(physics.raycast(downInZone, Physics3D::kUnlimited, Physics3D::kAllLayers, false));
+
+    body.simulated = true;
+    step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"5 Zone enter Rider"}));
+    const auto hit = physics.raycast(downInZone, Physics3D::kUnlimited, Physics3D::kAllLayers, false);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->object(), &rider) << "back in at its object's pose";
+    EXPECT_NEAR(hit->point.y, 0.5f, 1e-4f);
+    EXPECT_FALSE(physics.raycast(downAtStart, Physics3D::kUnlimited, Physics3D::kAllLayers, false));
+}
+
 TEST_F(Bodies, ACollidersBodyFollowsTheHierarchy) {
     // A body without a shape of its own stands on the floor only while a collider hangs under it,
     // and a body joining above a collider takes it over.

@@ -91,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         LetGoCase{"JointDisabled",
                   [](Engine&, Object& h) { h.getComponent<HingeJoint3D>()->setEnabled(false); }},
         LetGoCase{"HolderBodyDisabled",
-                  [](Engine&, Object& h) { h.getComponent<Rigidbody3D>()->setEnabled(false); }}),
+                  [](Engine&, Object& h) { h.getComponent<Rigidbody3D>()->setEnabled(false); }},
+        LetGoCase{"HolderBodyNotSimulated",
+                  [](Engine&, Object& h) { h.getComponent<Rigidbody3D>()->simulated = false; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Joints, ConnectedBodyDestroyedLeavesTheJointLooseAndAJointWithoutBodyIsLogged) {

@@ -146,7 +146,7 @@ TEST(Registry, EveryComponentIsRegisteredWithItsFields) {
     const std::pair<const char*, std::vector<const char*>> expected[] = {
         {"Rigidbody3D",
          {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "freezePositionZ", "freezeRotationX",
-          "freezeRotationY", "continuousCollision", "collisionGroup"}},
+          "freezeRotationY", "continuousCollision", "collisionGroup", "simulated"}},
         {"BoxCollider3D", {"isTrigger", "center", "collisionGroup", "size"}},
         {"SphereCollider3D", {"isTrigger", "center", "radius"}},
         {"CapsuleCollider3D", {"isTrigger", "center", "radius", "height", "direction"}},
