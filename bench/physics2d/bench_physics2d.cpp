@@ -28,37 +28,37 @@ struct OurRide {
     rig2d::Rig rig = rig2d::build(engine.newScene("ride"), kSegments);
 };
 
-void BM_StepOurs(benchmark::State& state) {
-    auto ride = std::make_unique<OurRide>();
+/// Steps a ride of type R, starting a fresh one (untimed) before it runs off the terrain.
+template <class R, class Step>
+void ride(benchmark::State& state, Step step) {
+    auto r = std::make_unique<R>();
     int steps = 0;
     for (auto _ : state) {
         if (++steps == kStepsPerRide) {
             state.PauseTiming();
-            ride = std::make_unique<OurRide>();
+            r = std::make_unique<R>();
             steps = 0;
             state.ResumeTiming();
         }
-        rig2d::drive(ride->rig);
-        ride->physics.fixedStep(Time::kFixedStep);
-        ride->physics.deliverContacts();
+        step(*r);
     }
 }
+
+void stepOurs(OurRide& r) {
+    rig2d::drive(r.rig);
+    r.physics.fixedStep(Time::kFixedStep);
+    r.physics.deliverContacts();
+}
+
+void BM_StepOurs(benchmark::State& state) { ride<OurRide>(state, stepOurs); }
 BENCHMARK(BM_StepOurs)->Unit(benchmark::kMicrosecond);
 
 /// The whole engine frame around the same step (one fixed step per 0.02 s frame).
 void BM_FrameOurs(benchmark::State& state) {
-    auto ride = std::make_unique<OurRide>();
-    int steps = 0;
-    for (auto _ : state) {
-        if (++steps == kStepsPerRide) {
-            state.PauseTiming();
-            ride = std::make_unique<OurRide>();
-            steps = 0;
-            state.ResumeTiming();
-        }
-        rig2d::drive(ride->rig);
-        ride->engine.frame(Time::kFixedStep);
-    }
+    ride<OurRide>(state, [](OurRide& r) {
+        rig2d::drive(r.rig);
+        r.engine.frame(Time::kFixedStep);
+    });
 }
 BENCHMARK(BM_FrameOurs)->Unit(benchmark::kMicrosecond);
 
@@ -135,18 +135,10 @@ struct DirectRide {
 };
 
 void BM_StepDirect(benchmark::State& state) {
-    auto ride = std::make_unique<DirectRide>();
-    int steps = 0;
-    for (auto _ : state) {
-        if (++steps == kStepsPerRide) {
-            state.PauseTiming();
-            ride = std::make_unique<DirectRide>();
-            steps = 0;
-            state.ResumeTiming();
-        }
-        ride->step();
-    }
-    benchmark::DoNotOptimize(ride->body->GetPosition());
+    ride<DirectRide>(state, [](DirectRide& r) {
+        r.step();
+        benchmark::DoNotOptimize(r.body->GetPosition());
+    });
 }
 BENCHMARK(BM_StepDirect)->Unit(benchmark::kMicrosecond);
 
@@ -165,9 +157,7 @@ void BM_OursOverDirect(benchmark::State& state) {
             steps = 0;
         }
         auto t0 = Clock::now();
-        rig2d::drive(ours->rig);
-        ours->physics.fixedStep(Time::kFixedStep);
-        ours->physics.deliverContacts();
+        stepOurs(*ours);
         auto t1 = Clock::now();
         direct->step();
         auto t2 = Clock::now();

@@ -97,16 +97,14 @@ struct OurScene {
     }
 };
 
-void BM_Physics3DStep(benchmark::State& state) {
+/// Times kSteps steps of a fresh scene of type S per iteration (building and tearing down untimed).
+template <class S, class Step>
+void fall(benchmark::State& state, Step step) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto scene = std::make_unique<OurScene>();
+        auto scene = std::make_unique<S>();
         state.ResumeTiming();
-        for (int i = 0; i < kSteps; ++i) {
-            scene->physics.fixedStep(engine::Time::kFixedStep);
-            scene->physics.deliverContacts();
-        }
-        benchmark::DoNotOptimize(scene->objects.back()->transform().position());
+        for (int i = 0; i < kSteps; ++i) step(*scene);
         state.PauseTiming();
         scene.reset();
         state.ResumeTiming();
@@ -115,22 +113,21 @@ void BM_Physics3DStep(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(kSteps) * 1e-6,
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+void BM_Physics3DStep(benchmark::State& state) {
+    fall<OurScene>(state, [](OurScene& s) {
+        s.physics.fixedStep(engine::Time::kFixedStep);
+        s.physics.deliverContacts();
+        benchmark::DoNotOptimize(s.objects.back()->transform().position());
+    });
+}
 BENCHMARK(BM_Physics3DStep)->Unit(benchmark::kMillisecond);
 
 void BM_EngineFrame(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto scene = std::make_unique<OurScene>();
-        state.ResumeTiming();
-        for (int i = 0; i < kSteps; ++i) scene->engine.frame(engine::Time::kFixedStep);
-        benchmark::DoNotOptimize(scene->objects.back()->transform().position());
-        state.PauseTiming();
-        scene.reset();
-        state.ResumeTiming();
-    }
-    state.counters["us_per_step"] =
-        benchmark::Counter(static_cast<double>(kSteps) * 1e-6,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    fall<OurScene>(state, [](OurScene& s) {
+        s.engine.frame(engine::Time::kFixedStep);
+        benchmark::DoNotOptimize(s.objects.back()->transform().position());
+    });
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMillisecond);
 
@@ -200,19 +197,10 @@ struct DirectScene {
 };
 
 void BM_DirectBullet(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto scene = std::make_unique<DirectScene>();
-        state.ResumeTiming();
-        for (int i = 0; i < kSteps; ++i) scene->step();
-        benchmark::DoNotOptimize(scene->poses.back());
-        state.PauseTiming();
-        scene.reset();
-        state.ResumeTiming();
-    }
-    state.counters["us_per_step"] =
-        benchmark::Counter(static_cast<double>(kSteps) * 1e-6,
-                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    fall<DirectScene>(state, [](DirectScene& s) {
+        s.step();
+        benchmark::DoNotOptimize(s.poses.back());
+    });
 }
 BENCHMARK(BM_DirectBullet)->Unit(benchmark::kMillisecond);
 
