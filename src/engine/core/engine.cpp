@@ -443,6 +443,7 @@ Object& Engine::copyInto(const Object& original, Scene& home, Object* parent) {
         for (std::size_t i = 0; i < from.childCount(); ++i) {
             std::unique_ptr<Object> child = build(from.child(i));
             child->parent_ = made.get();
+            child->transform_.parentChanged();
             made->children_.push_back(std::move(child));
         }
         made->activeSelf_ = from.activeSelf();
@@ -453,6 +454,7 @@ Object& Engine::copyInto(const Object& original, Scene& home, Object* parent) {
     Object& ref = *copy;
     if (parent) {
         ref.parent_ = parent;
+        ref.transform_.parentChanged();
         parent->children_.push_back(std::move(copy));
     } else {
         home.adoptRoot(std::move(copy));

@@ -58,6 +58,7 @@ std::unique_ptr<Object> Object::detach() {
     std::unique_ptr<Object> self = std::move(*it);
     siblings.erase(it);
     parent_ = nullptr;
+    transform_.parentChanged();
     return self;
 }
 
@@ -81,6 +82,7 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
     if (newParent) {
         if (newParent->scene_ != scene_) setSceneRecursive(*newParent->scene_);
         parent_ = newParent;
+        transform_.parentChanged();
         newParent->children_.push_back(std::move(self));
     } else {
         scene_->adoptRoot(std::move(self));

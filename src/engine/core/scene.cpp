@@ -34,6 +34,7 @@ Object* Scene::findPath(std::string_view path) const {
 
 void Scene::adoptRoot(std::unique_ptr<Object> object) {
     object->parent_ = nullptr;
+    object->transform_.parentChanged();
     if (object->scene_ != this) object->setSceneRecursive(*this);
     roots_.push_back(std::move(object));
 }

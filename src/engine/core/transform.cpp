@@ -4,29 +4,53 @@
 
 namespace engine {
 
-Vec3 Transform::position() const {
+void Transform::moved(std::uint8_t what) {
+    ++version_;
+    // Any change moves the children's positions; marking this position too keeps "stale here means
+    // stale below" true for every value.
+    what |= kPosition;
+    if ((stale_ & what) == what) return;
+    stale_ |= what;
+    for (std::size_t i = 0; i < owner_.childCount(); ++i) owner_.child(i).transform().moved(what);
+}
+
+void Transform::refreshPosition() const {
     const Object* parent = owner_.parent();
-    return parent ? parent->transform().transformPoint(localPosition_) : localPosition_;
+    if (parent) {
+        const Transform& up = parent->transform();
+        // Derived point by point up the chain, as ever; the parent's own position is brought up to
+        // date first so a later change above still finds this one to mark.
+        up.position();
+        worldPosition_ = up.transformPoint(localPosition_);
+    } else {
+        worldPosition_ = localPosition_;
+    }
+    stale_ &= ~kPosition;
+}
+
+void Transform::refreshRotation() const {
+    const Object* parent = owner_.parent();
+    worldRotation_ = parent ? (parent->transform().rotation() * localRotation_).normalized() : localRotation_;
+    stale_ &= ~kRotation;
+}
+
+void Transform::refreshScale() const {
+    const Object* parent = owner_.parent();
+    worldScale_ = parent ? Vec3::scale(parent->transform().lossyScale(), localScale_) : localScale_;
+    stale_ &= ~kScale;
 }
 
 void Transform::setPosition(Vec3 world) {
     const Object* parent = owner_.parent();
     localPosition_ = parent ? parent->transform().inverseTransformPoint(world) : world;
-}
-
-Quat Transform::rotation() const {
-    const Object* parent = owner_.parent();
-    return parent ? (parent->transform().rotation() * localRotation_).normalized() : localRotation_;
+    moved(kPosition);
 }
 
 void Transform::setRotation(Quat world) {
     const Object* parent = owner_.parent();
-    localRotation_ = parent ? (parent->transform().rotation().inverse() * world).normalized() : world.normalized();
-}
-
-Vec3 Transform::lossyScale() const {
-    const Object* parent = owner_.parent();
-    return parent ? Vec3::scale(parent->transform().lossyScale(), localScale_) : localScale_;
+    localRotation_ =
+        parent ? (parent->transform().rotation().inverse() * world).normalized() : world.normalized();
+    moved(kRotation);
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {

@@ -1,36 +1,65 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/math.h"
 
 namespace engine {
 
 class Object;
 
-/// Position, rotation and scale of an object, local to its parent; world values are derived
-/// through the parent chain on demand.
+/// Position, rotation and scale of an object, local to its parent. World values are derived
+/// through the parent chain and kept until a local value up the chain changes, so reading them
+/// again is free and gives the very same bits as deriving them afresh.
 class Transform {
 public:
     explicit Transform(Object& owner) : owner_(owner) {}
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        moved(kPosition);
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+    void setLocalRotation(Quat q) {
+        localRotation_ = q.normalized();
+        moved(kRotation);
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        moved(kScale);
+    }
     /// Degrees, each in [0, 360).
     Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::euler(degrees); }
+    void setLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = Quat::euler(degrees);
+        moved(kRotation);
+    }
 
-    Vec3 position() const;
+    Vec3 position() const {
+        if (stale_ & kPosition) refreshPosition();
+        return worldPosition_;
+    }
     void setPosition(Vec3 world);
-    Quat rotation() const;
+    Quat rotation() const {
+        if (stale_ & kRotation) refreshRotation();
+        return worldRotation_;
+    }
     void setRotation(Quat world);
     /// World rotation as Euler angles in degrees, each in [0, 360).
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
     /// The product of the scales up the parent chain (ignores rotation shear).
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const {
+        if (stale_ & kScale) refreshScale();
+        return worldScale_;
+    }
+    /// Differs from the value seen at an earlier read whenever the world pose may have changed
+    /// since (read a world value first, then this), so a follower can skip an unmoved object.
+    std::uint32_t version() const { return version_; }
+    /// The object was hung under another parent: every world value below it is derived anew.
+    void parentChanged() { moved(kAll); }
 
     Vec3 transformPoint(Vec3 local) const;
     Vec3 inverseTransformPoint(Vec3 world) const;
@@ -48,13 +77,30 @@ public:
     /// Turns about a world axis through a world point.
     void rotateAround(Vec3 point, Vec3 axis, float degrees);
     /// Points the forward axis at `target`.
-    void lookAt(Vec3 target, Vec3 up = {0, 1, 0}) { setRotation(Quat::lookRotation(target - position(), up)); }
+    void lookAt(Vec3 target, Vec3 up = {0, 1, 0}) {
+        setRotation(Quat::lookRotation(target - position(), up));
+    }
 
 private:
+    static constexpr std::uint8_t kPosition = 1, kRotation = 2, kScale = 4, kAll = 7;
+
+    /// Marks the given world values (and the position) stale here and below. A stale value is stale
+    /// below it too (a value is only derived after the parent's), so the walk stops where nothing is
+    /// left to mark.
+    void moved(std::uint8_t what);
+    void refreshPosition() const;
+    void refreshRotation() const;
+    void refreshScale() const;
+
     Object& owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
+    mutable Vec3 worldPosition_{};
+    mutable Quat worldRotation_{};
+    mutable Vec3 worldScale_{1, 1, 1};
+    mutable std::uint8_t stale_ = kAll;
+    std::uint32_t version_ = 0;
 };
 
 }  // namespace engine
