@@ -1,6 +1,8 @@
 // Ray casts and pointer presses on 3D colliders.
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
@@ -42,6 +44,98 @@ struct Closest : btCollisionWorld::RayResultCallback {
     }
 };
 
+// The fraction of from→to at which a ray enters a box centred on the origin, in the box's frame,
+// and the face it enters through. A ray that starts inside does not hit it.
+std::optional<std::pair<float, btVector3>> enterBox(const btVector3& from, const btVector3& to,
+                                                    const btVector3& half) {
+    const btVector3 d = to - from;
+    float enter = 0, leave = 1;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] == 0) {
+            if (from[i] < -half[i] || from[i] > half[i]) return std::nullopt;
+            continue;
+        }
+        float near = (-half[i] - from[i]) / d[i], far = (half[i] - from[i]) / d[i];
+        if (near > far) std::swap(near, far);
+        if (near > enter) {
+            enter = near;
+            axis = i;
+        }
+        leave = std::min(leave, far);
+        if (enter > leave) return std::nullopt;
+    }
+    if (axis < 0) return std::nullopt;
+    btVector3 normal(0, 0, 0);
+    normal[axis] = d[axis] > 0 ? -1 : 1;
+    return std::pair{enter, normal};
+}
+
+// The same for a sphere: the fraction where the ray first reaches `radius` from `centre`.
+std::optional<std::pair<float, btVector3>> enterSphere(const btVector3& from, const btVector3& to,
+                                                       const btVector3& centre, float radius) {
+    const btVector3 d = to - from, m = from - centre;
+    const float a = d.dot(d), b = m.dot(d), c = m.dot(m) - radius * radius;
+    if (c <= 0 || b >= 0 || a == 0) return std::nullopt;
+    const float discriminant = b * b - a * c;
+    if (discriminant < 0) return std::nullopt;
+    const float t = (-b - std::sqrt(discriminant)) / a;
+    if (t > 1) return std::nullopt;
+    return std::pair{t, (m + d * t).normalized()};
+}
+
+// Walks the colliders whose bounds the ray crosses. Boxes and spheres, which is what touch targets
+// and most props are, are hit by formula; other shapes go through Bullet's iterative test.
+struct RayWalk : btBroadphaseRayCallback {
+    RayWalk(const btVector3& from, const btVector3& to, Closest& result)
+        : from(from), to(to), result(result) {
+        fromPose.setIdentity();
+        fromPose.setOrigin(from);
+        toPose.setIdentity();
+        toPose.setOrigin(to);
+        btVector3 direction = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = direction.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result.m_closestHitFraction == 0) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result.needsCollision(object->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = object->getCollisionShape();
+        const btTransform& pose = object->getWorldTransform();
+        std::optional<std::pair<float, btVector3>> hit;
+        switch (shape->getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE: {
+                const btTransform inverse = pose.inverse();
+                const auto* box = static_cast<const btBoxShape*>(shape);
+                hit = enterBox(inverse * from, inverse * to, box->getHalfExtentsWithMargin());
+                if (hit) hit->second = pose.getBasis() * hit->second;
+                break;
+            }
+            case SPHERE_SHAPE_PROXYTYPE:
+                hit = enterSphere(from, to, pose.getOrigin(),
+                                  static_cast<const btSphereShape*>(shape)->getRadius());
+                break;
+            default:
+                btCollisionWorld::rayTestSingle(fromPose, toPose, object, shape, pose, result);
+                return true;
+        }
+        if (hit && hit->first < result.m_closestHitFraction) {
+            btCollisionWorld::LocalRayResult found(object, nullptr, hit->second, hit->first);
+            result.addSingleResult(found, true);
+        }
+        return true;
+    }
+
+    btVector3 from, to;
+    btTransform fromPose, toPose;
+    Closest& result;
+};
+
 }  // namespace
 
 std::optional<RaycastHit3D> Physics3D::raycast(const Ray& ray, float maxDistance, int layerMask,
@@ -58,7 +152,8 @@ std::optional<RaycastHit3D> Physics3D::raycast(const Ray& ray, float maxDistance
     btCollisionWorld* main = world_.get();
     for (btCollisionWorld* world : {inMain ? main : nullptr, inApart ? apartWorld_.get() : nullptr}) {
         if (!world) continue;
-        std::optional<RaycastHit3D> hit = castIn(*world, ray.origin, direction, maxDistance, layerMask, hitTriggers);
+        std::optional<RaycastHit3D> hit =
+            castIn(*world, ray.origin, direction, maxDistance, layerMask, hitTriggers);
         if (hit && (!best || hit->distance < best->distance)) best = hit;
     }
     return best;
@@ -90,7 +185,8 @@ std::optional<RaycastHit3D> Physics3D::castIn(btCollisionWorld& world, Vec3 orig
     closest.colliderOf = &Physics3D::colliderOf;
     closest.mask = static_cast<unsigned>(layerMask);
     closest.triggers = hitTriggers;
-    world.rayTest(from, to, closest);
+    RayWalk walk(from, to, closest);
+    world.getBroadphase()->rayTest(from, to, walk);
     if (!closest.collider) return std::nullopt;
 
     RaycastHit3D hit;

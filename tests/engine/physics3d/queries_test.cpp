@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "world3d.h"
 
 namespace engine::test {
@@ -22,6 +24,12 @@ protected:
         Object& big = object("Big", {-3, 0, 0});
         big.transform().setLocalScale({4, 4, 4});
         box(object("Scaled", {-3, 0, 8}, &big), {1, 1, 1});
+        Object& turned = object("Turned", {0, 20, 10});
+        turned.transform().setEulerAngles({0, 30, 0});
+        box(turned, {2, 2, 2});
+        Object& ball = object("Ball", {0, -20, 10});
+        ball.transform().setLocalScale({2, 2, 2});
+        ball.addComponent<SphereCollider3D>().radius = 1;
     }
 };
 
@@ -90,6 +98,46 @@ TEST_F(Queries, RaycastFindsTheClosestColliderThatPassesTheFilters) {
         EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
         EXPECT_NEAR(hit->normal.z, -1, 1e-4f);
         EXPECT_NEAR(hit->point.z, c.ray.origin.z + c.distance, 1e-3f);
+    }
+}
+
+TEST_F(Queries, RaycastMeetsTurnedAndRoundSurfacesWhereTheyAre) {
+    struct Case {
+        const char* what;
+        Ray ray;
+        const char* expected;
+        float distance;
+        Vec3 normal;
+    };
+    const Case cases[] = {
+        // The near face of a box turned 30 degrees about y faces (-sin 30, 0, -cos 30).
+        {"turned box",
+         {{0, 20, 0}, {0, 0, 1}},
+         "Turned",
+         10 - 1 / std::cos(0.5235988f),
+         {-0.5f, 0, -0.8660254f}},
+        {"scaled sphere off centre",
+         {{1, -20, 0}, {0, 0, 1}},
+         "Ball",
+         10 - std::sqrt(3.0f),
+         {0.5f, 0, -0.8660254f}},
+        {"a ray starting inside a box passes out of it", {{0, 0, 5}, {0, 0, 1}}, "Far", 4.5f, {0, 0, -1}},
+        {"a ray starting inside a sphere passes out of it", {{0, -20, 10}, {0, 0, 1}}, nullptr, 0, {}},
+        {"past the sphere's edge", {{2.01f, -20, 0}, {0, 0, 1}}, nullptr, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto hit = physics.raycast(c.ray, Physics3D::kUnlimited, Physics3D::kAllLayers, false);
+        if (!c.expected) {
+            EXPECT_FALSE(hit.has_value());
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->collider->object().name(), c.expected);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
+        EXPECT_NEAR(hit->normal.x, c.normal.x, 1e-4f);
+        EXPECT_NEAR(hit->normal.y, c.normal.y, 1e-4f);
+        EXPECT_NEAR(hit->normal.z, c.normal.z, 1e-4f);
     }
 }
 
