@@ -216,6 +216,7 @@ void Engine::destroy(Component& component) { pendingComponentDestroys_.emplace_b
 void Engine::teardown(Object& object) {
     if (object.activeInHierarchy_ && object.scene_->live()) {
         object.activeInHierarchy_ = false;
+        hierarchyChanged();
         objectWentInactive(object);
         for (auto& c : object.children_) c->refreshActive(false);
     }
@@ -455,6 +456,7 @@ Object& Engine::copyInto(const Object& original, Scene& home, Object* parent) {
     if (parent) {
         ref.parent_ = parent;
         ref.transform_.parentChanged();
+        hierarchyChanged();
         parent->children_.push_back(std::move(copy));
     } else {
         home.adoptRoot(std::move(copy));

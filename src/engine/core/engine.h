@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -97,6 +98,9 @@ public:
     Object* find(std::string_view name) const;
     Object* findWithTag(std::string_view tag) const;
     std::vector<Object*> findAllWithTag(std::string_view tag) const;
+    /// Changes whenever an object is made, removed, hung elsewhere, renamed or switched on or off,
+    /// so a lookup by name can be kept until the answer could differ.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     /// A copy of `original` and its subtree, with references inside the copy remapped to the copy.
     /// It goes under `parent` (null: a root of the active scene) and wakes if active.
     Object& instantiate(const Object& original, Object* parent = nullptr);
@@ -131,6 +135,9 @@ public:
     void objectsActivated(const std::vector<Object*>& objects);
 
 private:
+    friend class Object;
+    friend class Scene;
+    void hierarchyChanged() { ++hierarchyVersion_; }
     struct PendingLoad {
         std::string name;
         std::shared_ptr<AsyncLoad> async;
@@ -159,6 +166,7 @@ private:
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::unordered_map<std::type_index, Subsystem*> subsystemsByType_;
     std::unique_ptr<SceneSource> source_;
+    std::uint64_t hierarchyVersion_ = 0;  // before the scenes, which count themselves in
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> survivors_;
 

@@ -33,6 +33,7 @@ void flipping(Object& root, std::vector<Object*>& out) {
 void Object::refreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
+    engine().hierarchyChanged();
     std::vector<Object*> changed;
     flipping(*this, changed);
     const bool live = scene_->live();
@@ -51,8 +52,14 @@ void Object::setSceneRecursive(Scene& scene) {
     for (auto& c : children_) c->setSceneRecursive(scene);
 }
 
+void Object::setName(std::string name) {
+    name_ = std::move(name);
+    engine().hierarchyChanged();
+}
+
 std::unique_ptr<Object> Object::detach() {
     if (!parent_) return scene_->releaseRoot(*this);
+    engine().hierarchyChanged();
     auto& siblings = parent_->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == this; });
     std::unique_ptr<Object> self = std::move(*it);
@@ -83,6 +90,7 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
         if (newParent->scene_ != scene_) setSceneRecursive(*newParent->scene_);
         parent_ = newParent;
         transform_.parentChanged();
+        engine().hierarchyChanged();
         newParent->children_.push_back(std::move(self));
     } else {
         scene_->adoptRoot(std::move(self));

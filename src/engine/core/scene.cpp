@@ -1,17 +1,22 @@
 #include "engine/core/scene.h"
 
+#include "engine/core/engine.h"
+
 #include <algorithm>
 
 namespace engine {
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
-    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {
+    engine_.hierarchyChanged();
+}
 Scene::~Scene() = default;
 
 Object& Scene::createObject(std::string name, Object* parent) {
     Scene& home = parent ? parent->scene() : *this;
     auto object = std::make_unique<Object>(home, std::move(name));
     Object& ref = *object;
+    engine_.hierarchyChanged();
     if (parent) {
         ref.parent_ = parent;
         ref.activeInHierarchy_ = parent->activeInHierarchy_;
@@ -35,6 +40,7 @@ Object* Scene::findPath(std::string_view path) const {
 void Scene::adoptRoot(std::unique_ptr<Object> object) {
     object->parent_ = nullptr;
     object->transform_.parentChanged();
+    engine_.hierarchyChanged();
     if (object->scene_ != this) object->setSceneRecursive(*this);
     roots_.push_back(std::move(object));
 }
@@ -42,6 +48,7 @@ void Scene::adoptRoot(std::unique_ptr<Object> object) {
 std::unique_ptr<Object> Scene::releaseRoot(Object& object) {
     auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& p) { return p.get() == &object; });
     if (it == roots_.end()) return nullptr;
+    engine_.hierarchyChanged();
     std::unique_ptr<Object> owned = std::move(*it);
     roots_.erase(it);
     return owned;

@@ -169,7 +169,11 @@ InputScriptPlayer& Input::playScript(InputScript script, ScriptButtons buttons) 
 }
 
 std::optional<Vec2> Input::locate(ButtonHold& b) {
-    const Object* object = engine_.findOrNull(b.objectName);
+    if (b.foundAt != engine_.hierarchyVersion()) {
+        b.found = engine_.findOrNull(b.objectName);
+        b.foundAt = engine_.hierarchyVersion();
+    }
+    const Object* object = b.found;
     const std::optional<Vec2> at = object && projector_ ? projector_(*object) : std::nullopt;
     if (at) {
         b.reported = false;

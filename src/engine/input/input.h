@@ -80,7 +80,11 @@ private:
         bool touching = false;
         bool reported = false;  // its missing object or camera was logged
         Vec2 position;
+        // The last lookup of objectName, good while the hierarchy is as it was then.
+        const Object* found = nullptr;
+        std::uint64_t foundAt = kNeverLooked;
     };
+    static constexpr std::uint64_t kNeverLooked = ~std::uint64_t{0};
     struct Finger {
         SDL_TouchID device;
         SDL_FingerID finger;

@@ -91,6 +91,24 @@ TEST_F(HeldButtonsTest, ButtonOffScreenCancelsItsTouchAndSaysSoOnce) {
     EXPECT_TRUE(capture.contains("\"LeftLean\" is held but no enabled camera shows it", log::Level::Info));
 }
 
+TEST_F(HeldButtonsTest, HeldButtonFollowsWhicheverActiveObjectHasItsName) {
+    input.holdButton("ForwardInput", true);
+    EXPECT_EQ(frame(), "1000 Began 120,80");
+    Object& spare = button("ForwardInput", {0, 0, 0});
+    EXPECT_EQ(frame(), "1000 Stationary 120,80") << "the first in the scene keeps it";
+    forward->setActive(false);
+    EXPECT_EQ(frame(), "1000 Moved 100,50 d=-20,-30");
+    forward->setActive(true);
+    EXPECT_EQ(frame(), "1000 Moved 120,80 d=20,30");
+    forward->setName("Retired");
+    EXPECT_EQ(frame(), "1000 Moved 100,50 d=-20,-30");
+    engine.destroy(spare);
+    frame();  // destroyed at the end of this frame
+    EXPECT_EQ(frame(), "1000 Canceled 100,50") << "gone with the last object of that name";
+    forward->setName("ForwardInput");
+    EXPECT_EQ(frame(), "1000 Began 120,80");
+}
+
 TEST_F(HeldButtonsTest, MappedKeysHoldButtons) {
     input.mapKey(SDLK_UP, "ForwardInput");
     input.mapKey(SDLK_w, "ForwardInput");
