@@ -55,8 +55,9 @@ public:
         if (stale_ & kScale) refreshScale();
         return worldScale_;
     }
-    /// Differs from the value seen at an earlier read whenever the world pose may have changed
-    /// since (read a world value first, then this), so a follower can skip an unmoved object.
+    /// Differs from the value seen earlier whenever the world pose may have changed since, so a
+    /// follower can skip an unmoved object. Read position() before it: every change up the chain
+    /// reaches this object only while its position is up to date.
     std::uint32_t version() const { return version_; }
     /// The object was hung under another parent: every world value below it is derived anew.
     void parentChanged() { moved(kAll); }

@@ -75,7 +75,7 @@ private:
     std::vector<const Object*> bodyChain_;
     Rigidbody3D* chainBody_ = nullptr;
     std::uint64_t chainBodies_ = 0;
-    Rigidbody3D* owner_ = nullptr;                   // the body whose shape holds shape_
+    Rigidbody3D* owner_ = nullptr;  // the body whose shape holds shape_
     bool built_ = false;
     ShapeKey builtKey_;
     Vec3 builtScale_;
@@ -88,6 +88,9 @@ private:
     // Standalone: the world pose last given to Bullet, and whether it has ever moved.
     Vec3 lastPosition_;
     Quat lastRotation_;
+    // What lastPosition_ was derived from: the same centre on an unmoved object gives the same pose.
+    Vec3 lastCenter_;
+    std::uint32_t lastVersion_ = 0;
     bool moving_ = false;
 };
 

@@ -49,7 +49,8 @@ struct GroupFilter : btOverlapFilterCallback {
             !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
             return false;
         const int group = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex2();
-        return group == 0 || group != static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex2();
+        return group == 0 ||
+               group != static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex2();
     }
 };
 
@@ -77,7 +78,8 @@ Physics3D::Physics3D()
       emptyShape_(std::make_unique<btCompoundShape>()),
       groupFilter_(std::make_unique<GroupFilter>()),
       apartBroadphase_(std::make_unique<btDbvtBroadphase>()),
-      apartWorld_(std::make_unique<btCollisionWorld>(dispatcher_.get(), apartBroadphase_.get(), configuration_.get())) {
+      apartWorld_(std::make_unique<btCollisionWorld>(dispatcher_.get(), apartBroadphase_.get(),
+                                                     configuration_.get())) {
     world_->setGravity(toBt(gravity_));
     // Static pieces never move and resting bodies keep still, so only active objects need their
     // boxes refreshed each step (moving colliders and kinematic bodies never deactivate).
@@ -371,8 +373,11 @@ void Physics3D::buildStandalone(Collider3D& c) {
     object->setCollisionFlags(flags);
     // Static pieces rest like Bullet's static bodies; moving ones and their pairs never sleep.
     object->forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    (void)c.transform().position();  // so the version recorded below speaks for later moves
     c.lastPosition_ = c.transform().transformPoint(c.center);
     c.lastRotation_ = c.transform().rotation();
+    c.lastCenter_ = c.center;
+    c.lastVersion_ = c.transform().version();
     object->setWorldTransform(toBt(c.lastPosition_, c.lastRotation_));
     const Filter filter = standaloneFilter(c.isTrigger, moving);
     worldOf(c).addCollisionObject(object.get(), filter.group, filter.mask);
@@ -380,8 +385,13 @@ void Physics3D::buildStandalone(Collider3D& c) {
 }
 
 void Physics3D::syncStandalonePose(Collider3D& c) {
-    const Vec3 position = c.transform().transformPoint(c.center);
+    // Brought up to date so that the version tells of any later move up the chain.
+    (void)c.transform().position();
+    if (c.transform().version() == c.lastVersion_ && c.center == c.lastCenter_) return;
     const Quat rotation = c.transform().rotation();
+    const Vec3 position = c.transform().transformPoint(c.center);
+    c.lastCenter_ = c.center;
+    c.lastVersion_ = c.transform().version();
     if (position == c.lastPosition_ && rotation == c.lastRotation_) return;
     c.lastPosition_ = position;
     c.lastRotation_ = rotation;
