@@ -1,5 +1,5 @@
 // The cost of the stored settings' calls as the game makes them: reads are served from memory,
-// every write is one synced commit, so writes cost what the disk's sync costs. The store lives in
+// every write is one commit, so synced writes cost what the disk's sync costs. The store lives in
 // a scratch directory under the temporary directory (TMPDIR picks the disk).
 
 #include <benchmark/benchmark.h>
@@ -15,10 +15,10 @@ namespace {
 // A scratch directory holding a store with the game's keys, removed afterwards.
 class ScratchStore {
 public:
-    ScratchStore() {
+    explicit ScratchStore(engine::Durability durability = engine::Durability::Synced) {
         std::string pattern = (std::filesystem::temp_directory_path() / "bench-store-XXXXXX").string();
         if (mkdtemp(pattern.data())) dir_ = pattern;
-        store_ = engine::Store::open(dir_);
+        store_ = engine::Store::open(dir_, durability);
         store_->setInt("leveldata", 7);
         store_->setInt("coinsdata", 12500);
         store_->setInt("selectedvehicledata", 1);
@@ -61,6 +61,14 @@ void BM_SetInt(benchmark::State& state) {
     for (auto _ : state) (*store).setInt("coinsdata", coins += 500);
 }
 BENCHMARK(BM_SetInt)->UseRealTime();
+
+// As a headless run's store in a folder deleted afterwards: commits without waiting for the disk.
+void BM_SetIntThrowaway(benchmark::State& state) {
+    ScratchStore store(engine::Durability::Throwaway);
+    int coins = 0;
+    for (auto _ : state) (*store).setInt("coinsdata", coins += 500);
+}
+BENCHMARK(BM_SetIntThrowaway)->UseRealTime();
 
 void BM_SetString(benchmark::State& state) {
     ScratchStore store;

@@ -60,6 +60,7 @@ bool App::setUp() {
     setup.width = options_.width;
     setup.height = options_.height;
     setup.dataDir = dataDirectory();
+    setup.dataDirIsTemporary = !temporaryDataDir_.empty();
     setup.contentDir = contentDirectory();
     if (!setUpEngine(e, setup)) return false;
     render_ = e.find<engine::Render>();

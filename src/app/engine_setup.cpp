@@ -22,14 +22,16 @@ std::filesystem::path contentDirectory() {
 bool setUpEngine(engine::Engine& e, const EngineSetup& setup) {
     // Hooks run in the order subsystems are added: physics 2D before 3D in the fixed step,
     // tweens before audio follows its sources, rendering last.
-    e.add(engine::Store::open(setup.dataDir));
+    e.add(engine::Store::open(setup.dataDir, setup.dataDirIsTemporary ? engine::Durability::Throwaway
+                                                                      : engine::Durability::Synced));
     e.emplace<engine::Physics2D>();
     e.emplace<engine::Physics3D>();
     auto& input = e.emplace<engine::Input>(e);
     e.emplace<engine::Tweens>();
-    e.emplace<engine::Audio>(e, setup.headless ? engine::AudioBackendKind::Null : engine::AudioBackendKind::Device);
+    e.emplace<engine::Audio>(
+        e, setup.headless ? engine::AudioBackendKind::Null : engine::AudioBackendKind::Device);
     engine::RenderSettings render;
-    render.backend = !setup.headless  ? engine::Backend::Window
+    render.backend = !setup.headless   ? engine::Backend::Window
                      : setup.offscreen ? engine::Backend::Offscreen
                                        : engine::Backend::Null;
     render.width = setup.width;

@@ -6,11 +6,12 @@
 
 /// How to assemble an engine for a run: the app's runs and the game's tests use the same steps.
 struct EngineSetup {
-    bool headless = true;      ///< null audio, no vibration device, no window
-    bool offscreen = false;    ///< headless drawing into memory (for screenshots)
-    int width = 1280;          ///< screen size in pixels
+    bool headless = true;    ///< null audio, no vibration device, no window
+    bool offscreen = false;  ///< headless drawing into memory (for screenshots)
+    int width = 1280;        ///< screen size in pixels
     int height = 720;
     std::filesystem::path dataDir;     ///< where the stored settings live (empty: memory only)
+    bool dataDirIsTemporary = false;   ///< deleted after the run: writes need not wait for the disk
     std::filesystem::path contentDir;  ///< scenes, prefabs, levels, fonts
 };
 

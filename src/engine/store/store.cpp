@@ -33,7 +33,7 @@ std::string columnText(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
-std::unique_ptr<Store> Store::open(const std::filesystem::path& directory) {
+std::unique_ptr<Store> Store::open(const std::filesystem::path& directory, Durability durability) {
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     if (error) {
@@ -43,6 +43,10 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& directory) {
     }
     const std::filesystem::path file = directory / "settings.db";
     sqlite3* db = openSettingsFile(file);
+    if (db && durability == Durability::Throwaway &&
+        sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) != SQLITE_OK)
+        log::info("settings store '" + file.string() + "' keeps waiting for the disk (" + sqlite3_errmsg(db) +
+                  ")");
     return std::unique_ptr<Store>(new Store(db ? file : std::filesystem::path(), db));
 }
 

@@ -15,12 +15,22 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+/// Whether writes wait for the disk.
+enum class Durability {
+    /// Each write is on disk before it returns (a power cut keeps it too).
+    Synced,
+    /// Writes reach the file without waiting for the disk: for a folder deleted at the end of the
+    /// run, where waiting buys nothing.
+    Throwaway,
+};
+
 /// The persistent key-value store of integers and strings, kept in `<directory>/settings.db`.
 /// A key holds one value of one type at a time; writing an int over a string replaces it, and the
 /// other type's read then sees the key as absent. Keys and values are arbitrary text (quotes, NUL
 /// bytes, any length). Main thread only.
 ///
-/// Every write is committed to disk before it returns, so a process killed right after keeps it.
+/// Every write is committed before it returns, so a process killed right after keeps it; a Synced
+/// store (the default) also waits for the disk.
 /// A write that the disk refuses (full, read-only, I/O error) logs an error line; the value stays
 /// readable from memory for the rest of the run and the previous stored value stays on disk.
 /// Reads are served from memory (the file is read once, on open).
@@ -30,7 +40,8 @@ public:
     /// throws: a file that is not a database or fails its integrity check is renamed aside
     /// (`settings.db.corrupt-N`, with its -wal and -shm) with an error line, and a fresh store is
     /// started; when no file can be used at all the store logs why and keeps values in memory only.
-    static std::unique_ptr<Store> open(const std::filesystem::path& directory);
+    static std::unique_ptr<Store> open(const std::filesystem::path& directory,
+                                       Durability durability = Durability::Synced);
 
     ~Store() override;
     Store(const Store&) = delete;

@@ -109,29 +109,34 @@ TEST_F(StoreTest, OddKeysAndValuesAreKeptApartAndRoundTrip) {
 }
 
 // The child is killed by SIGKILL the moment its last call returns: no destructor, no close, no
-// checkpoint. Everything it wrote must be in the file.
+// checkpoint. Everything it wrote must be in the file, also when writes do not wait for the disk.
 TEST_F(StoreTest, WriteSurvivesKillRightAfterTheCallReturns) {
-    const ChildResult child = runInChild([&] {
-        auto store = Store::open(dir_);
-        for (int coins = 500; coins <= 5000; coins += 500) store->setInt("coinsdata", coins);
-        store->setString("music", "off");
-        store->setString("vehicledata", "100000000000000");
-        store->setInt("vehicledata", 3);
-        std::raise(SIGKILL);
-        return std::string("still alive after SIGKILL");
-    });
-    ASSERT_TRUE(WIFSIGNALED(child.status)) << child.report;
-    ASSERT_EQ(WTERMSIG(child.status), SIGKILL);
-    // The log was left unmerged, so the values really come back through crash recovery.
-    ASSERT_TRUE(std::filesystem::exists(dir_ / "settings.db-wal"));
+    for (const auto& [name, durability] :
+         {std::pair{"synced", Durability::Synced}, {"throwaway", Durability::Throwaway}}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path dir = dir_ / name;
+        const ChildResult child = runInChild([&] {
+            auto store = Store::open(dir, durability);
+            for (int coins = 500; coins <= 5000; coins += 500) store->setInt("coinsdata", coins);
+            store->setString("music", "off");
+            store->setString("vehicledata", "100000000000000");
+            store->setInt("vehicledata", 3);
+            std::raise(SIGKILL);
+            return std::string("still alive after SIGKILL");
+        });
+        ASSERT_TRUE(WIFSIGNALED(child.status)) << child.report;
+        ASSERT_EQ(WTERMSIG(child.status), SIGKILL);
+        // The log was left unmerged, so the values really come back through crash recovery.
+        ASSERT_TRUE(std::filesystem::exists(dir / "settings.db-wal"));
 
-    log::Capture capture;
-    auto store = Store::open(dir_);
-    EXPECT_EQ(store->getInt("coinsdata"), 5000);
-    EXPECT_EQ(store->getString("music"), "off");
-    EXPECT_EQ(store->getInt("vehicledata"), 3);
-    EXPECT_EQ(store->getString("vehicledata", "dflt"), "dflt");
-    EXPECT_EQ(logged(capture), "");
+        log::Capture capture;
+        auto store = Store::open(dir);
+        EXPECT_EQ(store->getInt("coinsdata"), 5000);
+        EXPECT_EQ(store->getString("music"), "off");
+        EXPECT_EQ(store->getInt("vehicledata"), 3);
+        EXPECT_EQ(store->getString("vehicledata", "dflt"), "dflt");
+        EXPECT_EQ(logged(capture), "");
+    }
 }
 
 // The child may not grow any file, so the store's writes fail for real in the file system.
