@@ -39,11 +39,8 @@ void MeshRenderer::buildShape() {
     }
 }
 
-void MeshRenderer::awake() {
+void MeshRenderer::submit(WorldPass& pass) {
     if (!mesh) buildShape();
-}
-
-void MeshRenderer::submit(WorldPass& pass) const {
     if (!mesh) return;
     Color c = color;
     const Texture* texture = nullptr;

@@ -15,7 +15,8 @@ namespace engine {
 enum class MeshShape { None, Box, Cylinder, Wheel, Extrusion, Bike, Rider };
 
 /// Draws a mesh with a material, tinted by `color`. The mesh is either an asset (`mesh`) or, when
-/// none is named, built when the renderer wakes from `shape` and its sizes:
+/// none is named, built from `shape` and its sizes the first time it is drawn (a level that is
+/// never looked at, as in a headless ride, never pays for it):
 /// Box: `size` (x, y, z); Cylinder: diameter `size.x`, height `size.y` (axis y); Wheel: diameter
 /// `size.x`, width `size.z` (axle z); Extrusion: `outline` (xy points) over depth `size.z`;
 /// Bike and Rider: their natural size scaled by `size`.
@@ -33,14 +34,13 @@ public:
 
     /// Swaps the material (outfits, highlights); null draws plain colour.
     void setMaterial(std::shared_ptr<Material> m) { material = std::move(m); }
-    /// Builds the mesh from `shape` now (also done on wake when no mesh is set).
+    /// Builds the mesh from `shape` now (also done when first drawn without a mesh).
     void buildShape();
 
     float alpha() const override { return color.a; }
     void setAlpha(float a) override { color.a = clamp01(a); }
 
-    void awake() override;
-    void submit(WorldPass& pass) const override;
+    void submit(WorldPass& pass) override;
 };
 
 }  // namespace engine

@@ -11,7 +11,7 @@ class WorldPass;
 class Renderer : public Component {
 public:
     /// Adds this renderer's triangles to a camera's pass.
-    virtual void submit(WorldPass& pass) const = 0;
+    virtual void submit(WorldPass& pass) = 0;
 
     void onEnable() override;
     void onDisable() override;

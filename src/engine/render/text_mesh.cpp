@@ -12,7 +12,7 @@ Vec2 anchorFraction(TextAnchor anchor) {
     return {static_cast<float>(i % 3) * 0.5f, 1.0f - static_cast<float>(i / 3) * 0.5f};
 }
 
-void TextMesh::submit(WorldPass& pass) const {
+void TextMesh::submit(WorldPass& pass) {
     if (color.a <= 0) return;
     std::shared_ptr<Texture> picture = pass.painter().text(text, fontSize);
     if (!picture || picture->height() == 0) return;

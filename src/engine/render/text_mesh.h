@@ -36,7 +36,7 @@ public:
     float alpha() const override { return color.a; }
     void setAlpha(float a) override { color.a = clamp01(a); }
 
-    void submit(WorldPass& pass) const override;
+    void submit(WorldPass& pass) override;
 };
 
 /// Where the anchor lies in a block, as fractions from its lower-left corner: x 0 left, 0.5

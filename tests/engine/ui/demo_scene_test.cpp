@@ -20,11 +20,14 @@ TEST(DemoScene, LoadsAndDrawsEveryPart) {
     ASSERT_NE(controls, nullptr);
     EXPECT_TRUE(controls->getComponent<Camera>()->orthographic);
     EXPECT_EQ(render.cameras().back(), controls->getComponent<Camera>());
-    EXPECT_GT(engine.find("Ground")->getComponent<MeshRenderer>()->mesh->triangleCount(), 20u);
+    const MeshRenderer& ground = *engine.find("Ground")->getComponent<MeshRenderer>();
+    EXPECT_EQ(ground.mesh, nullptr) << "built shapes wait until they are drawn";
     EXPECT_EQ(engine.find("Title")->getComponent<TextMesh>()->text, "RIDGELINE");
     EXPECT_NEAR(engine.find("Loadbar")->getComponent<Image>()->fillAmount, 0.42f, 1e-6f);
 
     engine.frame(1.0f / 60);
+    ASSERT_NE(ground.mesh, nullptr);
+    EXPECT_GT(ground.mesh->triangleCount(), 20u);
     std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "demo.png";
     EXPECT_TRUE(render.saveScreenshot(file));
 
