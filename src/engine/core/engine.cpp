@@ -16,6 +16,11 @@ Engine::Engine()
     survivors_->live_ = true;
 }
 
+std::size_t Engine::newSubsystemSlot() {
+    static std::size_t next = 0;
+    return next++;
+}
+
 Engine::~Engine() {
     // Behaviours get their onDisable/onDestroy while every subsystem still exists.
     unloadActive();
@@ -211,7 +216,9 @@ void Engine::destroy(Object& object) {
     pendingObjectDestroys_.emplace_back(object);
 }
 
-void Engine::destroy(Component& component) { pendingComponentDestroys_.emplace_back(component); }
+void Engine::destroy(Component& component) {
+    pendingComponentDestroys_.emplace_back(component);
+}
 
 void Engine::teardown(Object& object) {
     if (object.activeInHierarchy_ && object.scene_->live()) {
@@ -251,7 +258,9 @@ bool Engine::loadScene(int buildIndex) {
     return requestLoad(source_->sceneNames()[buildIndex], nullptr);
 }
 
-bool Engine::loadScene(std::string_view name) { return requestLoad(std::string(name), nullptr); }
+bool Engine::loadScene(std::string_view name) {
+    return requestLoad(std::string(name), nullptr);
+}
 
 std::shared_ptr<const AsyncLoad> Engine::loadSceneAsync(std::string_view name) {
     auto load = std::make_shared<AsyncLoad>();
@@ -401,7 +410,8 @@ std::unique_ptr<Object> copyTree(const Object& original, Scene& home, const Comp
             continue;
         }
         std::unique_ptr<Component> made = type->create();
-        for (const FieldInfo& f : type->fields) f.copy(f.address(*made), f.address(const_cast<Component&>(*c)));
+        for (const FieldInfo& f : type->fields)
+            f.copy(f.address(*made), f.address(const_cast<Component&>(*c)));
         made->setEnabled(c->enabled());
         copies.map[c.get()] = made.get();
         copies.copies.emplace_back(made.get(), type);
@@ -434,7 +444,9 @@ Object& Engine::instantiate(const Object& original, Object* parent) {
     return copyInto(original, parent ? parent->scene() : *active_, parent);
 }
 
-Object& Engine::instantiate(const Object& original, Scene& scene) { return copyInto(original, scene, nullptr); }
+Object& Engine::instantiate(const Object& original, Scene& scene) {
+    return copyInto(original, scene, nullptr);
+}
 
 Object& Engine::copyInto(const Object& original, Scene& home, Object* parent) {
     // Build the copy detached (asleep), remap it, then hang it in place and wake it.

@@ -5,8 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/asset.h"
@@ -56,7 +54,9 @@ public:
     template <class T>
     T& add(std::unique_ptr<T> subsystem) {
         T& ref = *subsystem;
-        subsystemsByType_[std::type_index(typeid(T))] = &ref;
+        const std::size_t slot = subsystemSlot<T>();
+        if (slot >= subsystemsBySlot_.size()) subsystemsBySlot_.resize(slot + 1, nullptr);
+        subsystemsBySlot_[slot] = &ref;
         subsystems_.push_back(std::move(subsystem));
         return ref;
     }
@@ -67,8 +67,9 @@ public:
     /// The subsystem of that class, or null when this engine was built without it.
     template <class T>
     T* find() const {
-        auto it = subsystemsByType_.find(std::type_index(typeid(T)));
-        return it == subsystemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+        // Behaviours look subsystems up every step: a table index, not a hash of the type's name.
+        const std::size_t slot = subsystemSlot<T>();
+        return slot < subsystemsBySlot_.size() ? static_cast<T*>(subsystemsBySlot_[slot]) : nullptr;
     }
 
     // --- Scenes -------------------------------------------------------------------------------
@@ -137,6 +138,13 @@ public:
 private:
     friend class Object;
     friend class Scene;
+    /// A small number per subsystem class, the same for every engine, handed out on first use.
+    static std::size_t newSubsystemSlot();
+    template <class T>
+    static std::size_t subsystemSlot() {
+        static const std::size_t slot = newSubsystemSlot();
+        return slot;
+    }
     void hierarchyChanged() { ++hierarchyVersion_; }
     struct PendingLoad {
         std::string name;
@@ -164,13 +172,13 @@ private:
     Report report_;
     std::unique_ptr<Scheduler> scheduler_;
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
-    std::unordered_map<std::type_index, Subsystem*> subsystemsByType_;
+    std::vector<Subsystem*> subsystemsBySlot_;  // by subsystemSlot<T>()
     std::unique_ptr<SceneSource> source_;
     std::uint64_t hierarchyVersion_ = 0;  // before the scenes, which count themselves in
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> survivors_;
 
-    std::vector<Ref<Behaviour>> behaviours_;       // live behaviours, in enable order
+    std::vector<Ref<Behaviour>> behaviours_;  // live behaviours, in enable order
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Object>> pendingObjectDestroys_;
     std::vector<Ref<Component>> pendingComponentDestroys_;
