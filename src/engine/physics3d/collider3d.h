@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -70,11 +69,11 @@ private:
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> standalone_;  // when not part of a body
     Rigidbody3D* attached_ = nullptr;                // as of the last step
-    // The objects from this one up to the body's (or to the root when there is none), as of the
-    // last look-up; the body is looked up again only when they or the set of bodies changed.
-    std::vector<const Object*> bodyChain_;
+    // The body up the parent chain as of the last look-up, and the body set and hierarchy
+    // versions it was found under.
     Rigidbody3D* chainBody_ = nullptr;
     std::uint64_t chainBodies_ = 0;
+    std::uint64_t chainHierarchy_ = 0;
     Rigidbody3D* owner_ = nullptr;  // the body whose shape holds shape_
     bool built_ = false;
     ShapeKey builtKey_;

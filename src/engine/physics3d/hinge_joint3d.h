@@ -60,6 +60,8 @@ private:
     Settings wanted() const;
 
     Physics3D* physics_ = nullptr;
+    // The body on this object, kept while it lives: components never change objects.
+    Ref<Rigidbody3D> own_;
     std::unique_ptr<btHingeConstraint> constraint_;
     Rigidbody3D* builtOwn_ = nullptr;
     Settings built_;

@@ -241,24 +241,12 @@ Rigidbody3D* Physics3D::findBody(const Collider3D& collider) {
 }
 
 Rigidbody3D* Physics3D::cachedBody(Collider3D& c) const {
-    if (c.chainBodies_ == bodiesVersion_) {
-        // Still the same objects up to the body (or to the root): the answer stands.
-        const Object* o = &c.object();
-        std::size_t i = 0;
-        while (o && i < c.bodyChain_.size() && c.bodyChain_[i] == o) {
-            ++i;
-            o = o->parent();
-        }
-        if (i == c.bodyChain_.size() && (c.chainBody_ || !o)) return c.chainBody_;
-    }
-    c.bodyChain_.clear();
+    // The answer stands while no body has come or gone and no object has changed parents.
+    const std::uint64_t hierarchy = c.object().engine().hierarchyVersion();
+    if (c.chainBodies_ == bodiesVersion_ && c.chainHierarchy_ == hierarchy) return c.chainBody_;
     c.chainBody_ = findBody(c);
-    const Object* top = c.chainBody_ ? &c.chainBody_->object() : nullptr;
-    for (const Object* o = &c.object(); o; o = o->parent()) {
-        c.bodyChain_.push_back(o);
-        if (o == top) break;
-    }
     c.chainBodies_ = bodiesVersion_;
+    c.chainHierarchy_ = hierarchy;
     return c.chainBody_;
 }
 
@@ -539,7 +527,11 @@ void Physics3D::writeBack() {
 // --- Joints ---------------------------------------------------------------------------------
 
 void Physics3D::syncJoint(HingeJoint3D& joint) {
-    Rigidbody3D* own = joint.object().getComponent<Rigidbody3D>();
+    Rigidbody3D* own = joint.own_.get();
+    if (!own) {
+        own = joint.object().getComponent<Rigidbody3D>();
+        joint.own_ = own;
+    }
     if (!own || !own->inWorld_) {
         releaseJoint(joint);
         if (!own && !joint.complained_) {
