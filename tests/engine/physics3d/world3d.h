@@ -31,10 +31,10 @@ private:
 
 class World3D : public ::testing::Test {
 protected:
+    std::vector<std::string> journal;  // outlives the engine, whose teardown still reports exits
     Engine engine;
     Physics3D& physics = engine.emplace<Physics3D>();
     Scene& scene = engine.newScene("t");
-    std::vector<std::string> journal;
 
     /// Runs `steps` frames of exactly one fixed step each.
     void step(int steps = 1) {
