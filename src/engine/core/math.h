@@ -72,10 +72,22 @@ struct Quat {
     /// Euler angles in degrees, each in [0, 360).
     Vec3 eulerAngles() const;
     Quat inverse() const { return {-x, -y, -z, w}; }
-    Quat normalized() const;
-    Vec3 rotate(Vec3 v) const;
-
-    friend Quat operator*(Quat a, Quat b);
+    // The three below run for every world pose derived up a parent chain: inline, and no faster
+    // formula, since replays depend on these exact operations.
+    Quat normalized() const {
+        float l = std::sqrt(x * x + y * y + z * z + w * w);
+        if (l < 1e-9f) return {};
+        return {x / l, y / l, z / l, w / l};
+    }
+    Vec3 rotate(Vec3 v) const {
+        Vec3 u{x, y, z};
+        Vec3 t = Vec3::cross(u, v) * 2.0f;
+        return v + t * w + Vec3::cross(u, t);
+    }
+    friend Quat operator*(Quat a, Quat b) {
+        return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+                a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    }
     friend Vec3 operator*(Quat q, Vec3 v) { return q.rotate(v); }
     friend bool operator==(Quat a, Quat b) = default;
 };
@@ -95,8 +107,12 @@ struct Ray {
     Vec3 at(float distance) const { return origin + direction * distance; }
 };
 
-inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+inline float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 /// Wraps an angle in degrees into [0, 360).
 float wrapDegrees(float degrees);
 
