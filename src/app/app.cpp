@@ -62,6 +62,7 @@ bool App::setUp() {
     setup.dataDir = dataDirectory();
     setup.dataDirIsTemporary = !temporaryDataDir_.empty();
     setup.contentDir = contentDirectory();
+    setup.catalogueAddress = options_.catalogue.value_or("");
     if (!setUpEngine(e, setup)) return false;
     render_ = e.find<engine::Render>();
     if (options_.level) e.find<engine::Store>()->setInt(MenuPage::leveldata, *options_.level);

@@ -13,6 +13,7 @@ struct EngineSetup {
     std::filesystem::path dataDir;     ///< where the stored settings live (empty: memory only)
     bool dataDirIsTemporary = false;   ///< deleted after the run: writes need not wait for the disk
     std::filesystem::path contentDir;  ///< scenes, prefabs, levels, fonts
+    std::string catalogueAddress;      ///< the promotion catalogue (empty: the deployment's)
 };
 
 /// Adds every subsystem in frame-hook order, registers every component type and synthesised clip,

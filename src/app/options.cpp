@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/net/net.h"
+
 namespace {
 bool toDouble(const std::string& s, double& out) {
     auto res = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -25,7 +27,8 @@ const char* Options::usage() {
            "  --linger S           run on S game seconds after the level ends (headless default: 2)\n"
            "  --data-dir DIR       where stored settings live (headless default: a fresh temporary folder)\n"
            "  --screenshot FILE    write a PNG of the last frame\n"
-           "  --size WxH           screen size in pixels (default 1280x720)\n";
+           "  --size WxH           screen size in pixels (default 1280x720)\n"
+           "  --catalogue URL      fetch the promotion catalogue from URL (http or https)\n";
 }
 
 Options Options::parse(const std::vector<std::string>& args, std::string& error) {
@@ -65,6 +68,10 @@ Options Options::parse(const std::vector<std::string>& args, std::string& error)
         } else if (a == "--screenshot") {
             if (!value(v)) return o;
             o.screenshot = v;
+        } else if (a == "--catalogue") {
+            if (!value(v)) return o;
+            if (!engine::Http::fetchable(v)) return error = "--catalogue takes an http or https address, not '" + v + "'", o;
+            o.catalogue = v;
         } else if (a == "--inputs") {
             if (!value(v)) return o;
             o.inputs = v;

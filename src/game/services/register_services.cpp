@@ -2,7 +2,9 @@
 
 #include "services/ad_manager.h"
 #include "services/rate_pop_handler.h"
+#include "services/promo_app.h"
 #include "services/show_rewarded_ad_button.h"
+#include "services/xml_menu.h"
 
 namespace game {
 
@@ -26,6 +28,13 @@ void registerServiceComponents(engine::ComponentRegistry& registry) {
         .field("RateBtn", &RatePopHandler::RateBtn)
         .field("ThankYouBtn", &RatePopHandler::ThankYouBtn)
         .field("Desc", &RatePopHandler::Desc);
+    registry.add<XMLMenu>("XMLMenu")
+        .field("_link", &XMLMenu::_link)
+        .field("_promoButton", &XMLMenu::_promoButton)
+        .field("_parent", &XMLMenu::_parent)
+        .field("_menuadd", &XMLMenu::_menuadd)
+        .field("_closemenuadbutton", &XMLMenu::_closemenuadbutton);
+    registry.add<PromoApp>("PromoApp").field("_image", &PromoApp::_image).field("_url", &PromoApp::_url);
 }
 
 }  // namespace game

@@ -3,4 +3,7 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ad_manager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/show_rewarded_ad_button.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rate_pop_handler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/catalogue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/xml_menu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/promo_app.cpp
 )
