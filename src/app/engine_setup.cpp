@@ -48,6 +48,7 @@ bool setUpEngine(engine::Engine& e, const EngineSetup& setup) {
     // After Render and Ui: the house advert draws over the UI canvases.
     engine::PlatformSettings platform = engine::PlatformSettings::forRun(setup.headless);
     if (!setup.catalogueAddress.empty()) platform.catalogueAddress = setup.catalogueAddress;
+    platform.dataDir = setup.dataDir;
     engine::addPlatformServices(e, platform);
 
     engine::registerPhysics2DComponents(e.registry());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace engine {
@@ -31,6 +32,8 @@ struct PlatformSettings {
     /// Real devices and programs: the haptic device, and the system's address opener. Off for
     /// headless runs and tests, which only record what they would have done.
     bool useDevices = false;
+    /// The data folder, where pending notifications are kept (empty: in memory only).
+    std::filesystem::path dataDir;
     AdvertSettings adverts;
 
     /// The settings a run uses: headless runs record instead of opening, and get short adverts

@@ -2,6 +2,9 @@
 
 #include "services/ad_manager.h"
 #include "services/rate_pop_handler.h"
+#include "services/analytics_init.h"
+#include "services/dont_destroy_on_load.h"
+#include "services/notification_manager.h"
 #include "services/promo_app.h"
 #include "services/show_rewarded_ad_button.h"
 #include "services/xml_menu.h"
@@ -34,6 +37,14 @@ void registerServiceComponents(engine::ComponentRegistry& registry) {
         .field("_parent", &XMLMenu::_parent)
         .field("_menuadd", &XMLMenu::_menuadd)
         .field("_closemenuadbutton", &XMLMenu::_closemenuadbutton);
+    registry.add<NotificationManager>("NotificationManager")
+        .field("_gameName", &NotificationManager::_gameName)
+        .recordList("_notifications", &NotificationManager::_notifications,
+                    engine::RecordFields<Notification>()
+                        .field("Message", &Notification::Message)
+                        .field("Delay", &Notification::Delay));
+    registry.add<AnalyticsInit>("AnalyticsInit");
+    registry.add<DontDestroyOnLoad>("DontDestroyOnLoad");
     registry.add<PromoApp>("PromoApp").field("_image", &PromoApp::_image).field("_url", &PromoApp::_url);
 }
 
