@@ -1,10 +1,10 @@
 #include "level/level_registration.h"
 
 #include "bike/rbike.h"
+#include "core/stored_keys.h"
 #include "engine/store/store.h"
 #include "level/helpmanager.h"
 #include "level/level_handler.h"
-#include "menu/menu_page.h"
 
 namespace game {
 
@@ -60,8 +60,8 @@ void reportLevel(engine::Engine& engine, engine::Report& report) {
             report.set("x", static_cast<double>(bike->object().transform().position().x));
     }
     if (engine::Store* store = engine.find<engine::Store>()) {
-        report.set("leveldata", store->getInt(MenuPage::leveldata));
-        report.set("coinsdata", store->getInt(MenuPage::coinsdata));
+        report.set("leveldata", store->getInt(game::keys::leveldata));
+        report.set("coinsdata", store->getInt(game::keys::coinsdata));
     }
 }
 
