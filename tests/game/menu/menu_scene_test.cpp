@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "menu/bike_upgrade.h"
+
 #include <cmath>
 #include <set>
 #include <string>
@@ -96,11 +98,13 @@ TEST_F(MenuSceneTest, MovesOnToTheInGameSceneAndTheSoundManagerGoesAlong) {
     EXPECT_EQ(soundManger::mee, menuManager);
 }
 
-TEST_F(MenuSceneTest, MainCameraFramesTheBike) {
+TEST_F(MenuSceneTest, MainCameraFramesTheChosenBike) {
     ASSERT_TRUE(loaded) << e.failure();
     world.run(0.5);
     engine::Object* camera = e.findWithTag("MainCamera");
-    engine::Object* bike = e.find("Bike");
+    ASSERT_TRUE(BikeUpgrade::Instance);
+    engine::Object* bike = BikeUpgrade::Instance->Bike.get();
+    EXPECT_EQ(bike, e.find("Bike01")) << "the first of the seven models at first";
     ASSERT_NE(camera, nullptr);
     ASSERT_NE(bike, nullptr);
     const engine::Vec3 toBike = bike->transform().position() - camera->transform().position();
