@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics3d/bullet_convert.h"
+#include "engine/physics3d/trigger_pairs.h"
 
 namespace engine {
 
@@ -79,7 +80,8 @@ Physics3D::Physics3D()
       groupFilter_(std::make_unique<GroupFilter>()),
       apartBroadphase_(std::make_unique<btDbvtBroadphase>()),
       apartWorld_(std::make_unique<btCollisionWorld>(dispatcher_.get(), apartBroadphase_.get(),
-                                                     configuration_.get())) {
+                                                     configuration_.get())),
+      triggers_(std::make_unique<TriggerPairs>()) {
     world_->setGravity(toBt(gravity_));
     // Static pieces never move and resting bodies keep still, so only active objects need their
     // boxes refreshed each step (moving colliders and kinematic bodies never deactivate).
@@ -104,7 +106,7 @@ Physics3D::~Physics3D() {
         body->parts_.clear();
         body->physics_ = nullptr;
     }
-    triggers_.clear();
+    triggers_->clear();
     world_.reset();
     apartWorld_.reset();
 }
@@ -180,7 +182,7 @@ void Physics3D::addCollider(Collider3D& collider) {
 }
 
 void Physics3D::removeCollider(Collider3D& collider) {
-    triggers_.drop(collider.id_);
+    triggers_->drop(collider.id_);
     detachCollider(collider);
     collider.built_ = false;
     collider.attached_ = nullptr;
@@ -188,7 +190,7 @@ void Physics3D::removeCollider(Collider3D& collider) {
 }
 
 void Physics3D::colliderDestroyed(Collider3D& collider) {
-    triggers_.deliverFor(collider.id_);
+    triggers_->deliverFor(collider.id_);
 }
 
 void Physics3D::addJoint(HingeJoint3D& joint) {
@@ -211,7 +213,7 @@ void Physics3D::fixedStep(float seconds) {
 }
 
 void Physics3D::deliverContacts() {
-    triggers_.deliver();
+    triggers_->deliver();
 }
 
 void Physics3D::sync(bool beforeStep) {
@@ -607,7 +609,7 @@ Collider3D* Physics3D::colliderOf(const btCollisionObject* object, int childInde
 }
 
 void Physics3D::collectTriggers() {
-    triggers_.beginStep();
+    triggers_->beginStep();
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -622,10 +624,10 @@ void Physics3D::collectTriggers() {
             if (!c0 || !c1 || c0 == c1) continue;
             // A body's own trigger inside its own shape is no event.
             if (c0->attached_ && c0->attached_ == c1->attached_) continue;
-            triggers_.touch(*c0, c0->id_, *c1, c1->id_);
+            triggers_->touch(*c0, c0->id_, *c1, c1->id_);
         }
     }
-    triggers_.endStep();
+    triggers_->endStep();
 }
 
 }  // namespace engine
