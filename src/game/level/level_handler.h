@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio.h"
 #include "core/shared_instances.h"
+#include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "engine/core/scene.h"
+#include "engine/core/core.h"
 #include "objects/track_profile.h"
 #include "objects/track_theme.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/registry.h"
+#include "engine/core/core.h"
 #include "objects/track_design.h"
 
 namespace game {

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <utility>
 
-#include "engine/core/scene.h"
+#include "engine/core/core.h"
 #include "objects/track_reader.h"
 #include "objects/track_theme.h"
 
