@@ -17,6 +17,9 @@ namespace engine {
 
 class Behaviour;
 class Scheduler;
+namespace detail {
+struct CopyMap;
+}
 
 /// A platform subsystem plugged into the frame (physics, input, tweens, rendering, audio).
 /// Each hook is called at its place in the frame order:
@@ -134,6 +137,10 @@ public:
     void objectWentInactive(Object& object);
     /// Objects that just became active: every awake, then every onEnable, as on a scene load.
     void objectsActivated(const std::vector<Object*>& objects);
+    /// Gives a deferred stand-in the components and children of its prefab (references inside
+    /// the copy remapped, the prefab's root standing for the stand-in) and clears its mark. An
+    /// unknown prefab is a logged error and leaves it empty. The stand-in must not be active yet.
+    void fillDeferred(Object& standIn);
 
 private:
     friend class Object;
@@ -165,6 +172,10 @@ private:
     template <class F>
     void eachLiveBehaviour(F&& call);
     Object& copyInto(const Object& original, Scene& home, Object* parent);
+    std::unique_ptr<Object> copySubtree(const Object& from, Scene& home, detail::CopyMap& copies);
+    void copyChildren(const Object& from, Object& into, detail::CopyMap& copies);
+    /// Fills the deferred stand-ins that are active in a scene about to wake.
+    void fillActiveDeferred(Object& object);
 
     ComponentRegistry registry_;
     AssetLibrary assets_;

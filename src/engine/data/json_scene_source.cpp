@@ -54,8 +54,10 @@ std::vector<std::string> readSceneList(std::string_view text, std::string_view f
     return names;
 }
 
-JsonSceneSource::JsonSceneSource(Engine& engine, fs::path contentDir)
+JsonSceneSource::JsonSceneSource(Engine& engine, fs::path contentDir, std::vector<fs::path> prefabFolders)
     : engine_(engine), contentDir_(std::move(contentDir)) {
+    prefabFolders_.push_back(contentDir_ / "prefabs");
+    for (fs::path& folder : prefabFolders) prefabFolders_.push_back(std::move(folder));
     const fs::path file = contentDir_ / "scenes" / "scenes.json";
     std::optional<std::string> text = readFile(file);
     if (!text) throwDataError(file.string(), "", "cannot read the scene list");
@@ -81,7 +83,15 @@ Object* JsonSceneSource::prefab(std::string_view name) {
                    "' refused: not a plain file name inside the prefabs folder");
         return nullptr;
     }
-    const fs::path file = contentDir_ / "prefabs" / (std::string(name) + ".json");
+    const std::string fileName = std::string(name) + ".json";
+    fs::path file = prefabFolders_.front() / fileName;
+    for (const fs::path& folder : prefabFolders_) {
+        std::error_code error;
+        if (fs::exists(folder / fileName, error)) {
+            file = folder / fileName;
+            break;
+        }
+    }
     try {
         std::optional<std::string> text = readFile(file);
         if (!text) {

@@ -1,4 +1,4 @@
-#include "objects/track_design.h"
+#include "tracks/track_design.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "engine/core/scene.h"
-#include "objects/track_theme.h"
+#include "tracks/track_theme.h"
 
 namespace game {
 namespace {
