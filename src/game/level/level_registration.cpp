@@ -1,9 +1,13 @@
 #include "level/level_registration.h"
 
+#include <cstdio>
+#include <string>
+
 #include "bike/rbike.h"
 #include "engine/store/store.h"
 #include "level/helpmanager.h"
 #include "level/level_handler.h"
+#include "level/ride_log.h"
 #include "menu/menu_page.h"
 
 namespace game {
@@ -58,6 +62,12 @@ void reportLevel(engine::Engine& engine, engine::Report& report) {
                                                        : "riding");
         if (RBike* bike = RBike::obj.get())
             report.set("x", static_cast<double>(bike->object().transform().position().x));
+        if (const RideLog* ride = engine.find<RideLog>()) {
+            report.set("rideFrames", ride->rideFrames());
+            char hash[20];
+            std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(ride->poseHash()));
+            report.set("poseHash", std::string(hash));
+        }
     }
     if (engine::Store* store = engine.find<engine::Store>()) {
         report.set("leveldata", store->getInt(MenuPage::leveldata));

@@ -7,4 +7,5 @@ list(APPEND GAME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/level_data.cpp
   ${CMAKE_CURRENT_LIST_DIR}/level_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/helpmanager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ride_log.cpp
 )
