@@ -495,6 +495,18 @@ Object& Engine::copyInto(const Object& original, Scene& home, Object* parent) {
     return ref;
 }
 
+void Engine::copyScene(const Scene& from, Scene& into) {
+    CopyMap copies;
+    std::vector<Object*> roots;
+    for (std::size_t i = 0; i < from.rootCount(); ++i) {
+        std::unique_ptr<Object> copy = copySubtree(from.root(i), into, copies);
+        roots.push_back(copy.get());
+        into.adoptRoot(std::move(copy));
+    }
+    remap(copies);
+    for (Object* root : roots) root->refreshActive(true);
+}
+
 void Engine::fillDeferred(Object& standIn) {
     const std::string name = std::exchange(standIn.deferredPrefab_, std::string());
     Object* prefab = source_ ? source_->prefab(name) : nullptr;

@@ -110,6 +110,9 @@ public:
     Object& instantiate(const Object& original, Object* parent = nullptr);
     /// As instantiate, as a root of `scene` (a scene being built stays asleep until it wakes).
     Object& instantiate(const Object& original, Scene& scene);
+    /// Copies every root of `from` (and its subtree) as roots of `into`, references between them
+    /// remapped to the copies. `into` must not be live; it wakes when the engine wakes it.
+    void copyScene(const Scene& from, Scene& into);
     /// A copy of the named prefab, or null (logged) if there is none.
     Object* instantiatePrefab(std::string_view name, Object* parent = nullptr);
     /// Destroys at the end of the frame.

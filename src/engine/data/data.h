@@ -59,6 +59,8 @@ class JsonSceneSource : public SceneSource {
 
     const std::vector<std::string>& sceneNames() const override { return sceneNames_; }
     /// Reads content/scenes/NAME.json into `into`; throws DataError for a missing or bad file.
+    /// The file is read and built on the scene's first load and kept (asleep); later loads copy
+    /// the kept objects, which is several times quicker than reading the file again.
     void buildScene(std::string_view name, Scene& into) override;
     /// The template of content/prefabs/NAME.json, read on the first call and kept (asleep) for
     /// later ones. A missing file or a name that would leave the folder is a logged error and
@@ -71,6 +73,7 @@ class JsonSceneSource : public SceneSource {
     std::vector<std::filesystem::path> prefabFolders_;  // content/prefabs first
     std::vector<std::string> sceneNames_;
     std::map<std::string, std::unique_ptr<Scene>, std::less<>> prefabs_;
+    std::map<std::string, std::unique_ptr<Scene>, std::less<>> scenes_;  // as first built, asleep
 };
 
 }  // namespace engine

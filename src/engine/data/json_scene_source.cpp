@@ -70,10 +70,17 @@ void JsonSceneSource::buildScene(std::string_view name, Scene& into) {
     if (!isContentName(name))
         throw DataError("scene name '" + std::string(name) +
                         "' refused: not a plain file name inside the scenes folder");
-    const fs::path file = contentDir_ / "scenes" / (std::string(name) + ".json");
-    std::optional<std::string> text = readFile(file);
-    if (!text) throwDataError(file.string(), "", "cannot read the scene file");
-    buildFromJson(engine_, *text, file.string(), into);
+    auto kept = scenes_.find(name);
+    if (kept == scenes_.end()) {
+        const fs::path file = contentDir_ / "scenes" / (std::string(name) + ".json");
+        std::optional<std::string> text = readFile(file);
+        if (!text) throwDataError(file.string(), "", "cannot read the scene file");
+        // Built apart and kept only once the whole file has built: a bad file is read again next time.
+        auto built = std::make_unique<Scene>(engine_, std::string(name), -1);
+        buildFromJson(engine_, *text, file.string(), *built);
+        kept = scenes_.emplace(std::string(name), std::move(built)).first;
+    }
+    engine_.copyScene(*kept->second, into);
 }
 
 Object* JsonSceneSource::prefab(std::string_view name) {

@@ -55,6 +55,16 @@ TEST_F(ContentTest, LoadsAListedSceneByNameAndWakesItWithReferencesSet) {
     ASSERT_NE(probe, nullptr);
     EXPECT_TRUE(probe->awoken);
     EXPECT_EQ(probe->targetAtAwake, "Finish") << "references are set before anything wakes";
+
+    // A reload copies the objects kept from the first load (the file is not read again), with
+    // references pointing into the new copy, which wakes as the first did.
+    write("scenes/ingame_kovel_@6.json", "{broken");
+    ASSERT_TRUE(engine.loadSceneNow("ingame_kovel_@6")) << engine.failure();
+    Probe* again = engine.activeScene().findPath("Bike")->getComponent<Probe>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->awoken);
+    EXPECT_EQ(again->target.get(), engine.activeScene().findPath("Level/Finish"));
+    EXPECT_TRUE(again->target->activeInHierarchy());
 }
 
 TEST_F(ContentTest, SceneListGivesNamesByBuildIndex) {
@@ -188,9 +198,9 @@ TEST_F(ContentTest, ScenesPlacePrefabCopiesThatTheirReferencesReachInto) {
     EXPECT_TRUE(river->getComponent<Probe>()->awoken);
     EXPECT_EQ(engine.activeScene().findPath("Watcher")->getComponent<Probe>()->target.get(), river->findChild("Plank"));
 
-    write("scenes/start.json", R"({"objects": [{"prefab": "Nowhere"}]})");
-    EXPECT_FALSE(engine.loadSceneNow("start"));
-    EXPECT_THAT(engine.failure(), HasSubstr("start.json: objects[0]: prefab: no prefab named 'Nowhere'"));
+    write("scenes/MENU_VELTRAMOND.json", R"({"objects": [{"prefab": "Nowhere"}]})");
+    EXPECT_FALSE(engine.loadSceneNow("MENU_VELTRAMOND"));
+    EXPECT_THAT(engine.failure(), HasSubstr("MENU_VELTRAMOND.json: objects[0]: prefab: no prefab named 'Nowhere'"));
 }
 
 TEST_F(ContentTest, DeferredPrefabCopiesAreBuiltWhenFirstSwitchedOn) {
