@@ -7,18 +7,18 @@
 
 #include "engine/store/store.h"
 #include "game_world.h"
-#include "menu/menu_page.h"
+#include "core/stored_keys.h"
 
 namespace {
 
 void BM_ReloadIngameScene(benchmark::State& state) {
     fixtures::GameWorld world;
     engine::Engine& engine = world.engine();
-    engine.find<engine::Store>()->setInt(MenuPage::leveldata, static_cast<int>(state.range(0)));
-    engine.loadSceneNow(MenuPage::IngameScene);
+    engine.find<engine::Store>()->setInt(game::keys::leveldata, static_cast<int>(state.range(0)));
+    engine.loadSceneNow(game::scenes::IngameScene);
     world.frame();
     for (auto _ : state) {
-        engine.loadSceneNow(MenuPage::IngameScene);
+        engine.loadSceneNow(game::scenes::IngameScene);
         world.frame();
     }
     if (engine.failed()) state.SkipWithError(engine.failure().c_str());

@@ -2,20 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include "core/stored_keys.h"
 #include "engine/audio/audio.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui.h"
 #include "game_world.h"
 #include "level/level_handler.h"
-#include "menu/menu_page.h"
 
 namespace {
 
 class Restart : public ::testing::Test {
 protected:
     Restart() {
-        engine().find<engine::Store>()->setInt(MenuPage::leveldata, 4);
-        engine().loadSceneNow(MenuPage::IngameScene);
+        engine().find<engine::Store>()->setInt(game::keys::leveldata, 4);
+        engine().loadSceneNow(game::scenes::IngameScene);
         world.frame();
     }
     engine::Engine& engine() { return world.engine(); }
