@@ -1,8 +1,8 @@
 #include "menu/register_menu.h"
 
 #include "menu/bike_upgrade.h"
-#include "menu/menu_page.h"
 #include "menu/info_text.h"
+#include "menu/menu_page.h"
 #include "menu/sound_manger.h"
 #include "menu/tween_objects.h"
 
