@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "menu/bike_upgrade.h"
-
 #include <cmath>
 #include <set>
 #include <string>
 
 #include "engine/audio/audio.h"
+#include "bike/rbike.h"
+#include "engine/render/render.h"
 #include "game_world.h"
+#include "menu/bike_upgrade.h"
 #include "menu/menu_page.h"
 #include "menu/sound_manger.h"
 
@@ -112,6 +113,31 @@ TEST_F(MenuSceneTest, MainCameraFramesTheChosenBike) {
     const float cosine = engine::Vec3::dot(camera->transform().forward(), toBike.normalized());
     EXPECT_GT(cosine, std::cos(25.0f * 3.14159265f / 180)) << "the bike is near the middle of the view";
     EXPECT_LT(distance, 8) << "close enough to show it off";
+}
+
+TEST(MenuToLevel, TheGarageOutfitShowsOnTheRiderOfTheLevel) {
+    game::resetSharedInstances();
+    BikeUpgrade::current_helmet = 5;
+    BikeUpgrade::current_jacket = 3;
+    BikeUpgrade::current_pant = 9;
+    fixtures::GameWorld world;
+    engine::Engine& e = world.engine();
+    ASSERT_TRUE(e.loadSceneNow("MENU_VELTRAMOND")) << e.failure();
+    // The loading bar moves on to the level about 2 s in; the bike starts up with the level.
+    for (int frame = 0; frame < 8 * 60 && !RBike::obj; ++frame) world.frame();
+    ASSERT_TRUE(RBike::obj) << "no bike started in " << e.activeScene().name();
+    auto texture = [](const engine::Ref<engine::MeshRenderer>& garment) {
+        return garment && garment->material && garment->material->mainTexture ? garment->material->mainTexture->name()
+                                                                              : "<none>";
+    };
+    const RBike& bike = *RBike::obj;
+    EXPECT_EQ(texture(bike.anim_helmet), "helmet_05");
+    EXPECT_EQ(texture(bike.ragdoll_helmet), "helmet_05");
+    EXPECT_EQ(texture(bike.anim_jacket), "jacket_03");
+    EXPECT_EQ(texture(bike.ragdoll_jacket), "jacket_03");
+    EXPECT_EQ(texture(bike.anim_pant), "pant_09");
+    EXPECT_EQ(texture(bike.ragdoll_pant), "pant_09");
+    game::resetSharedInstances();
 }
 
 }  // namespace
