@@ -53,6 +53,28 @@ TEST_P(LevelReplay, RideMatchesTheGoldenTable) {
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelReplay, ::testing::Range(1, fixtures::kLevelCount + 1),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
+// An input script counts from the level's first frame, so the ride is the same whether the run
+// starts in the level, at the start scene (build index 0) or at the menu, which load it later.
+class LevelWayIn : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelWayIn, SameRideFromTheStartSceneAndTheMenu) {
+    const int level = GetParam();
+    const fixtures::LevelRide direct = fixtures::rideLevel(RIDGELINE_APP, level);
+    ASSERT_EQ(direct.error, "") << "level " << level;
+    for (const std::string wayIn : {"--scene start", "--scene MENU_VELTRAMOND"}) {
+        const fixtures::LevelRide ride = fixtures::rideLevel(RIDGELINE_APP, level, wayIn);
+        ASSERT_EQ(ride.error, "") << "level " << level << " " << wayIn;
+        std::string changes;
+        for (const std::string& d : fixtures::rideDifferences(direct, ride)) changes += "\n  " + d;
+        EXPECT_TRUE(changes.empty()) << "level " << level << " with " << wayIn << " rides differently from --level "
+                                     << level << " alone:" << changes;
+    }
+}
+
+// Four bikes: level 1, level 2 (ridden toward negative x), level 12 (with its opponent), level 33.
+INSTANTIATE_TEST_SUITE_P(SomeLevels, LevelWayIn, ::testing::Values(1, 2, 12, 33),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
 TEST(LevelReplayDeterminism, SameScriptTwiceGivesTheSameReport) {
     const int level = 1;
     nlohmann::json first = ride(level);
