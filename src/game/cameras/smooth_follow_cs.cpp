@@ -82,8 +82,10 @@ void SmoothFollowCs::Cam() {
 
     engine::Transform& self = transform();
     const float heading = game::lerpAngle(self.eulerAngles().y, wantedHeading, rotationDamping * dt);
+    // The camera's own height carries MOffset; blend from the height without it, or the offset
+    // would be added again every frame and the camera would climb (even with time stopped).
     const float currentHeight =
-        engine::lerp(self.position().y, wantedHeight, engine::clamp01(heightDamping * dt));
+        engine::lerp(self.position().y - MOffset.y, wantedHeight, engine::clamp01(heightDamping * dt));
 
     const float radians = heading * engine::kDegToRad;
     const engine::Vec3 position{targetPosition.x - std::sin(radians) * distance, currentHeight,
