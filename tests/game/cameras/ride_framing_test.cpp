@@ -6,12 +6,9 @@
 #include <limits>
 
 #include "bike/rbike.h"
-#include "engine/input/input.h"
 #include "engine/render/render.h"
-#include "engine/store/store.h"
 #include "game_world.h"
 #include "level/level_handler.h"
-#include "menu/menu_page.h"
 
 namespace {
 
@@ -39,12 +36,7 @@ Span screenSpan(const engine::Camera& camera, const engine::Object& vehicle) {
 TEST(RideFraming, BikeAndRiderStandASixthOfTheScreenTallOnFlatGround) {
     fixtures::GameWorld world;
     engine::Engine& e = world.engine();
-    e.find<engine::Store>()->setInt(MenuPage::leveldata, 1);
-    const engine::ScriptButtons buttons = {{"gas", "ForwardInput"}};
-    auto script = engine::InputScript::parse("0 gas\n", buttons);
-    ASSERT_TRUE(script);
-    e.find<engine::Input>()->playScript(std::move(*script), buttons).startOnLoad(MenuPage::IngameScene);
-    ASSERT_TRUE(e.loadSceneNow(MenuPage::IngameScene)) << e.failure();
+    ASSERT_TRUE(world.rideLevel(1, "0 gas\n")) << e.failure();
     // Past the start sequence, on the level's first long flat.
     world.run(12);
     ASSERT_TRUE(RBike::obj);
