@@ -19,7 +19,6 @@ void registerServiceComponents(engine::ComponentRegistry& registry) {
         .field("PackageName", &AdManager::PackageName)
         .field("Loadingpopup", &AdManager::Loadingpopup)
         .field("NoInternetpopup", &AdManager::NoInternetpopup)
-        .field("nextSceneAfter", &AdManager::nextSceneAfter)
         .field("Ratelvlnum", &AdManager::Ratelvlnum)
         .field("Ratetext", &AdManager::Ratetext)
         .field("Adsinpagesnum", &AdManager::Adsinpagesnum)
