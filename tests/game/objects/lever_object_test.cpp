@@ -219,6 +219,7 @@ TEST_F(LeverTest, EveryPropThatStartsReleasesBothSwitches) {
     later.setActive(false);
     later.addComponent<LeverObject>().ObjType = MyEnum::booster;
     later.setActive(true);
+    world.frame();
     EXPECT_FALSE(LeverObject::S1);
     EXPECT_FALSE(LeverObject::S2);
 }
