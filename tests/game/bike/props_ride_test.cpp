@@ -13,7 +13,7 @@
 #include "engine/data/data.h"
 #include "engine/physics3d/physics3d.h"
 #include "fixture_track.h"
-#include "objects/track_builder.h"
+#include "tracks/track_builder.h"
 
 namespace {
 

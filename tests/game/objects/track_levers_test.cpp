@@ -9,8 +9,8 @@
 #include "game_world.h"
 #include "objects/lever_object.h"
 #include "objects/loop_gate.h"
-#include "objects/track_builder.h"
-#include "objects/track_design.h"
+#include "tracks/track_builder.h"
+#include "tracks/track_design.h"
 
 namespace {
 

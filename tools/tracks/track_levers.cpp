@@ -1,12 +1,12 @@
-#include "objects/track_levers.h"
+#include "tracks/track_levers.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
 
-#include "engine/core/scene.h"
-#include "objects/track_json.h"
+#include "engine/core/core.h"
+#include "tracks/track_json.h"
 
 namespace game {
 namespace {
