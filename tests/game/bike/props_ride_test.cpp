@@ -26,11 +26,9 @@ public:
     explicit PropRide(const std::string& level, int vehicle = 1) : ride(vehicle, 20) {
         engine::Engine& e = ride.world.engine();
         const auto file = std::filesystem::path(RIDGELINE_CONTENT_DIR) / "levels" / "test" / (level + ".json");
-        const std::string text = game::TrackBuilder(game::TrackBuilder::Types::registeredIn(e.registry()))
-                                     .levelsPrefab({game::TrackDesign::load(file)});
+        const std::string text = game::TrackBuilder({}).levelPrefab(game::TrackDesign::load(file));
         holder = std::make_unique<engine::Scene>(e, "test level", -1);
-        Object& levels = engine::buildPrefabFromJson(e, text, file.string(), *holder);
-        Object& copy = e.instantiate(*levels.findChild("Level01"));
+        Object& copy = e.instantiate(engine::buildPrefabFromJson(e, text, file.string(), *holder));
         copy.setActive(true);
         root = &copy;
     }

@@ -43,9 +43,9 @@ TEST(LeverProps, ReadWithTheirFieldsAndDefaults) {
     EXPECT_FLOAT_EQ(lever.to, -5);
     EXPECT_FLOAT_EQ(lever.delay, 0.5f);
     EXPECT_FLOAT_EQ(d.levers[1].part, 56) << "the crusher stands 6 past its trigger";
-    EXPECT_FLOAT_EQ(d.levers[1].from, 4.5f);
+    EXPECT_FLOAT_EQ(d.levers[1].high, 4.5f);
     EXPECT_TRUE(d.levers[2].wait);
-    EXPECT_FLOAT_EQ(d.levers[2].height, 3);
+    EXPECT_FLOAT_EQ(d.levers[2].rise, 3);
     EXPECT_FLOAT_EQ(d.levers[3].gate, 80);
 }
 
@@ -88,7 +88,7 @@ TEST(LeverProps, BadPropsNameTheFileThePropAndTheField) {
 TEST(LeverProps, TestLevelsLoadWithEveryReferenceResolved) {
     fixtures::GameWorld world;
     engine::Engine& e = world.engine();
-    const game::TrackBuilder builder(game::TrackBuilder::Types::registeredIn(e.registry()));
+    const game::TrackBuilder builder({});
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(RIDGELINE_CONTENT_DIR) /
                                                                  "levels" / "test")) {
@@ -97,9 +97,8 @@ TEST(LeverProps, TestLevelsLoadWithEveryReferenceResolved) {
         const TrackDesign d = TrackDesign::load(entry.path());
         ASSERT_EQ(d.levers.size(), 1u);
         engine::Scene scene(e, "t", -1);
-        engine::Object& levels =
-            engine::buildPrefabFromJson(e, builder.levelsPrefab({d}), entry.path().string(), scene);
-        engine::Object* props = levels.findChild("Level01/Levers");
+        engine::Object& level = engine::buildPrefabFromJson(e, builder.levelPrefab(d), entry.path().string(), scene);
+        engine::Object* props = level.findChild("Levers");
         ASSERT_NE(props, nullptr);
         ASSERT_EQ(props->childCount(), 1u);
         std::vector<LeverObject*> levers = props->getComponentsInChildren<LeverObject>(true);
@@ -120,7 +119,7 @@ TEST(LeverProps, TestLevelsLoadWithEveryReferenceResolved) {
 TEST(LeverProps, MirroredTracksTurnAndPlacePropsTheOtherWay) {
     fixtures::GameWorld world;
     engine::Engine& e = world.engine();
-    const game::TrackBuilder builder(game::TrackBuilder::Types::registeredIn(e.registry()));
+    const game::TrackBuilder builder({});
     for (int direction : {1, -1}) {
         SCOPED_TRACE(direction);
         const TrackDesign d = TrackDesign::parse(
@@ -129,15 +128,15 @@ TEST(LeverProps, MirroredTracksTurnAndPlacePropsTheOtherWay) {
                   direction),
             "t.json");
         engine::Scene scene(e, "t", -1);
-        engine::Object& levels = engine::buildPrefabFromJson(e, builder.levelsPrefab({d}), "t.json", scene);
-        engine::Object& arm = *levels.findChild("Level02/Levers/TurningPart1/Arm");
+        engine::Object& level = engine::buildPrefabFromJson(e, builder.levelPrefab(d), "t.json", scene);
+        engine::Object& arm = *level.findChild("Levers/TurningPart1/Arm");
         EXPECT_NEAR(arm.transform().position().x, 39.8f * static_cast<float>(direction), 1e-3f);
         EXPECT_NEAR(arm.transform().eulerAngles().z, direction > 0 ? 80 : 100, 1e-3f);
-        auto* turn = levels.findChild("Level02/Levers/TurningPart1/Trigger")->getComponent<LeverObject>();
+        auto* turn = level.findChild("Levers/TurningPart1/Trigger")->getComponent<LeverObject>();
         EXPECT_NEAR(turn->RotPos.z, direction > 0 ? 10 : 170, 1e-3f) << "the plank falls toward the ride";
         // The entry arc starts at the loop's bottom and climbs away in the ride direction, with the
         // inside of the loop on its solid (left) side.
-        const auto& entry = levels.findChild("Level02/Levers/Loop2/EntryArc/Edge")
+        const auto& entry = level.findChild("Levers/Loop2/EntryArc/Edge")
                                 ->getComponent<engine::EdgeCollider2D>()
                                 ->points();
         ASSERT_GE(entry.size(), 3u);
