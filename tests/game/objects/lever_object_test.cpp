@@ -6,7 +6,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/physics3d/physics3d.h"
-#include "engine/platform/vibration.h"
+#include "engine/platform/platform.h"
 #include "engine/render/render.h"
 #include "engine/tween/tween.h"
 #include "game_world.h"
