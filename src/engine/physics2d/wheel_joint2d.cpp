@@ -44,12 +44,15 @@ void WheelJoint2D::prepare() {
         b2WheelJointDef def;
         def.bodyA = own->body_;
         def.bodyB = other;
-        def.localAnchorA = toB2(anchor_);
+        // Anchors, axis and the connected anchor are in the objects' own planes.
+        const bool mirrored = isMirrored(transform().rotation());
+        def.localAnchorA = toB2(mirroredIf(mirrored, anchor_));
         if (autoConfigureConnectedAnchor_)
-            connectedAnchor_ = fromB2(other->GetLocalPoint(own->body_->GetWorldPoint(def.localAnchorA)));
-        def.localAnchorB = toB2(connectedAnchor_);
+            connectedAnchor_ = mirroredIf(connected && connected->mirrored(),
+                                          fromB2(other->GetLocalPoint(own->body_->GetWorldPoint(def.localAnchorA))));
+        def.localAnchorB = toB2(mirroredIf(connected && connected->mirrored(), connectedAnchor_));
         float angle = suspensionAngle_ * kDegToRad;
-        def.localAxisA.Set(std::cos(angle), std::sin(angle));
+        def.localAxisA = toB2(mirroredIf(mirrored, {std::cos(angle), std::sin(angle)}));
         def.enableLimit = useLimits_;
         def.lowerTranslation = lowerTranslation_;
         def.upperTranslation = upperTranslation_;

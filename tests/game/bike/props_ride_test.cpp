@@ -28,7 +28,8 @@ public:
         const auto file = std::filesystem::path(RIDGELINE_CONTENT_DIR) / "levels" / "test" / (level + ".json");
         const std::string text = game::TrackBuilder({}).levelPrefab(game::TrackDesign::load(file));
         holder = std::make_unique<engine::Scene>(e, "test level", -1);
-        Object& copy = e.instantiate(engine::buildPrefabFromJson(e, text, file.string(), *holder));
+        Object& built = engine::buildPrefabFromJson(e, text, file.string(), *holder);
+        Object& copy = e.instantiate(built);
         copy.setActive(true);
         root = &copy;
     }
