@@ -23,31 +23,18 @@ constexpr double kAfterLevelEnd = 2;
 /// The ride's buttons as input scripts name them.
 const engine::ScriptButtons kRideButtons = {
     {"gas", "ForwardInput"}, {"brake", "BackwardInput"}, {"left", "LeftLean"}, {"right", "RightLean"}};
-
-std::filesystem::path makeTemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ridgeline-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
-}
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)) {}
 
-App::~App() {
-    engine_.reset();
-    if (!temporaryDataDir_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(temporaryDataDir_, ignored);
-    }
-}
+App::~App() = default;
 
 std::filesystem::path App::dataDirectory() {
     if (options_.dataDir) return *options_.dataDir;
     if (!options_.headless) return engine::defaultDataDirectory();
-    temporaryDataDir_ = makeTemporaryDirectory();
-    if (temporaryDataDir_.empty())
-        engine::log::error("cannot make a temporary data directory; settings stay in memory");
-    return temporaryDataDir_;
+    temporaryData_.emplace();
+    if (!*temporaryData_) engine::log::error("cannot make a temporary data directory; settings stay in memory");
+    return temporaryData_->path();
 }
 
 bool App::setUp() {
@@ -59,7 +46,7 @@ bool App::setUp() {
     setup.width = options_.width;
     setup.height = options_.height;
     setup.dataDir = dataDirectory();
-    setup.dataDirIsTemporary = !temporaryDataDir_.empty();
+    setup.dataDirIsTemporary = temporaryData_ && *temporaryData_;
     setup.contentDir = contentDirectory();
     if (!setUpEngine(e, setup)) return false;
     render_ = e.find<engine::Render>();
