@@ -76,6 +76,10 @@ public:
     const std::vector<Touch>& touches() const { return tracker_.touches(); }
     int touchCount() const { return static_cast<int>(tracker_.touches().size()); }
     const PointerState& pointer() const { return pointer_; }
+    /// Every contact's downs, moves and ups since the previous frame, in the order they came
+    /// (held buttons' contacts after the rest). Each contact is its own pointer here: a finger or
+    /// the mouse tapping while a key holds a button is seen, as the primary pointer can not show it.
+    const std::vector<ContactEvent>& contactEvents() const { return contacts_; }
 
     void input() override;
     void sceneLoaded(Scene& scene) override;
@@ -111,10 +115,17 @@ private:
     ButtonHold& button(const std::string& objectName);
     std::optional<Vec2> locate(ButtonHold& button);
     void touchButtons();
+    // Every contact event goes to the tracker and to this frame's list.
+    void press(int id, Vec2 at);
+    void move(int id, Vec2 at);
+    void release(int id, Vec2 at);
+    void cancel(int id);
     void updatePointer();
 
     Engine& engine_;
     TouchTracker tracker_;
+    std::vector<ContactEvent> contacts_;         // this frame's
+    std::vector<ContactEvent> pendingContacts_;  // since the last input hook
     PointerState pointer_;
     ScreenProjector projector_;
     PointerHandler pointerHandler_;

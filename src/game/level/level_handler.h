@@ -82,6 +82,8 @@ public:
     void SwitchOnOffSound();
     void SwitchOnOffVibration();
     void RestLvlIngame();
+    /// Restart from the pause page: closes it as CloseSettings does, then restarts.
+    void RestLvlPause();
     void RestLvl();
     void RestLvlFail();
     void OnNextClick();

@@ -1,4 +1,4 @@
-#include "objects/track_design.h"
+#include "tracks/track_design.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "engine/core/core.h"
-#include "objects/track_reader.h"
-#include "objects/track_theme.h"
+#include "tracks/track_reader.h"
+#include "tracks/track_theme.h"
 
 namespace game {
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
-#include "objects/track_design.h"
+#include "tracks/track_design.h"
 
 namespace game {
 
