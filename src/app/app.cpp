@@ -33,7 +33,8 @@ std::filesystem::path App::dataDirectory() {
     if (options_.dataDir) return *options_.dataDir;
     if (!options_.headless) return engine::defaultDataDirectory();
     temporaryData_.emplace();
-    if (!*temporaryData_) engine::log::error("cannot make a temporary data directory; settings stay in memory");
+    if (!*temporaryData_)
+        engine::log::error("cannot make a temporary data directory; settings stay in memory");
     return temporaryData_->path();
 }
 
@@ -57,9 +58,7 @@ bool App::setUp() {
             e.fail("cannot use the input script " + options_.inputs->string());
             return false;
         }
-        e.find<engine::Input>()
-            ->playScript(std::move(*script), kRideButtons)
-            .startOnLoad(game::levelScene());
+        e.find<engine::Input>()->playScript(std::move(*script), kRideButtons).startOnLoad(game::levelScene());
     }
     // A level run rides in the in-game scene unless another scene is asked for.
     std::string first = e.sceneSource()->sceneNames().front();
@@ -106,8 +105,7 @@ void App::runHeadless() {
     std::optional<double> levelEnd;
     while (!e.quitRequested() && e.time().preciseUnscaledTime() + 1e-9 < limit) {
         e.frame(kHeadlessFrame);
-        if (!levelEnd && game::levelEnded())
-            levelEnd = e.time().preciseTime();
+        if (!levelEnd && game::levelEnded()) levelEnd = e.time().preciseTime();
         if (levelEnd && e.time().preciseTime() + 1e-9 >= *levelEnd + linger) break;
     }
 }
