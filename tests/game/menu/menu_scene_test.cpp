@@ -116,11 +116,10 @@ TEST_F(MenuSceneTest, MainCameraFramesTheChosenBike) {
 }
 
 TEST(MenuToLevel, TheGarageOutfitShowsOnTheRiderOfTheLevel) {
-    game::resetSharedInstances();
+    fixtures::GameWorld world;  // a fresh world starts from the process's first selection
     BikeUpgrade::current_helmet = 5;
     BikeUpgrade::current_jacket = 3;
     BikeUpgrade::current_pant = 9;
-    fixtures::GameWorld world;
     engine::Engine& e = world.engine();
     ASSERT_TRUE(e.loadSceneNow("MENU_VELTRAMOND")) << e.failure();
     // The loading bar moves on to the level about 2 s in; the bike starts up with the level.
