@@ -155,6 +155,10 @@ struct MoveOnCase {
     int ratelvlnum;  ///< -1: left as it was (nothing stored)
 };
 
+void PrintTo(const MoveOnCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class StartSceneMovesOn : public StartSceneCatalogue, public ::testing::WithParamInterface<MoveOnCase> {};
 
 TEST_P(StartSceneMovesOn, WithinAFewFrames) {
@@ -180,6 +184,22 @@ Route xml(std::string body) {
     return {200, std::move(body)};
 }
 
+/// "/Apps.xml" redirects `count` times before the catalogue (one unmarked app, rate level 12).
+void redirects(fixtures::LoopbackHttpServer& s, int count) {
+    for (int i = 0; i < count; ++i)
+        s.serve(i == 0 ? "/Apps.xml" : "/hop" + std::to_string(i),
+                Route{.status = 302, .location = s.url("/hop" + std::to_string(i + 1))});
+    s.serve("/hop" + std::to_string(count), xml(catalogue(app(kStoreLink, "", "0", "12"))));
+}
+
+/// A well-formed catalogue with one unmarked app (rate level 12), one byte over the 1 MiB cap.
+std::string oversized() {
+    std::string text = catalogue(app(kStoreLink, "", "0", "12"));
+    const std::string close = "</catalogue>\n";
+    text.insert(text.size() - close.size(), std::string((1 << 20) + 1 - text.size(), ' '));
+    return text;
+}
+
 const MoveOnCase kMoveOnCases[] = {
     {"Flag0StoresTheRateValues",
      [](auto& s) { s.serve("/Apps.xml", xml(catalogue(app(kStoreLink, s.url("/icon.png"), "0", "12")))); }, false, 12},
@@ -197,15 +217,12 @@ const MoveOnCase kMoveOnCases[] = {
     {"Http404", [](auto&) {}, true, -1},
     {"ServerError", [](auto& s) { s.serve("/Apps.xml", {500, "busy"}); }, true, -1},
     {"NeverAnswers", [](auto& s) { s.serve("/Apps.xml", Route{.silent = true}); }, true, -1},
-    {"BodyOverTheCap",
-     [](auto& s) { s.serve("/Apps.xml", xml(catalogue(std::string((1 << 20) + 1, ' ')))); }, true, -1},
+    // Catalogues that would be read, but for their size: nothing of them is stored.
+    {"BodyOverTheCap", [](auto& s) { s.serve("/Apps.xml", xml(oversized())); }, true, -1},
     {"UndeclaredBodyOverTheCap",
-     [](auto& s) {
-         s.serve("/Apps.xml", Route{.body = std::string((1 << 20) + 1, 'x'), .undeclaredLength = true});
-     },
-     true, -1},
-    {"RedirectLoop",
-     [](auto& s) { s.serve("/Apps.xml", Route{.status = 302, .location = s.url("/Apps.xml")}); }, true, -1},
+     [](auto& s) { s.serve("/Apps.xml", Route{.body = oversized(), .undeclaredLength = true}); }, true, -1},
+    {"ThreeRedirectsAreFollowed", [](auto& s) { redirects(s, 3); }, false, 12},
+    {"FourRedirectsAreTooMany", [](auto& s) { redirects(s, 4); }, true, -1},
     {"MalformedXml", [](auto& s) { s.serve("/Apps.xml", xml("<apps><app><a>1</a>")); }, true, -1},
     {"EntryWithFiveChildren",
      [](auto& s) {
