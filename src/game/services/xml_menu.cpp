@@ -9,6 +9,20 @@
 #include "services/ad_manager.h"
 #include "services/promo_app.h"
 
+namespace {
+
+/// Outside text as a log line may hold it: control characters shown as '?', at most 200 bytes.
+std::string printable(std::string_view text) {
+    constexpr std::size_t kMax = 200;
+    std::string out(text.substr(0, kMax));
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    if (text.size() > kMax) out += "...";
+    return out;
+}
+
+}  // namespace
+
 XMLMenu::XMLMenu() {
     operation("closemenuad", &XMLMenu::closemenuad);
 }
@@ -32,7 +46,7 @@ engine::Routine XMLMenu::Fetch() {
     auto request = http->getText(address);
     while (!request->done()) co_await nextFrame();
     if (request->failed()) {
-        fail("XMLMenu: the catalogue " + address + " did not arrive: " + request->error());
+        fail("XMLMenu: the catalogue " + address + " did not arrive: " + printable(request->error()));
         co_return;
     }
     std::string text = request->body();
@@ -58,8 +72,9 @@ engine::Routine XMLMenu::ProcessXML(std::string text) {
             continue;
         }
         if (shown_ >= kMaxShownApps) {
-            engine::log::info("XMLMenu: more than " + std::to_string(kMaxShownApps) +
-                              " apps to show; the rest are skipped");
+            if (shown_++ == kMaxShownApps)
+                engine::log::info("XMLMenu: more than " + std::to_string(kMaxShownApps) +
+                                  " apps to show; the rest are skipped");
             continue;
         }
         ++shown_;
@@ -92,7 +107,7 @@ void XMLMenu::arrangeButtons() {
     // Side by side in the order made, centred, shrunk together when the row is wider than the frame.
     const float pitch = row.front()->size.x + kButtonGap;
     const auto* frame = _parent->getComponent<engine::RectLayout>();
-    const float room = frame ? frame->rect().width : pitch * static_cast<float>(row.size());
+    const float room = frame ? frame->rect().width - kButtonGap : pitch * static_cast<float>(row.size());
     const float scale = std::min(1.0f, room / (pitch * static_cast<float>(row.size())));
     const float middle = static_cast<float>(row.size() - 1) / 2;
     for (std::size_t i = 0; i < row.size(); ++i) {
@@ -105,13 +120,13 @@ engine::Routine XMLMenu::DownloadPicture(const std::string& address, std::shared
     auto request = engine().find<engine::Http>()->getImage(address);
     while (!request->done()) co_await nextFrame();
     if (request->failed()) {
-        fail("XMLMenu: the picture " + address + " did not arrive: " + request->error());
+        fail("XMLMenu: the picture " + printable(address) + " did not arrive: " + printable(request->error()));
         co_return;
     }
     // The sprite is the whole picture; the UI image scales it to the button.
     engine::DecodedImage decoded = engine::decodeImage(request->body(), "promo:" + address, kMaxPictureSide);
     if (!decoded.texture) {
-        fail("XMLMenu: the picture " + address + " is refused: " + decoded.error);
+        fail("XMLMenu: the picture " + printable(address) + " is refused: " + decoded.error);
         co_return;
     }
     sprite = std::move(decoded.texture);

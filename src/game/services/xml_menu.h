@@ -59,5 +59,5 @@ private:
     void fail(const std::string& why);
 
     bool fetched_ = false;
-    int shown_ = 0;
+    int shown_ = 0;  // apps shown; counts on past the cap, so the skip is logged once
 };

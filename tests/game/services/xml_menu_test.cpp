@@ -13,6 +13,7 @@
 #include "engine/platform/platform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_layout.h"
 #include "game_world.h"
 #include "loopback_http_server.h"
 #include "services/ad_manager.h"
@@ -145,6 +146,25 @@ TEST_F(StartSceneCatalogue, TwoMarkedAppsShowTwoButtonsSideBySide) {
     EXPECT_EQ(shown[0]->_url, kStoreLink);
     EXPECT_EQ(shown[1]->_url, "market://details?id=com.third.game");
     EXPECT_LT(shown[0]->transform().localPosition().x, shown[1]->transform().localPosition().x);
+}
+
+TEST_F(StartSceneCatalogue, ShowsAtMostEightAppsAndTheRowFitsTheFrame) {
+    std::string apps;
+    for (int i = 0; i < 10; ++i) apps += app(kStoreLink, server_.url("/icon.png"), "1");
+    server_.serve("/Apps.xml", {200, catalogue(apps)});
+    server_.serve("/icon.png", {200, png(4, 4), "image/png"});
+    start(server_.url("/Apps.xml"));
+    world_->run(0.5);
+    EXPECT_EQ(buttons().size(), static_cast<std::size_t>(XMLMenu::kMaxShownApps));
+    EXPECT_EQ(server_.requests().size(), 1u + XMLMenu::kMaxShownApps) << "skipped apps fetch no picture";
+    int skipLines = 0;
+    for (const auto& line : log_.lines()) skipLines += line.text.find("the rest are skipped") != std::string::npos;
+    EXPECT_EQ(skipLines, 1);
+    const float frameWidth = find("MenuAd/Box/Frame")->getComponent<engine::RectLayout>()->rect().width;
+    const auto row = buttons();
+    const float span = row.back()->transform().localPosition().x - row.front()->transform().localPosition().x +
+                       300 * row.front()->transform().localScale().x;
+    EXPECT_LE(span, frameWidth + 0.01f) << "the buttons shrink together to fit";
 }
 
 /// A catalogue the start scene does not show: it moves on, having stored what it could.
