@@ -1,0 +1,96 @@
+#include "engine/physics2d/joint2d.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics2d/box2d_glue.h"
+#include "engine/physics2d/physics2d.h"
+
+namespace engine {
+
+Joint2D::~Joint2D() {
+    if (physics_) physics_->removeJoint(*this);
+}
+
+void Joint2D::onEnable() {
+    Physics2D* physics = engine().find<Physics2D>();
+    if (!physics) {
+        log::error(std::string(kind()) + " on '" + object().path() + "' found no Physics2D in the engine");
+        return;
+    }
+    physics_ = physics;
+    reportedSelf_ = false;
+    physics->addJoint(*this);
+}
+
+void Joint2D::onDisable() {
+    if (!physics_) return;
+    physics_->removeJoint(*this);
+    physics_ = nullptr;
+}
+
+Rigidbody2D* Joint2D::connectedBody() const {
+    return connectedBody_.get();
+}
+
+Rigidbody2D* Joint2D::attachedRigidbody() const {
+    return object().getComponent<Rigidbody2D>();
+}
+
+void Joint2D::prepare() {
+    if (!joint_) {
+        Rigidbody2D* own = attachedRigidbody();
+        if (!own || !own->body_) return;
+        Rigidbody2D* connected = connectedBody_.get();
+        if (connected && !connected->body_) return;
+        b2Body* other = connected ? connected->body_ : &physics_->ground();
+        if (other == own->body_) {
+            if (!reportedSelf_)
+                log::error(std::string(kind()) + " on '" + object().path() + "' connects its body to itself; it does nothing");
+            reportedSelf_ = true;
+            return;
+        }
+        if (autoConfigureConnectedAnchor_)
+            connectedAnchor_ = fromB2(other->GetLocalPoint(own->body_->GetWorldPoint(toB2(anchor_))));
+        std::unique_ptr<b2JointDef> def = makeDef(*own->body_, *other);
+        def->userData.pointer = reinterpret_cast<uintptr_t>(this);
+        joint_ = physics_->world().CreateJoint(def.get());
+        massChanged_ = true;
+    }
+    if (massChanged_) {
+        massChanged_ = false;
+        jointMade();
+    }
+}
+
+void Joint2D::destroyJoint() {
+    if (joint_ && physics_) physics_->world().DestroyJoint(joint_);
+    joint_ = nullptr;
+}
+
+void Joint2D::rebuild() {
+    if (!physics_) return;
+    destroyJoint();
+    prepare();
+}
+
+void Joint2D::setConnectedBody(Rigidbody2D* body) {
+    connectedBody_ = body;
+    reportedSelf_ = false;
+    rebuild();
+}
+
+void Joint2D::setAnchor(Vec2 local) {
+    anchor_ = local;
+    rebuild();
+}
+
+void Joint2D::setConnectedAnchor(Vec2 local) {
+    connectedAnchor_ = local;
+    rebuild();
+}
+
+void Joint2D::setAutoConfigureConnectedAnchor(bool automatic) {
+    autoConfigureConnectedAnchor_ = automatic;
+}
+
+}  // namespace engine
