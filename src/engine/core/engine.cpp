@@ -444,11 +444,16 @@ Object& Engine::instantiate(const Object& original, Object* parent) {
     return copyInto(original, parent ? parent->scene() : *active_, parent);
 }
 
+Object& Engine::instantiate(const Object& original, Object* parent, Vec3 position, Quat rotation) {
+    const Pose pose{position, rotation};
+    return copyInto(original, parent ? parent->scene() : *active_, parent, &pose);
+}
+
 Object& Engine::instantiate(const Object& original, Scene& scene) {
     return copyInto(original, scene, nullptr);
 }
 
-Object& Engine::copyInto(const Object& original, Scene& home, Object* parent) {
+Object& Engine::copyInto(const Object& original, Scene& home, Object* parent, const Pose* pose) {
     // Build the copy detached (asleep), remap it, then hang it in place and wake it.
     CopyMap copies;
     std::function<std::unique_ptr<Object>(const Object&)> build = [&](const Object& from) {
@@ -472,6 +477,10 @@ Object& Engine::copyInto(const Object& original, Scene& home, Object* parent) {
         parent->children_.push_back(std::move(copy));
     } else {
         home.adoptRoot(std::move(copy));
+    }
+    if (pose) {
+        ref.transform_.setPosition(pose->position);
+        ref.transform_.setRotation(pose->rotation);
     }
     // Flags start false throughout; refreshing from the parent wakes what should be active.
     ref.refreshActive(parent ? parent->activeInHierarchy_ : true);

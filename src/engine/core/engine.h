@@ -105,6 +105,8 @@ public:
     /// A copy of `original` and its subtree, with references inside the copy remapped to the copy.
     /// It goes under `parent` (null: a root of the active scene) and wakes if active.
     Object& instantiate(const Object& original, Object* parent = nullptr);
+    /// As instantiate, placed at a world pose before it wakes, so its bodies and joints start there.
+    Object& instantiate(const Object& original, Object* parent, Vec3 position, Quat rotation);
     /// As instantiate, as a root of `scene` (a scene being built stays asleep until it wakes).
     Object& instantiate(const Object& original, Scene& scene);
     /// A copy of the named prefab, or null (logged) if there is none.
@@ -164,7 +166,11 @@ private:
     bool requestLoad(std::string name, std::shared_ptr<AsyncLoad> async);
     template <class F>
     void eachLiveBehaviour(F&& call);
-    Object& copyInto(const Object& original, Scene& home, Object* parent);
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+    };
+    Object& copyInto(const Object& original, Scene& home, Object* parent, const Pose* pose = nullptr);
 
     ComponentRegistry registry_;
     AssetLibrary assets_;
