@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/core/scene.h"
+#include "objects/track_motion.h"
 #include "objects/track_reader.h"
 #include "objects/track_theme.h"
 
@@ -154,12 +155,19 @@ TrackDesign TrackDesign::parse(std::string_view text, std::string_view label) {
             std::string where = "props[" + std::to_string(i) + "]";
             if (!props[i].is_object()) Reader(root, file, "").fail(where, "must be an object");
             Reader pr(props[i], file, where);
-            TrackProp prop = readProp(pr);
-            if (prop.at <= d.start || prop.at >= d.finish)
-                pr.fail("at", "must lie between the start and the finish");
-            d.props.push_back(prop);
+            auto onTrack = [&](float at) {
+                if (at <= d.start || at >= d.finish) pr.fail("at", "must lie between the start and the finish");
+            };
+            if (isMotionPropType(pr.text("type"))) {
+                d.motions.push_back(readMotionProp(pr, where));
+                onTrack(d.motions.back().at);
+            } else {
+                d.props.push_back(readProp(pr));
+                onTrack(d.props.back().at);
+            }
         }
     }
+    checkMotionProps(d, file);
     return d;
 }
 

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "objects/track_motion_prop.h"
+
 namespace game {
 
 /// One piece of a track's terrain profile, in ride order. Lengths run along the ride direction
@@ -38,7 +40,8 @@ struct TrackProp {
 /// Piece types: flat (length), ramp (length, rise), hill (length, rise), steps (count, length,
 /// rise), gap (length, rise), pit (length, depth: a dry dip to ride through), water (length,
 /// depth: a steep pit with water, to be jumped), bridge (length: a plank deck over a chasm).
-/// Prop types: hazard (at, width, height), wool (at), electric (at, switch).
+/// Prop types: hazard (at, width, height), wool (at), electric (at, switch); the moving ones
+/// (hangingbridge, rotator, scaler, block) are in objects/track_motion_prop.h.
 /// `direction` -1 mirrors the track so it is ridden toward negative x.
 struct TrackDesign {
     /// Levels of the game, each with its file.
@@ -51,6 +54,7 @@ struct TrackDesign {
     float finish = 0;  ///< distance along the ride of the finish line
     std::vector<TrackPiece> pieces;
     std::vector<TrackProp> props;
+    std::vector<MotionProp> motions;  ///< the "props" that swing, turn, pulse or switch (objects/track_motion.h)
 
     /// Reads a level file's text. Throws engine::DataError whose message reads
     /// "LABEL: pieces[2].length: must be above 0" for anything missing, unknown or out of range.
