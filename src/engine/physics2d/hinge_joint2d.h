@@ -22,7 +22,6 @@ public:
 
 protected:
     std::unique_ptr<b2JointDef> makeDef(b2Body& own, b2Body& other) const override;
-    const char* kind() const override { return "HingeJoint2D"; }
 
 private:
     friend struct Physics2DFields;

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/subsystem_link.h"
 #include "engine/physics2d/box2d_glue.h"
 #include "engine/physics2d/physics2d.h"
 
@@ -12,20 +13,12 @@ Joint2D::~Joint2D() {
 }
 
 void Joint2D::onEnable() {
-    Physics2D* physics = engine().find<Physics2D>();
-    if (!physics) {
-        log::error(std::string(kind()) + " on '" + object().path() + "' found no Physics2D in the engine");
-        return;
-    }
-    physics_ = physics;
     reportedSelf_ = false;
-    physics->addJoint(*this);
+    attachToSubsystem(physics_, *this, "2D physics", [this](Physics2D& physics) { physics.addJoint(*this); });
 }
 
 void Joint2D::onDisable() {
-    if (!physics_) return;
-    physics_->removeJoint(*this);
-    physics_ = nullptr;
+    detachFromSubsystem(physics_, [this](Physics2D& physics) { physics.removeJoint(*this); });
 }
 
 Rigidbody2D* Joint2D::connectedBody() const {
@@ -45,7 +38,7 @@ void Joint2D::prepare() {
         b2Body* other = connected ? connected->body_ : &physics_->ground();
         if (other == own->body_) {
             if (!reportedSelf_)
-                log::error(std::string(kind()) + " on '" + object().path() + "' connects its body to itself; it does nothing");
+                log::error(std::string(typeName()) + " on '" + object().path() + "' connects its body to itself; it does nothing");
             reportedSelf_ = true;
             return;
         }

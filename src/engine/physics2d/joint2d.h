@@ -50,8 +50,6 @@ protected:
     virtual std::unique_ptr<b2JointDef> makeDef(b2Body& own, b2Body& other) const = 0;
     /// Called once a joint was made, and again before a step after the bodies' masses changed.
     virtual void jointMade() {}
-    /// The class's name, for log lines.
-    virtual const char* kind() const = 0;
     /// Re-makes the joint after a setting the library fixes at creation changed.
     void rebuild();
     b2Joint* joint() const { return joint_; }

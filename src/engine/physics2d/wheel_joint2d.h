@@ -44,7 +44,6 @@ protected:
     std::unique_ptr<b2JointDef> makeDef(b2Body& own, b2Body& other) const override;
     /// The spring's stiffness comes from the masses as they are now.
     void jointMade() override { applySpring(); }
-    const char* kind() const override { return "WheelJoint2D"; }
 
 private:
     friend struct Physics2DFields;

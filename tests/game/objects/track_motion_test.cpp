@@ -10,8 +10,8 @@
 #include "objects/collision_converter.h"
 #include "objects/rotator.h"
 #include "objects/scale_obj.h"
-#include "objects/track_design.h"
-#include "objects/track_motion.h"
+#include "tracks/track_design.h"
+#include "tracks/track_motion.h"
 #include "test_track.h"
 
 namespace {

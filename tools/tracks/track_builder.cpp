@@ -1,4 +1,4 @@
-#include "objects/track_builder.h"
+#include "tracks/track_builder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <sstream>
 
-#include "engine/core/scene.h"
-#include "objects/track_json.h"
-#include "objects/track_motion.h"
-#include "objects/track_profile.h"
-#include "objects/track_theme.h"
+#include "engine/core/core.h"
+#include "tracks/track_json.h"
+#include "tracks/track_motion.h"
+#include "tracks/track_profile.h"
+#include "tracks/track_theme.h"
 
 namespace game {
 namespace {
@@ -41,15 +41,12 @@ class LevelWriter {
 public:
     LevelWriter(const TrackDesign& design, const TrackBuilder::Types& types)
         : d_(design), types_(types), profile_(design), theme_(*findTrackTheme(design.theme)) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Level%02d", design.level);
-        name_ = name;
-        root_ = "Levels/" + name_;
+        name_ = TrackBuilder::prefabName(design.level);
+        root_ = name_;
     }
 
     Json build() {
         Json level = object(name_);
-        level["active"] = false;
         if (types_.levelData)
             add(level, "components",
                 {{"type", "LevelData"},
@@ -288,16 +285,36 @@ void write(std::ostream& out, const Json& o, int indent) {
     out << "}";
 }
 
-}  // namespace
-
-std::string TrackBuilder::levelsPrefab(const std::vector<TrackDesign>& levels) const {
-    Json root = object("Levels");
-    for (const TrackDesign& design : levels) add(root, "children", LevelWriter(design, types_).build());
+std::string prefabText(const Json& root) {
     std::ostringstream out;
     out << "{\"object\":\n";
     write(out, root, 0);
     out << "\n}\n";
     return out.str();
+}
+
+}  // namespace
+
+std::string TrackBuilder::prefabName(int level) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Level%02d", level);
+    return name;
+}
+
+std::string TrackBuilder::levelPrefab(const TrackDesign& level) const {
+    return prefabText(LevelWriter(level, types_).build());
+}
+
+std::string TrackBuilder::levelsIndex(const std::vector<TrackDesign>& levels) {
+    Json root = object("Levels");
+    for (const TrackDesign& design : levels) {
+        Json level = object(prefabName(design.level));
+        level["active"] = false;
+        level["prefab"] = level["name"];
+        level["deferred"] = true;
+        add(root, "children", std::move(level));
+    }
+    return prefabText(root);
 }
 
 }  // namespace game

@@ -1,4 +1,4 @@
-#include "objects/track_motion.h"
+#include "tracks/track_motion.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/scene.h"
+#include "engine/core/core.h"
 #include "engine/tween/tween.h"
-#include "objects/track_json.h"
+#include "tracks/track_json.h"
 
 namespace game {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "objects/track_motion_prop.h"
+#include "tracks/track_motion_prop.h"
 
 namespace game {
 
@@ -41,7 +41,7 @@ struct TrackProp {
 /// rise), gap (length, rise), pit (length, depth: a dry dip to ride through), water (length,
 /// depth: a steep pit with water, to be jumped), bridge (length: a plank deck over a chasm).
 /// Prop types: hazard (at, width, height), wool (at), electric (at, switch); the moving ones
-/// (hangingbridge, rotator, scaler, block) are in objects/track_motion_prop.h.
+/// (hangingbridge, rotator, scaler, block) are in tracks/track_motion_prop.h.
 /// `direction` -1 mirrors the track so it is ridden toward negative x.
 struct TrackDesign {
     /// Levels of the game, each with its file.
@@ -54,7 +54,7 @@ struct TrackDesign {
     float finish = 0;  ///< distance along the ride of the finish line
     std::vector<TrackPiece> pieces;
     std::vector<TrackProp> props;
-    std::vector<MotionProp> motions;  ///< the "props" that swing, turn, pulse or switch (objects/track_motion.h)
+    std::vector<MotionProp> motions;  ///< the "props" that swing, turn, pulse or switch (tracks/track_motion.h)
 
     /// Reads a level file's text. Throws engine::DataError whose message reads
     /// "LABEL: pieces[2].length: must be above 0" for anything missing, unknown or out of range.

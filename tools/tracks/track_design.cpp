@@ -1,4 +1,4 @@
-#include "objects/track_design.h"
+#include "tracks/track_design.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,10 +9,10 @@
 #include <sstream>
 #include <utility>
 
-#include "engine/core/scene.h"
-#include "objects/track_motion.h"
-#include "objects/track_reader.h"
-#include "objects/track_theme.h"
+#include "engine/core/core.h"
+#include "tracks/track_motion.h"
+#include "tracks/track_reader.h"
+#include "tracks/track_theme.h"
 
 namespace game {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "objects/track_design.h"
-#include "objects/track_profile.h"
-#include "objects/track_reader.h"
+#include "tracks/track_design.h"
+#include "tracks/track_profile.h"
+#include "tracks/track_reader.h"
 
 namespace game {
 
