@@ -7,7 +7,8 @@ namespace {
 TEST(Options, ParsesEveryOption) {
     std::string error;
     Options o = Options::parse({"--headless", "--scene", "demo", "--seconds", "2.5", "--data-dir", "/tmp/d",
-                                "--screenshot", "a.png", "--size", "640x360", "--level", "12", "--inputs", "i.txt", "--linger", "4"},
+                                "--screenshot", "a.png", "--size", "640x360", "--level", "12", "--inputs", "i.txt", "--linger", "4",
+                                "--catalogue", "http://127.0.0.1:8000/Apps.xml"},
                                error);
     EXPECT_EQ(error, "");
     EXPECT_TRUE(o.headless);
@@ -20,6 +21,7 @@ TEST(Options, ParsesEveryOption) {
     EXPECT_EQ(o.level, 12);
     EXPECT_EQ(o.inputs, "i.txt");
     EXPECT_EQ(o.linger, 4);
+    EXPECT_EQ(o.catalogue, "http://127.0.0.1:8000/Apps.xml");
 
     Options picture = Options::parse({"--level", "3", "--overview", "o.png"}, error);
     EXPECT_EQ(error, "");
@@ -38,6 +40,7 @@ TEST(Options, RejectsBadCommandLines) {
         {{"--linger", "-2"}, "--linger takes a number of seconds, not '-2'"},
         {{"--fly"}, "unknown option '--fly'"},
         {{"--overview", "o.png"}, "--overview needs --level N"},
+        {{"--catalogue", "file:///etc/passwd"}, "--catalogue takes an http or https address, not 'file:///etc/passwd'"},
     };
     for (const auto& [args, message] : cases) {
         std::string error;
