@@ -130,12 +130,11 @@ TEST(MenuToLevel, TheGarageOutfitShowsOnTheRiderOfTheLevel) {
                                                                               : "<none>";
     };
     const RBike& bike = *RBike::obj;
-    EXPECT_EQ(texture(bike.anim_helmet), "helmet_05");
-    EXPECT_EQ(texture(bike.ragdoll_helmet), "helmet_05");
-    EXPECT_EQ(texture(bike.anim_jacket), "jacket_03");
-    EXPECT_EQ(texture(bike.ragdoll_jacket), "jacket_03");
-    EXPECT_EQ(texture(bike.anim_pant), "pant_09");
-    EXPECT_EQ(texture(bike.ragdoll_pant), "pant_09");
+    // The riding rider and the ragdoll both wear it.
+    const std::pair<const engine::Ref<engine::MeshRenderer>*, const char*> garments[] = {
+        {&bike.anim_helmet, "helmet_05"}, {&bike.ragdoll_helmet, "helmet_05"}, {&bike.anim_jacket, "jacket_03"},
+        {&bike.ragdoll_jacket, "jacket_03"}, {&bike.anim_pant, "pant_09"},     {&bike.ragdoll_pant, "pant_09"}};
+    for (const auto& [garment, expected] : garments) EXPECT_EQ(texture(*garment), expected);
     game::resetSharedInstances();
 }
 
