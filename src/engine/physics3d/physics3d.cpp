@@ -58,8 +58,6 @@ struct GroupFilter : btOverlapFilterCallback {
 constexpr int kBodyTag = 1;
 constexpr int kColliderTag = 2;
 
-constexpr float kMinMass = 0.001f;
-
 int depthOf(const Object& object) {
     int depth = 0;
     for (const Object* o = object.parent(); o; o = o->parent()) ++depth;
