@@ -152,6 +152,31 @@ private:
         std::uint64_t requestedFrame = 0;
     };
 
+    /// A change to the tree asked for while the engine walks objects (waking them, switching them
+    /// off, tearing them down): it waits until the outermost walk ends, so no walk sees the lists
+    /// it goes through change under it. Changes whose object or parent went away meanwhile lapse.
+    struct PendingChange {
+        Ref<Object> object;                    // attach to it or move it
+        std::unique_ptr<Component> component;  // attach this to `object`
+        std::unique_ptr<Object> made;          // hang this new object under `parent` or in `scene`
+        Ref<Object> parent;                    // new parent (null with toRoot: a root)
+        Scene* scene = nullptr;
+        bool toRoot = false;
+        bool keepWorldPose = true;
+    };
+    bool walking() const { return walks_ > 0; }
+    /// Runs `f` as a walk: changes to the tree it asks for wait for the end of the outermost walk.
+    template <class F>
+    void walk(F&& f);
+    void queueAttach(Object& object, std::unique_ptr<Component> component);
+    void queueHang(std::unique_ptr<Object> made, Object* parent, Scene& scene);
+    void queueMove(Object& object, Object* newParent, bool keepWorldPose);
+    void applyPendingChanges();
+    /// Hangs a sleeping object under `parent` (null: a root of `home`) and wakes it if active.
+    void hang(std::unique_ptr<Object> made, Object* parent, Scene& home);
+    /// False once `object` is being torn down or belongs to a scene being unloaded.
+    bool canReceive(const Object* object) const;
+
     void fixedStep();
     void flushStarts();
     void endOfFrame();
@@ -183,6 +208,9 @@ private:
     std::vector<Ref<Object>> pendingObjectDestroys_;
     std::vector<Ref<Component>> pendingComponentDestroys_;
     std::vector<PendingLoad> pendingLoads_;
+    int walks_ = 0;
+    std::vector<PendingChange> pendingChanges_;
+    const Scene* unloading_ = nullptr;  // a scene whose objects are being torn down for good
     std::vector<std::function<void(Report&)>> reporters_;
     bool failed_ = false;
     bool quitRequested_ = false;
