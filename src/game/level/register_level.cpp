@@ -9,7 +9,9 @@
 namespace game {
 
 void registerLevelComponents(engine::ComponentRegistry& registry) {
-    registry.add<helpmanager>("helpmanager").field("AllHelps", &helpmanager::AllHelps);
+    registry.add<helpmanager>("helpmanager")
+        .field("AllHelps", &helpmanager::AllHelps)
+        .field("RideHint", &helpmanager::RideHint);
     registerLevelHandler(registry);
     registry.add<LevelData>("LevelData")
         .field("EnvironObject", &LevelData::EnvironObject)
