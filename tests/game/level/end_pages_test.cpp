@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game_world.h"
 #include "level/level_handler.h"
@@ -48,6 +49,38 @@ TEST(EndPages, FailPageShownLastCoversTheCompletePageAndTakesItsPresses) {
                 << c.what << ": " << top->object().path() << " shows at " << button->object().path();
             EXPECT_NE(ui.buttonAt(centre), button) << c.what << ": " << button->object().path() << " takes presses";
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EndPages, StarsPoppingInNeverHideTheTitle) {
+    fixtures::GameWorld world({}, true);
+    ASSERT_TRUE(world.rideLevel(1, "0 none\n")) << world.engine().failure();
+    world.frame();
+    LevelHandler& level = *LevelHandler::mee;
+    engine::Render& render = *world.engine().find<engine::Render>();
+    const engine::Graphic& title = *level.LCobj->findChild("Title")->getComponent<engine::Text>();
+    level.showLC();
+    // The three stars come 0.5 s apart, each from five times its size.
+    for (int f = 0; f < 80; ++f) {
+        world.frame();
+        if (f % 2) continue;  // every other frame is enough to see each star's first moments
+        render.drawFrame();
+        const std::shared_ptr<engine::Texture> frame = render.capture();
+        const engine::Rect r = title.screenRect();
+        // The letters' middle row: both their yellow and something else must show for it to read.
+        int inked = 0, other = 0;
+        const int y = frame->height() - 1 - static_cast<int>(r.center().y);
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+            const engine::Color c = frame->pixel(x, y);
+            const bool isInk = c.r > 0.45f && c.g > 0.35f && c.b < 0.35f;
+            (isInk ? inked : other) += 1;
+        }
+        EXPECT_GT(inked, 10) << "frame " << f;
+        EXPECT_GT(other, 0.3f * r.width) << "frame " << f << ": the title is covered";
     }
 }
 
