@@ -64,10 +64,9 @@ TEST(EndPages, StarsPoppingInNeverHideTheTitle) {
     engine::Render& render = *world.engine().find<engine::Render>();
     const engine::Graphic& title = *level.LCobj->findChild("Title")->getComponent<engine::Text>();
     level.showLC();
-    // The three stars come 0.5 s apart, each from five times its size.
+    // The three stars come 0.5 s apart, each from five times its size; the largest lasts a frame.
     for (int f = 0; f < 80; ++f) {
         world.frame();
-        if (f % 2) continue;  // every other frame is enough to see each star's first moments
         render.drawFrame();
         const std::shared_ptr<engine::Texture> frame = render.capture();
         const engine::Rect r = title.screenRect();
