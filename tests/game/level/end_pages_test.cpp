@@ -84,3 +84,38 @@ TEST(EndPages, StarsPoppingInNeverHideTheTitle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EndPages, ConfettiFallsAndSpinsUntilThePause) {
+    fixtures::GameWorld world;
+    ASSERT_TRUE(world.rideLevel(1, "0 none\n")) << world.engine().failure();
+    world.frame();
+    LevelHandler& level = *LevelHandler::mee;
+    level.showLC();
+    world.run(2.5);  // the confetti comes 1.85 s after the page
+    engine::Object& confetti = *level.LcParticlesObj;
+    ASSERT_TRUE(confetti.activeInHierarchy());
+    ASSERT_GT(confetti.childCount(), 3u);
+    auto poses = [&] {
+        std::vector<std::pair<engine::Vec2, engine::Quat>> out;
+        for (std::size_t i = 0; i < confetti.childCount(); ++i) {
+            const engine::Object& piece = confetti.child(i);
+            out.push_back({piece.getComponent<engine::RectLayout>()->currentAnchoredPosition(),
+                           piece.transform().localRotation()});
+        }
+        return out;
+    };
+    const auto before = poses();
+    world.run(0.25);
+    const auto after = poses();
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_LT(after[i].first.y, before[i].first.y) << "piece " << i << " falls";
+        EXPECT_NE(after[i].second, before[i].second) << "piece " << i << " spins";
+    }
+    world.engine().time().setTimeScale(0);
+    world.run(0.25);
+    EXPECT_EQ(poses(), after) << "paused, the confetti stops";
+}
+
+}  // namespace
