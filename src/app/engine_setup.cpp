@@ -25,6 +25,11 @@ std::filesystem::path contentDirectory() {
     return RIDGELINE_CONTENT_DIR;
 }
 
+std::filesystem::path generatedDirectory() {
+    if (const char* dir = std::getenv("RIDGELINE_GENERATED_DIR"); dir && *dir) return dir;
+    return RIDGELINE_GENERATED_DIR;
+}
+
 bool setUpEngine(engine::Engine& e, const EngineSetup& setup) {
     // Hooks run in the order subsystems are added: physics 2D before 3D in the fixed step,
     // tweens before audio follows its sources, rendering last.
@@ -61,7 +66,8 @@ bool setUpEngine(engine::Engine& e, const EngineSetup& setup) {
 
     try {
         engine::loadMaterials(e.assets(), setup.contentDir / "materials.json");
-        e.setSceneSource(std::make_unique<engine::JsonSceneSource>(e, setup.contentDir));
+        e.setSceneSource(std::make_unique<engine::JsonSceneSource>(
+            e, setup.contentDir, std::vector<std::filesystem::path>{setup.generatedDir / "prefabs"}));
     } catch (const engine::DataError& error) {
         e.fail(error.what());
         return false;

@@ -5,6 +5,10 @@
 #include "engine/core/engine.h"
 #include "engine/input/input_script.h"
 
+/// Where the data the build makes from the content is: $RIDGELINE_GENERATED_DIR, else the
+/// build tree's generated/.
+std::filesystem::path generatedDirectory();
+
 /// How to assemble an engine for a run: the app's runs and the game's tests use the same steps.
 struct EngineSetup {
     bool headless = true;    ///< null audio, no vibration device, no window
@@ -14,6 +18,8 @@ struct EngineSetup {
     std::filesystem::path dataDir;     ///< where the stored settings live (empty: memory only)
     bool dataDirIsTemporary = false;   ///< deleted after the run: writes need not wait for the disk
     std::filesystem::path contentDir;  ///< scenes, prefabs, levels, fonts
+    /// Prefabs the build makes from the content (the levels); searched after the content's own.
+    std::filesystem::path generatedDir = generatedDirectory();
 };
 
 /// Adds every subsystem in frame-hook order, registers every component type and synthesised clip,

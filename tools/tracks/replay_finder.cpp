@@ -23,7 +23,7 @@
 
 #include "engine/core/scene.h"
 #include "run_command.h"
-#include "objects/track_design.h"
+#include "tracks/track_design.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/subsystem_link.h"
 #include "engine/physics2d/box2d_glue.h"
 #include "engine/physics2d/physics2d.h"
 
@@ -14,20 +15,12 @@ WheelJoint2D::~WheelJoint2D() {
 }
 
 void WheelJoint2D::onEnable() {
-    Physics2D* physics = engine().find<Physics2D>();
-    if (!physics) {
-        log::error("WheelJoint2D on '" + object().path() + "' found no Physics2D in the engine");
-        return;
-    }
-    physics_ = physics;
     reportedSelf_ = false;
-    physics->addJoint(*this);
+    attachToSubsystem(physics_, *this, "2D physics", [this](Physics2D& physics) { physics.addJoint(*this); });
 }
 
 void WheelJoint2D::onDisable() {
-    if (!physics_) return;
-    physics_->removeJoint(*this);
-    physics_ = nullptr;
+    detachFromSubsystem(physics_, [this](Physics2D& physics) { physics.removeJoint(*this); });
 }
 
 Rigidbody2D* WheelJoint2D::attachedRigidbody() const {

@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "bike/control_sampling.h"
 #include "bike/rbike.h"
 #include "cameras/smooth_follow_cs.h"
-#include "bike/control_sampling.h"
 #include "level/level_handler.h"
 
 namespace {

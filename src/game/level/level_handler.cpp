@@ -44,6 +44,7 @@ LevelHandler::LevelHandler() {
     operation("SwitchOnOffSound", &LevelHandler::SwitchOnOffSound);
     operation("SwitchOnOffVibration", &LevelHandler::SwitchOnOffVibration);
     operation("RestLvlIngame", &LevelHandler::RestLvlIngame);
+    operation("RestLvlPause", &LevelHandler::RestLvlPause);
     operation("RestLvl", &LevelHandler::RestLvl);
     operation("RestLvlFail", &LevelHandler::RestLvlFail);
     operation("OnNextClick", &LevelHandler::OnNextClick);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio.h"
 #include "core/shared_instances.h"
+#include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
@@ -86,6 +86,8 @@ public:
     void SwitchOnOffSound();
     void SwitchOnOffVibration();
     void RestLvlIngame();
+    /// Restart from the pause page: closes it as CloseSettings does, then restarts.
+    void RestLvlPause();
     void RestLvl();
     void RestLvlFail();
     void OnNextClick();
