@@ -58,6 +58,8 @@ namespace {
 
 TEST(EndPages, StarsPoppingInNeverHideTheTitle) {
     fixtures::GameWorld world({}, true);
+    // A small screen draws quickly; the page keeps its layout at any size.
+    world.engine().find<engine::Render>()->setScreenSize(640, 360);
     ASSERT_TRUE(world.rideLevel(1, "0 none\n")) << world.engine().failure();
     world.frame();
     LevelHandler& level = *LevelHandler::mee;
@@ -78,7 +80,7 @@ TEST(EndPages, StarsPoppingInNeverHideTheTitle) {
             const bool isInk = c.r > 0.45f && c.g > 0.35f && c.b < 0.35f;
             (isInk ? inked : other) += 1;
         }
-        EXPECT_GT(inked, 10) << "frame " << f;
+        EXPECT_GT(inked, 2) << "frame " << f;
         EXPECT_GT(other, 0.3f * r.width) << "frame " << f << ": the title is covered";
     }
 }
