@@ -60,7 +60,8 @@ namespace {
 
 TEST(App, WindowedRunWithoutADisplayStopsWithAClearError) {
     const engine::TemporaryFolder data("ridgeline-app-test-nodisplay");
-    Outcome r = ridgeline("--data-dir " + data.path().string() + " --seconds 1", "SDL_VIDEODRIVER=nosuch ALSOFT_DRIVERS=null");
+    Outcome r = ridgeline("--data-dir " + data.path().string() + " --seconds 1",
+                          "SDL_VIDEODRIVER=nosuch ALSOFT_DRIVERS=null");
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("cannot open a window"), std::string::npos) << r.output;
 }
