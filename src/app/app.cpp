@@ -12,6 +12,7 @@
 #include "engine/render/render.h"
 #include "engine/store/store.h"
 #include "engine_setup.h"
+#include "level_overview.h"
 #include "game.h"
 
 namespace {
@@ -19,6 +20,8 @@ constexpr float kHeadlessFrame = 1.0f / 60;
 constexpr double kHeadlessDefaultSeconds = 120;
 /// Game seconds a level run goes on after the level is complete or failed, so the page shows.
 constexpr double kAfterLevelEnd = 2;
+/// Seconds a level runs before its overview is drawn, so hanging bridges have settled.
+constexpr double kOverviewSettle = 2;
 
 }  // namespace
 
@@ -40,7 +43,7 @@ bool App::setUp() {
     engine::Engine& e = *engine_;
     EngineSetup setup;
     setup.headless = options_.headless;
-    setup.offscreen = options_.screenshot.has_value();
+    setup.offscreen = options_.screenshot.has_value() || options_.overview.has_value();
     setup.width = options_.width;
     setup.height = options_.height;
     setup.dataDir = dataDirectory();
@@ -85,6 +88,9 @@ int App::run() {
         runWindowed();
     }
     auto ended = Clock::now();
+    if (options_.overview && !engine_->failed() &&
+        !LevelOverview::save(*engine_, *options_.level, *options_.overview))
+        engine_->fail("cannot write the overview " + options_.overview->string());
     if (options_.screenshot) {
         if (options_.headless) render_->drawFrame();
         render_->saveScreenshot(*options_.screenshot);
@@ -97,7 +103,7 @@ int App::run() {
 
 void App::runHeadless() {
     engine::Engine& e = *engine_;
-    const double limit = options_.seconds.value_or(kHeadlessDefaultSeconds);
+    const double limit = options_.overview ? kOverviewSettle : options_.seconds.value_or(kHeadlessDefaultSeconds);
     // Frames are counted in unscaled time so a paused game still ends; a level run ends a little
     // after its level is complete or failed.
     const double linger = options_.linger.value_or(kAfterLevelEnd);
