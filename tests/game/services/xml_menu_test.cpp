@@ -53,7 +53,7 @@ constexpr const char* kStoreLink = "https://store.example.com/store/apps/details
 class StartSceneCatalogue : public ::testing::Test {
 protected:
     void start(const std::string& catalogueUrl, const std::function<void(engine::Http&)>& tune = {}) {
-        world_ = std::make_unique<fixtures::GameWorld>(std::filesystem::path{}, catalogueUrl);
+        world_ = std::make_unique<fixtures::GameWorld>(std::filesystem::path{}, false, catalogueUrl);
         if (tune) tune(*engine().find<engine::Http>());
         started_ = std::chrono::steady_clock::now();
         ASSERT_TRUE(engine().loadSceneNow("start"));
