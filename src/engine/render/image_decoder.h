@@ -14,9 +14,9 @@ struct DecodedImage {
     std::string error;
 };
 
-/// Decodes a PNG, JPEG, GIF or BMP held in `bytes` into an RGBA texture. Anything else, a broken
-/// file, or a picture wider or taller than `maxSide` pixels (checked before any pixel is decoded)
-/// gives a null texture and the reason.
+/// Decodes a PNG held in `bytes` into an RGBA texture. Anything else, a broken file, or a picture
+/// wider or taller than `maxSide` pixels (checked before any pixel is decoded) gives a null
+/// texture and the reason.
 DecodedImage decodeImage(std::string_view bytes, std::string name, int maxSide = 2048);
 
 }  // namespace engine
