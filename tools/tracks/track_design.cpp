@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/core/core.h"
+#include "tracks/track_levers.h"
 #include "tracks/track_motion.h"
 #include "tracks/track_reader.h"
 #include "tracks/track_theme.h"
@@ -158,7 +159,10 @@ TrackDesign TrackDesign::parse(std::string_view text, std::string_view label) {
             auto onTrack = [&](float at) {
                 if (at <= d.start || at >= d.finish) pr.fail("at", "must lie between the start and the finish");
             };
-            if (isMotionPropType(pr.text("type"))) {
+            if (isLeverPropType(pr.text("type"))) {
+                d.levers.push_back(readLeverProp(pr, where));
+                onTrack(d.levers.back().at);
+            } else if (isMotionPropType(pr.text("type"))) {
                 d.motions.push_back(readMotionProp(pr, where));
                 onTrack(d.motions.back().at);
             } else {
@@ -167,6 +171,7 @@ TrackDesign TrackDesign::parse(std::string_view text, std::string_view label) {
             }
         }
     }
+    checkLeverProps(d, file);
     checkMotionProps(d, file);
     return d;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tracks/track_lever_prop.h"
 #include "tracks/track_motion_prop.h"
 
 namespace game {
@@ -54,6 +55,7 @@ struct TrackDesign {
     float finish = 0;  ///< distance along the ride of the finish line
     std::vector<TrackPiece> pieces;
     std::vector<TrackProp> props;
+    std::vector<LeverProp> levers;  ///< the "props" worked by levers (objects/track_levers.h)
     std::vector<MotionProp> motions;  ///< the "props" that swing, turn, pulse or switch (tracks/track_motion.h)
 
     /// Reads a level file's text. Throws engine::DataError whose message reads

@@ -39,6 +39,7 @@ std::optional<engine::RaycastHit2D> probe(const engine::Physics2D& physics, engi
 
 void RBike::fixedUpdate() {
     if (LevelHandler::IsComplete || holded == 1 || !body) return;
+    failBelowTheWorld();
 
     game::sampleControls(*this);
     angvel = -kLeanRate * _horizontal;

@@ -5,6 +5,7 @@
 #include "objects/bridge_generator.h"
 #include "objects/collision_converter.h"
 #include "objects/lever_object.h"
+#include "objects/loop_gate.h"
 #include "objects/rotator.h"
 #include "objects/scale_obj.h"
 
@@ -47,6 +48,7 @@ void registerObjectComponents(engine::ComponentRegistry& registry) {
                     "liftswitch1", "liftswitch2", "cubesSnd"})
         .field("timer", &LeverObject::timer)
         .field("Ronce", &LeverObject::Ronce);
+    registry.add<LoopGate>("LoopGate").field("entry", &LoopGate::entry).field("exit", &LoopGate::exit);
 }
 
 }  // namespace game
