@@ -5,6 +5,7 @@
 
 #include "engine/core/core.h"
 #include "engine/render/render.h"
+#include "frame_stats.h"
 #include "options.h"
 
 /// Builds the engine with every subsystem the run needs and runs frames until the end.
@@ -32,4 +33,5 @@ private:
     std::filesystem::path temporaryDataDir_;  // removed at exit
     std::unique_ptr<engine::Engine> engine_;
     engine::Render* render_ = nullptr;
+    FrameStats stats_;
 };
