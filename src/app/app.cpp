@@ -21,10 +21,6 @@ constexpr double kHeadlessDefaultSeconds = 120;
 /// Game seconds a level run goes on after the level is complete or failed, so the page shows.
 constexpr double kAfterLevelEnd = 2;
 
-/// The ride's buttons as input scripts name them.
-const engine::ScriptButtons kRideButtons = {
-    {"gas", "ForwardInput"}, {"brake", "BackwardInput"}, {"left", "LeftLean"}, {"right", "RightLean"}};
-
 std::filesystem::path makeTemporaryDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "ridgeline-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return {};
@@ -66,13 +62,13 @@ bool App::setUp() {
     render_ = e.find<engine::Render>();
     if (options_.level) game::storeLevel(e, *options_.level);
     if (options_.inputs) {
-        auto script = engine::InputScript::load(options_.inputs->string(), kRideButtons);
+        auto script = engine::InputScript::load(options_.inputs->string(), rideButtons());
         if (!script) {
             e.fail("cannot use the input script " + options_.inputs->string());
             return false;
         }
         e.find<engine::Input>()
-            ->playScript(std::move(*script), kRideButtons)
+            ->playScript(std::move(*script), rideButtons())
             .startOnLoad(game::levelScene());
     }
     // A level run rides in the in-game scene unless another scene is asked for.

@@ -14,6 +14,12 @@
 #include "engine/ui/ui.h"
 #include "game.h"
 
+const engine::ScriptButtons& rideButtons() {
+    static const engine::ScriptButtons buttons = {
+        {"gas", "ForwardInput"}, {"brake", "BackwardInput"}, {"left", "LeftLean"}, {"right", "RightLean"}};
+    return buttons;
+}
+
 std::filesystem::path contentDirectory() {
     if (const char* dir = std::getenv("RIDGELINE_CONTENT_DIR"); dir && *dir) return dir;
     return RIDGELINE_CONTENT_DIR;

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/core/engine.h"
+#include "engine/input/input_script.h"
 
 /// Where the data the build makes from the content is: $RIDGELINE_GENERATED_DIR, else the
 /// build tree's generated/.
@@ -28,6 +29,9 @@ struct EngineSetup {
 /// installs the game and sets the scene source. False when the content cannot be read; the engine
 /// is then marked failed with the reason.
 bool setUpEngine(engine::Engine& engine, const EngineSetup& setup);
+
+/// The ride's buttons as input scripts name them ("gas", "brake", "left", "right").
+const engine::ScriptButtons& rideButtons();
 
 /// Where the game's data files are: $RIDGELINE_CONTENT_DIR, else the source tree's content/.
 std::filesystem::path contentDirectory();

@@ -6,16 +6,16 @@
 #include <cstdio>
 #include <sstream>
 
-#include "engine/core/scene.h"
+#include "engine/core/core.h"
+#include "tracks/track_json.h"
+#include "tracks/track_levers.h"
 #include "tracks/track_profile.h"
 #include "tracks/track_theme.h"
 
 namespace game {
 namespace {
 
-using Json = nlohmann::ordered_json;
-using engine::Color;
-using engine::Vec2;
+using namespace trackjson;
 
 constexpr float kGroundDepth = 6;  // z extent of the ground, centred on the riding plane
 constexpr float kBelowLowest = 4;  // how far the ground's mesh reaches below its lowest point
@@ -23,46 +23,6 @@ constexpr float kDeckThickness = 0.4f;
 constexpr float kGroundFriction = 1;  // the wheels' own friction decides the grip
 constexpr float kFinishHeight = 14;
 constexpr float kTreeSpacing = 24;
-
-/// Rounded to a thousandth, so the file stays short and reads the same on every machine.
-double r3(float v) {
-    double rounded = std::round(static_cast<double>(v) * 1000) / 1000;
-    return rounded == 0 ? 0.0 : rounded;  // no "-0"
-}
-Json vec(std::initializer_list<float> values) {
-    Json out = Json::array();
-    for (float v : values) out.push_back(r3(v));
-    return out;
-}
-Json colour(Color c) {
-    return vec({c.r, c.g, c.b, c.a});
-}
-Json points(const std::vector<Vec2>& pts) {
-    Json out = Json::array();
-    for (Vec2 p : pts) out.push_back(vec({p.x, p.y}));
-    return out;
-}
-
-Json object(const std::string& name, Vec2 at = {}, float z = 0) {
-    Json o;
-    o["name"] = name;
-    if (at.x != 0 || at.y != 0 || z != 0) o["position"] = vec({at.x, at.y, z});
-    return o;
-}
-void add(Json& o, const char* key, Json value) {
-    o[key].push_back(std::move(value));
-}
-Json box2D(Vec2 size, Vec2 offset = {}) {
-    Json c = {{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", vec({size.x, size.y})}};
-    if (offset.x != 0 || offset.y != 0) c["offset"] = vec({offset.x, offset.y});
-    return c;
-}
-Json boxMesh(engine::Vec3 size, Color c) {
-    return {{"type", "MeshRenderer"},
-            {"shape", "Box"},
-            {"size", vec({size.x, size.y, size.z})},
-            {"color", colour(c)}};
-}
 
 const Color kWater{0.2f, 0.45f, 0.85f, 0.75f};
 const Color kSpikes{0.78f, 0.12f, 0.1f, 1};
@@ -100,6 +60,7 @@ public:
         add(level, "children", water());
         add(level, "children", hazards());
         add(level, "children", props());
+        if (Json levers = leverObjects(d_, profile_, root_); !levers.is_null()) add(level, "children", std::move(levers));
         add(level, "children", finish());
         add(level, "children", environment());
         return level;

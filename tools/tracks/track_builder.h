@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/core.h"
 #include "tracks/track_design.h"
 
 namespace game {
@@ -15,7 +16,8 @@ namespace game {
 /// "Ground" (a CollisionConverter over one drawn piece per ground run, each with one "Edge" child
 /// holding its EdgeCollider2D), "Water" ("waterTrigger" pools), "Hazards" (plain triggers:
 /// "Spikes" and the "DeadZone"s below chasms), "Props" ("Wool", the "switchelectric" floor switch
-/// and its "ElectricGate" of three "electric" beams), "Finish" (tagged "completetrig", its first
+/// and its "ElectricGate" of three "electric" beams), "Levers" (only in levels that have them: the
+/// props worked by LeverObjects, objects/track_levers.h), "Finish" (tagged "completetrig", its first
 /// child the hidden "FinishEffect") and "Environment" (scenery the theme shows).
 ///
 /// The build makes the prefabs from the level files (tools/tracks/make_levels), so a level loads

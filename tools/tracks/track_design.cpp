@@ -9,7 +9,8 @@
 #include <sstream>
 #include <utility>
 
-#include "engine/core/scene.h"
+#include "engine/core/core.h"
+#include "tracks/track_levers.h"
 #include "tracks/track_reader.h"
 #include "tracks/track_theme.h"
 
@@ -154,12 +155,19 @@ TrackDesign TrackDesign::parse(std::string_view text, std::string_view label) {
             std::string where = "props[" + std::to_string(i) + "]";
             if (!props[i].is_object()) Reader(root, file, "").fail(where, "must be an object");
             Reader pr(props[i], file, where);
-            TrackProp prop = readProp(pr);
-            if (prop.at <= d.start || prop.at >= d.finish)
-                pr.fail("at", "must lie between the start and the finish");
-            d.props.push_back(prop);
+            auto onTrack = [&](float at) {
+                if (at <= d.start || at >= d.finish) pr.fail("at", "must lie between the start and the finish");
+            };
+            if (isLeverPropType(pr.text("type"))) {
+                d.levers.push_back(readLeverProp(pr, where));
+                onTrack(d.levers.back().at);
+            } else {
+                d.props.push_back(readProp(pr));
+                onTrack(d.props.back().at);
+            }
         }
     }
+    checkLeverProps(d, file);
     return d;
 }
 

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tracks/track_lever_prop.h"
+
 namespace game {
 
 /// One piece of a track's terrain profile, in ride order. Lengths run along the ride direction
@@ -51,6 +53,7 @@ struct TrackDesign {
     float finish = 0;  ///< distance along the ride of the finish line
     std::vector<TrackPiece> pieces;
     std::vector<TrackProp> props;
+    std::vector<LeverProp> levers;  ///< the "props" worked by levers (objects/track_levers.h)
 
     /// Reads a level file's text. Throws engine::DataError whose message reads
     /// "LABEL: pieces[2].length: must be above 0" for anything missing, unknown or out of range.

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/math.h"
+#include "engine/core/core.h"
 #include "tracks/track_design.h"
 
 namespace game {

@@ -1,12 +1,18 @@
 #include "engine/input/input.h"
 
+#include <SDL_events.h>
+#include <SDL_keycode.h>
 #include <SDL_mouse.h>
 #include <SDL_touch.h>
 #include <SDL_video.h>
 
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/core/log.h"
+
+static_assert(std::is_same_v<SDL_Keycode, engine::KeyCode>);
+static_assert(std::is_same_v<SDL_TouchID, std::int64_t> && std::is_same_v<SDL_FingerID, std::int64_t>);
 
 namespace engine {
 
@@ -114,7 +120,7 @@ void Input::mouseButtonEvent(const SDL_MouseButtonEvent& e) {
 }
 
 void Input::keyEvent(const SDL_KeyboardEvent& e) {
-    const SDL_Keycode key = e.keysym.sym;
+    const KeyCode key = e.keysym.sym;
     auto down = std::find(keysDown_.begin(), keysDown_.end(), key);
     // Count each key once: repeats come as more downs, and a key already down when the window
     // opened comes up unannounced.
@@ -158,7 +164,7 @@ int Input::freeFingerId() const {
     return id;
 }
 
-void Input::mapKey(SDL_Keycode key, std::string objectName) {
+void Input::mapKey(KeyCode key, std::string objectName) {
     button(objectName);
     keyButtons_.emplace_back(key, std::move(objectName));
 }

@@ -5,13 +5,13 @@
 #include "engine/core/engine.h"
 #include "engine/core/ref.h"
 #include "engine/input/touch.h"
-#include "engine/render/painter.h"
 
 namespace engine {
 
 class Button;
 class Canvas;
 class Graphic;
+class Painter;
 
 /// The UI subsystem: keeps canvases laid out, draws them over every camera (as a Render overlay)
 /// and turns the primary pointer into button clicks. Add it after Render and Input, so its input

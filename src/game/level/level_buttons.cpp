@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/audio/audio.h"
 #include "core/stored_keys.h"
+#include "engine/audio/audio.h"
 #include "engine/platform/platform.h"
 #include "engine/store/store.h"
 #include "level/level_handler.h"

@@ -4,6 +4,7 @@
 #include "engine/render/render.h"
 #include "objects/collision_converter.h"
 #include "objects/lever_object.h"
+#include "objects/loop_gate.h"
 
 namespace game {
 
@@ -24,6 +25,7 @@ void registerObjectComponents(engine::ComponentRegistry& registry) {
                     "liftswitch1", "liftswitch2", "cubesSnd"})
         .field("timer", &LeverObject::timer)
         .field("Ronce", &LeverObject::Ronce);
+    registry.add<LoopGate>("LoopGate").field("entry", &LoopGate::entry).field("exit", &LoopGate::exit);
 }
 
 }  // namespace game
