@@ -97,6 +97,33 @@ public:
         while (probe->samples.size() < until) world.frame();
     }
 
+    /// Lifts the bike high above the ground and takes the drag off its 2D bodies, before its
+    /// first frame: in the air the rig's horizontal momentum then changes by exactly the
+    /// horizontal impulse of the forces the bike adds (its joints only move it inside the rig).
+    void takeOff() {
+        body->transform().setPosition({0, 40, 0});
+        for (engine::Rigidbody2D* b : rig()) b->setDrag(0);
+    }
+    /// The 2D bodies of the rig: the body and its wheels.
+    std::vector<engine::Rigidbody2D*> rig() const {
+        std::vector<engine::Rigidbody2D*> bodies;
+        for (engine::Rigidbody2D* b : body->getComponentsInChildren<engine::Rigidbody2D>()) bodies.push_back(b);
+        return bodies;
+    }
+    /// Horizontal momentum of the rig, kg·units/s.
+    float momentumX() const {
+        float p = 0;
+        for (const engine::Rigidbody2D* b : rig()) p += b->mass() * b->velocity().x;
+        return p;
+    }
+    /// Gives the whole rig one velocity and no spin.
+    void setVelocity(engine::Vec2 v) const {
+        for (engine::Rigidbody2D* b : rig()) {
+            b->setVelocity(v);
+            b->setAngularVelocity(0);
+        }
+    }
+
     fixtures::GameWorld world;
     LevelHandler* level = nullptr;
     engine::AudioSource* source = nullptr;
