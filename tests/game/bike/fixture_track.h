@@ -38,6 +38,14 @@ public:
     }
 };
 
+/// The sounds started since the audio's events were last cleared: "source path: clip" each.
+inline std::vector<std::string> plays(engine::Engine& e) {
+    std::vector<std::string> started;
+    for (const engine::AudioEvent& event : e.find<engine::Audio>()->events())
+        if (event.kind == engine::AudioEventKind::Play) started.push_back(event.source + ": " + event.clip);
+    return started;
+}
+
 class Ride {
 public:
     /// `vehicle` is 1-based; `groundEnd` the x where the flat ground ends.
