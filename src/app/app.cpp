@@ -12,8 +12,7 @@
 #include "engine/render/render.h"
 #include "engine/store/store.h"
 #include "engine_setup.h"
-#include "level/level_handler.h"
-#include "menu/menu_page.h"
+#include "game.h"
 
 namespace {
 constexpr float kHeadlessFrame = 1.0f / 60;
@@ -21,34 +20,19 @@ constexpr double kHeadlessDefaultSeconds = 120;
 /// Game seconds a level run goes on after the level is complete or failed, so the page shows.
 constexpr double kAfterLevelEnd = 2;
 
-/// The ride's buttons as input scripts name them.
-const engine::ScriptButtons kRideButtons = {
-    {"gas", "ForwardInput"}, {"brake", "BackwardInput"}, {"left", "LeftLean"}, {"right", "RightLean"}};
-
-std::filesystem::path makeTemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ridgeline-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
-}
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)) {}
 
-App::~App() {
-    engine_.reset();
-    if (!temporaryDataDir_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(temporaryDataDir_, ignored);
-    }
-}
+App::~App() = default;
 
 std::filesystem::path App::dataDirectory() {
     if (options_.dataDir) return *options_.dataDir;
     if (!options_.headless) return engine::defaultDataDirectory();
-    temporaryDataDir_ = makeTemporaryDirectory();
-    if (temporaryDataDir_.empty())
+    temporaryData_.emplace();
+    if (!*temporaryData_)
         engine::log::error("cannot make a temporary data directory; settings stay in memory");
-    return temporaryDataDir_;
+    return temporaryData_->path();
 }
 
 bool App::setUp() {
@@ -60,27 +44,27 @@ bool App::setUp() {
     setup.width = options_.width;
     setup.height = options_.height;
     setup.dataDir = dataDirectory();
-    setup.dataDirIsTemporary = !temporaryDataDir_.empty();
+    setup.dataDirIsTemporary = temporaryData_ && *temporaryData_;
     setup.contentDir = contentDirectory();
     if (!setUpEngine(e, setup)) return false;
     render_ = e.find<engine::Render>();
-    if (options_.level) e.find<engine::Store>()->setInt(MenuPage::leveldata, *options_.level);
+    if (options_.level) game::storeLevel(e, *options_.level);
     if (options_.inputs) {
-        auto script = engine::InputScript::load(options_.inputs->string(), kRideButtons);
+        auto script = engine::InputScript::load(options_.inputs->string(), rideButtons());
         if (!script) {
             e.fail("cannot use the input script " + options_.inputs->string());
             return false;
         }
         e.find<engine::Input>()
-            ->playScript(std::move(*script), kRideButtons)
-            .startOnLoad(MenuPage::IngameScene);
+            ->playScript(std::move(*script), rideButtons())
+            .startOnLoad(game::levelScene());
     }
     // A level run rides in the in-game scene unless another scene is asked for.
     std::string first = e.sceneSource()->sceneNames().front();
     if (options_.scene)
         first = *options_.scene;
     else if (options_.level || options_.inputs)
-        first = MenuPage::IngameScene;
+        first = game::levelScene();
     return e.loadSceneNow(first);
 }
 
@@ -120,8 +104,7 @@ void App::runHeadless() {
     std::optional<double> levelEnd;
     while (!e.quitRequested() && e.time().preciseUnscaledTime() + 1e-9 < limit) {
         e.frame(kHeadlessFrame);
-        if (!levelEnd && LevelHandler::mee && (LevelHandler::IsComplete || LevelHandler::IsFail))
-            levelEnd = e.time().preciseTime();
+        if (!levelEnd && game::levelEnded()) levelEnd = e.time().preciseTime();
         if (levelEnd && e.time().preciseTime() + 1e-9 >= *levelEnd + linger) break;
     }
 }

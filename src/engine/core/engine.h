@@ -17,6 +17,9 @@ namespace engine {
 
 class Behaviour;
 class Scheduler;
+namespace detail {
+struct CopyMap;
+}
 
 /// A platform subsystem plugged into the frame (physics, input, tweens, rendering, audio).
 /// Each hook is called at its place in the frame order:
@@ -107,6 +110,9 @@ public:
     Object& instantiate(const Object& original, Object* parent = nullptr);
     /// As instantiate, as a root of `scene` (a scene being built stays asleep until it wakes).
     Object& instantiate(const Object& original, Scene& scene);
+    /// Copies every root of `from` (and its subtree) as roots of `into`, references between them
+    /// remapped to the copies. `into` must not be live; it wakes when the engine wakes it.
+    void copyScene(const Scene& from, Scene& into);
     /// A copy of the named prefab, or null (logged) if there is none.
     Object* instantiatePrefab(std::string_view name, Object* parent = nullptr);
     /// Destroys at the end of the frame.
@@ -134,6 +140,10 @@ public:
     void objectWentInactive(Object& object);
     /// Objects that just became active: every awake, then every onEnable, as on a scene load.
     void objectsActivated(const std::vector<Object*>& objects);
+    /// Gives a deferred stand-in the components and children of its prefab (references inside
+    /// the copy remapped, the prefab's root standing for the stand-in) and clears its mark. An
+    /// unknown prefab is a logged error and leaves it empty. The stand-in must not be active yet.
+    void fillDeferred(Object& standIn);
 
 private:
     friend class Object;
@@ -165,6 +175,10 @@ private:
     template <class F>
     void eachLiveBehaviour(F&& call);
     Object& copyInto(const Object& original, Scene& home, Object* parent);
+    std::unique_ptr<Object> copySubtree(const Object& from, Scene& home, detail::CopyMap& copies);
+    void copyChildren(const Object& from, Object& into, detail::CopyMap& copies);
+    /// Fills the deferred stand-ins that are active in a scene about to wake.
+    void fillActiveDeferred(Object& object);
 
     ComponentRegistry registry_;
     AssetLibrary assets_;

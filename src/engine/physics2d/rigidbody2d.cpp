@@ -1,5 +1,7 @@
 #include "engine/physics2d/rigidbody2d.h"
 
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics2d/box2d_glue.h"
@@ -68,7 +70,7 @@ void Rigidbody2D::applyMass() {
     float centroidal = std::max(0.0f, shapes.I - shapes.mass * b2Dot(shapes.center, shapes.center));
     b2MassData data;
     data.mass = mass_;
-    data.center = customCenterOfMass_ ? toB2(centerOfMass_) : shapes.center;
+    data.center = customCenterOfMass_ ? toB2(mirroredIf(mirrored(), centerOfMass_)) : shapes.center;
     data.I = centroidal * (mass_ / shapes.mass) + mass_ * b2Dot(data.center, data.center);
     body_->SetMassData(&data);
 }
@@ -82,8 +84,16 @@ void Rigidbody2D::teleportFromTransform() {
     Vec3 p = transform().position();
     Quat q = transform().rotation();
     if (p.x == writtenPosition_.x && p.y == writtenPosition_.y && q == writtenRotation_) return;
-    body_->SetTransform({p.x, p.y}, zAngle(q));
-    heldPosition_ = {p.x, p.y};
+    if (isKinematic_ && followsTransform_) {
+        // Reached by the end of this step; the turn goes the short way round from the body's
+        // unwrapped angle.
+        const float angle = body_->GetAngle();
+        movePosition_ = Vec2{p.x, p.y};
+        moveRotation_ = (angle + std::remainder(zAngle(q) - angle, 2 * b2_pi)) * kRadToDeg;
+    } else {
+        body_->SetTransform({p.x, p.y}, zAngle(q));
+        heldPosition_ = {p.x, p.y};
+    }
     writtenPosition_ = p;
     writtenRotation_ = q;
 }
@@ -171,7 +181,11 @@ void Rigidbody2D::setAngularDrag(float perSecond) {
 
 Vec2 Rigidbody2D::centerOfMass() const {
     if (customCenterOfMass_) return centerOfMass_;
-    return body_ ? fromB2(body_->GetLocalCenter()) : Vec2{};
+    return body_ ? mirroredIf(mirrored(), fromB2(body_->GetLocalCenter())) : Vec2{};
+}
+
+bool Rigidbody2D::mirrored() const {
+    return isMirrored(transform().rotation());
 }
 
 void Rigidbody2D::setCenterOfMass(Vec2 local) {
@@ -186,7 +200,7 @@ void Rigidbody2D::resetCenterOfMass() {
 }
 
 Vec2 Rigidbody2D::worldCenterOfMass() const {
-    b2Vec2 local = toB2(centerOfMass());
+    b2Vec2 local = toB2(mirroredIf(mirrored(), centerOfMass()));
     if (body_) return fromB2(body_->GetWorldPoint(local));
     return fromB2(b2Mul(frameOf(transform()), local));
 }

@@ -54,6 +54,13 @@ public:
     /// Switches between dynamic and kinematic at run time; velocity is kept, forces are cleared.
     void setKinematic(bool kinematic);
 
+    /// A kinematic body that follows its object: when code or a tween moves the object (or a
+    /// parent), the body travels to the new pose during the next step with the velocity of that
+    /// move, so it carries what stands on it and pushes what is in the way, instead of teleporting.
+    /// Off, or on a dynamic body, a moved object teleports its body as before.
+    bool followsTransform() const { return followsTransform_; }
+    void setFollowsTransform(bool follow) { followsTransform_ = follow; }
+
     /// Kilograms. The colliders' densities do not change it; it is spread over their shapes.
     float mass() const { return mass_; }
     /// Must be above zero; other values are a logged error and ignored.
@@ -67,7 +74,7 @@ public:
     float angularDrag() const { return angularDrag_; }
     void setAngularDrag(float perSecond);
 
-    /// The centre of mass in the body's local frame (metres, unscaled); the colliders' centroid
+    /// The centre of mass in the object's local plane (metres, unscaled); the colliders' centroid
     /// unless one was set.
     Vec2 centerOfMass() const;
     /// Fixes the centre of mass in local coordinates; angular velocity turns about it.
@@ -75,6 +82,10 @@ public:
     /// Goes back to the colliders' centroid.
     void resetCenterOfMass();
     Vec2 worldCenterOfMass() const;
+    /// The object is turned round to face −x (a half turn about y): its local plane, and so its
+    /// shapes, anchors and centre of mass, are mirrored in the 2D world, and its Euler turn about z
+    /// runs clockwise.
+    bool mirrored() const;
 
     RigidbodyConstraints2D constraints() const;
     void setConstraints(RigidbodyConstraints2D constraints);
@@ -133,6 +144,7 @@ private:
     bool freezeRotation_ = false;
     bool freezePositionX_ = false;
     bool freezePositionY_ = false;
+    bool followsTransform_ = false;
 
     // State while the body is in the world.
     Physics2D* physics_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/subsystem_link.h"
 #include "engine/physics2d/box2d_glue.h"
 #include "engine/physics2d/physics2d.h"
 
@@ -14,20 +15,12 @@ WheelJoint2D::~WheelJoint2D() {
 }
 
 void WheelJoint2D::onEnable() {
-    Physics2D* physics = engine().find<Physics2D>();
-    if (!physics) {
-        log::error("WheelJoint2D on '" + object().path() + "' found no Physics2D in the engine");
-        return;
-    }
-    physics_ = physics;
     reportedSelf_ = false;
-    physics->addJoint(*this);
+    attachToSubsystem(physics_, *this, "2D physics", [this](Physics2D& physics) { physics.addJoint(*this); });
 }
 
 void WheelJoint2D::onDisable() {
-    if (!physics_) return;
-    physics_->removeJoint(*this);
-    physics_ = nullptr;
+    detachFromSubsystem(physics_, [this](Physics2D& physics) { physics.removeJoint(*this); });
 }
 
 Rigidbody2D* WheelJoint2D::attachedRigidbody() const {
@@ -51,12 +44,15 @@ void WheelJoint2D::prepare() {
         b2WheelJointDef def;
         def.bodyA = own->body_;
         def.bodyB = other;
-        def.localAnchorA = toB2(anchor_);
+        // Anchors, axis and the connected anchor are in the objects' own planes.
+        const bool mirrored = isMirrored(transform().rotation());
+        def.localAnchorA = toB2(mirroredIf(mirrored, anchor_));
         if (autoConfigureConnectedAnchor_)
-            connectedAnchor_ = fromB2(other->GetLocalPoint(own->body_->GetWorldPoint(def.localAnchorA)));
-        def.localAnchorB = toB2(connectedAnchor_);
+            connectedAnchor_ = mirroredIf(connected && connected->mirrored(),
+                                          fromB2(other->GetLocalPoint(own->body_->GetWorldPoint(def.localAnchorA))));
+        def.localAnchorB = toB2(mirroredIf(connected && connected->mirrored(), connectedAnchor_));
         float angle = suspensionAngle_ * kDegToRad;
-        def.localAxisA.Set(std::cos(angle), std::sin(angle));
+        def.localAxisA = toB2(mirroredIf(mirrored, {std::cos(angle), std::sin(angle)}));
         def.enableLimit = useLimits_;
         def.lowerTranslation = lowerTranslation_;
         def.upperTranslation = upperTranslation_;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/shared_instances.h"
 #include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/render/render.h"
@@ -18,14 +20,9 @@ class Tweens;
 
 /// The level controller of the in-game scene: level start, the complete and fail pages and the
 /// in-level buttons. One per in-game scene load.
-class LevelHandler : public engine::Behaviour {
+class LevelHandler : public engine::Behaviour, public game::LevelHandlerShared {
 public:
     LevelHandler();
-
-    /// The current level controller (set at level start).
-    static inline engine::Ref<LevelHandler> mee;
-    static inline bool IsComplete = false;
-    static inline bool IsFail = false;
 
     int lvlNum = -1;  ///< the level being played, 1 to 50
     /// Opponent vehicles; entry 1 rides on level 12.
@@ -57,6 +54,9 @@ public:
     std::shared_ptr<engine::AudioClip> starting, rolling, idle;
     std::vector<std::shared_ptr<engine::AudioClip>> vehiclesound;
     bool needReverseControls = false;
+    /// World y of the active level's lowest ground (the lowest point of its edge colliders), set
+    /// at level start; empty when the level has none. The bike fails below it (RBike).
+    std::optional<float> lowestGround;
     int vehiclsndnum = 0;                          ///< index into vehiclesound for this level
     std::vector<engine::Ref<engine::Text>> mtxet;  ///< settings labels: 0 sound, 1 music
     engine::Ref<engine::Button> watch1btn, watch2btn;
@@ -86,6 +86,8 @@ public:
     void SwitchOnOffSound();
     void SwitchOnOffVibration();
     void RestLvlIngame();
+    /// Restart from the pause page: closes it as CloseSettings does, then restarts.
+    void RestLvlPause();
     void RestLvl();
     void RestLvlFail();
     void OnNextClick();

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "bike/rbike.h"
+#include "core/stored_keys.h"
 #include "engine/store/store.h"
 #include "level/helpmanager.h"
 #include "level/level_handler.h"
 #include "level/ride_log.h"
-#include "menu/menu_page.h"
 
 namespace game {
 
@@ -70,8 +70,8 @@ void reportLevel(engine::Engine& engine, engine::Report& report) {
         }
     }
     if (engine::Store* store = engine.find<engine::Store>()) {
-        report.set("leveldata", store->getInt(MenuPage::leveldata));
-        report.set("coinsdata", store->getInt(MenuPage::coinsdata));
+        report.set("leveldata", store->getInt(game::keys::leveldata));
+        report.set("coinsdata", store->getInt(game::keys::coinsdata));
     }
 }
 

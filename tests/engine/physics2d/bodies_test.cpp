@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "world2d.h"
 
 namespace test2d {
@@ -173,6 +175,119 @@ TEST_F(Bodies2D, KinematicMovePositionArrivesInOneStepAndPushes) {
     EXPECT_EQ(pusher.velocity(), (Vec2{0, 0})) << "the move's velocity lasts one step";
     steps(3);
     EXPECT_GT(target.position().x, 1.2f) << "the move pushed the ball in its way";
+}
+
+/// A platform moved by code each step, as a lift is, with a box standing on it.
+struct Lift {
+    Object* platform;
+    Rigidbody2D* body;
+    Rigidbody2D* load;
+};
+
+TEST_F(Bodies2D, KinematicBodyFollowingItsObjectCarriesWhatStandsOnIt) {
+    for (bool follows : {true, false}) {
+        SCOPED_TRACE(follows ? "following" : "teleported");
+        Engine e;
+        e.emplace<Physics2D>();
+        Scene& s = e.newScene("lift");
+        Object& platform = s.createObject("Platform");
+        platform.addComponent<BoxCollider2D>().setSize({4, 0.2f});
+        Rigidbody2D& body = platform.addComponent<Rigidbody2D>();
+        body.setKinematic(true);
+        body.setFollowsTransform(follows);
+        Object& crate = s.createObject("Crate");
+        crate.transform().setPosition({0, 0.6f, 0});
+        crate.addComponent<BoxCollider2D>().setSize({1, 1});
+        Rigidbody2D& load = crate.addComponent<Rigidbody2D>();
+        for (int i = 0; i < 25; ++i) e.frame(Time::kFixedStep);  // the crate settles
+
+        const float speed = 1.5f;  // units per second, upward
+        float lowestGap = 1, fastest = 0;
+        for (int i = 0; i < 100; ++i) {
+            Vec3 p = platform.transform().position();
+            platform.transform().setPosition({p.x, p.y + speed * Time::kFixedStep, p.z});
+            e.frame(Time::kFixedStep);
+            const float gap = load.position().y - body.position().y;
+            lowestGap = std::min(lowestGap, gap);
+            fastest = std::max(fastest, load.velocity().y);
+        }
+        if (follows) {
+            EXPECT_NEAR(body.position().y, 100 * speed * Time::kFixedStep, 1e-3f);
+            EXPECT_NEAR(load.velocity().y, speed, 0.05f) << "the crate rides up at the lift's speed";
+            EXPECT_GT(lowestGap, 0.58f) << "the lift never sinks into the crate";
+            EXPECT_EQ(body.velocity(), (Vec2{0, 0})) << "the move's velocity lasts one step";
+        } else {
+            EXPECT_LT(fastest, 0.5f * speed) << "a teleported platform only shoves the crate out of itself";
+            EXPECT_LT(lowestGap, 0.58f);
+        }
+    }
+}
+
+TEST_F(Bodies2D, KinematicBodyFollowingItsObjectTurnsTheShortWayAndPushes) {
+    physics.setGravity({0, 0});
+    Object& arm = place("Arm", {0, 0}, 350);
+    arm.addComponent<BoxCollider2D>().setSize({6, 0.3f});
+    Rigidbody2D& body = arm.addComponent<Rigidbody2D>();
+    body.setKinematic(true);
+    body.setFollowsTransform(true);
+    Rigidbody2D& target = ball("Target", {2.5f, 0.6f}, 0.25f);
+    steps(1);
+
+    float turned = 0;
+    for (int i = 0; i < 20; ++i) {
+        arm.transform().setEulerAngles({0, 0, 351.0f + static_cast<float>(i)});
+        const float before = body.rotation();
+        steps(1);
+        turned += body.rotation() - before;
+    }
+    EXPECT_NEAR(turned, 20, 0.01f) << "350 to 10 degrees is 20 degrees counter-clockwise, not 340 back";
+    EXPECT_NEAR(arm.transform().eulerAngles().z, 10, 0.01f);
+    EXPECT_GT(target.velocity().length(), 0.1f) << "the turning arm swept the ball along";
+}
+
+}  // namespace
+}  // namespace test2d
+
+namespace test2d {
+namespace {
+
+using Mirrored2D = World2D;
+
+// A vehicle turned round to ride toward −x: its shapes, joint anchors and centre of mass are
+// mirrored in the 2D world, and its transform turns as its body does.
+TEST_F(Mirrored2D, TurnedRoundObjectIsTheMirrorImageOfItsPlane) {
+    physics.setGravity({0, 0});
+    Object& ramp = place("Ramp", {0, 0});
+    ramp.transform().setEulerAngles({0, 180, 0});
+    ramp.addComponent<PolygonCollider2D>().setPoints({{0, 0}, {2, 0}, {0, 1}});
+    steps(1);
+    EXPECT_TRUE(physics.raycast({-0.5f, 2}, {0, -1}, 3)) << "the shape's +x side lies at −x";
+    EXPECT_FALSE(physics.raycast({0.5f, 2}, {0, -1}, 3));
+
+    Object& frame = place("Frame", {0, 5});
+    frame.transform().setEulerAngles({0, 180, 0});
+    frame.addComponent<BoxCollider2D>().setSize({0.5f, 0.5f});
+    auto& body = frame.addComponent<Rigidbody2D>();
+    body.setCenterOfMass({1, 0});
+    Rigidbody2D& wheel = ball("Wheel", {-3, 5});
+    auto& joint = frame.addComponent<WheelJoint2D>();
+    joint.setAnchor({3, 0});
+    joint.setAutoConfigureConnectedAnchor(false);
+    joint.setConnectedAnchor({0, 0});
+    joint.setConnectedBody(&wheel);
+    steps(2);
+    EXPECT_NEAR(body.worldCenterOfMass().x, -1, 1e-4f);
+    EXPECT_NEAR(wheel.position().x, -3, 1e-3f) << "the anchor lies on the mirrored side";
+
+    for (int i = 0; i < 25; ++i) {
+        body.setAngularVelocity(90);  // degrees per second, counter-clockwise in the world
+        steps(1);
+    }
+    const Vec3 along = frame.transform().right();  // the frame's local +x, at −x when turned round
+    EXPECT_GT(body.rotation(), 5);
+    EXPECT_NEAR(std::atan2(along.y, along.x) * kRadToDeg + 360, 180 + body.rotation(), 0.5f)
+        << "the drawn frame turns with its body";
+    EXPECT_NEAR(frame.transform().eulerAngles().z, 360 - body.rotation(), 0.5f) << "its own turn runs clockwise";
 }
 
 }  // namespace
