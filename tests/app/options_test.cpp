@@ -23,6 +23,11 @@ TEST(Options, ParsesEveryOption) {
     EXPECT_EQ(o.linger, 4);
     EXPECT_TRUE(o.stats);
     EXPECT_FALSE(Options::parse({}, error).stats);
+
+    Options picture = Options::parse({"--level", "3", "--overview", "o.png"}, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(picture.overview, "o.png");
+    EXPECT_TRUE(picture.headless) << "a picture, drawn offscreen";
 }
 
 TEST(Options, RejectsBadCommandLines) {
@@ -35,6 +40,7 @@ TEST(Options, RejectsBadCommandLines) {
         {{"--level", "0"}, "--level takes a level number, not '0'"},
         {{"--linger", "-2"}, "--linger takes a number of seconds, not '-2'"},
         {{"--fly"}, "unknown option '--fly'"},
+        {{"--overview", "o.png"}, "--overview needs --level N"},
     };
     for (const auto& [args, message] : cases) {
         std::string error;

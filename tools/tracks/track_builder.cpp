@@ -9,6 +9,7 @@
 #include "engine/core/core.h"
 #include "tracks/track_json.h"
 #include "tracks/track_levers.h"
+#include "tracks/track_motion.h"
 #include "tracks/track_profile.h"
 #include "tracks/track_theme.h"
 
@@ -61,6 +62,7 @@ public:
         add(level, "children", hazards());
         add(level, "children", props());
         if (Json levers = leverObjects(d_, profile_, root_); !levers.is_null()) add(level, "children", std::move(levers));
+        if (Json motions = motionObjects(d_, profile_, root_); !motions.is_null()) add(level, "children", std::move(motions));
         add(level, "children", finish());
         add(level, "children", environment());
         return level;

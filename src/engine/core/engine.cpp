@@ -459,6 +459,11 @@ Object& Engine::instantiate(const Object& original, Object* parent) {
     return copyInto(original, parent ? parent->scene() : *active_, parent);
 }
 
+Object& Engine::instantiate(const Object& original, Object* parent, Vec3 position, Quat rotation) {
+    const Pose pose{position, rotation};
+    return copyInto(original, parent ? parent->scene() : *active_, parent, &pose);
+}
+
 Object& Engine::instantiate(const Object& original, Scene& scene) {
     return copyInto(original, scene, nullptr);
 }
@@ -479,7 +484,7 @@ void Engine::copyChildren(const Object& from, Object& into, detail::CopyMap& cop
     }
 }
 
-Object& Engine::copyInto(const Object& original, Scene& home, Object* parent) {
+Object& Engine::copyInto(const Object& original, Scene& home, Object* parent, const Pose* pose) {
     // Build the copy detached (asleep), remap it, then hang it in place and wake it.
     CopyMap copies;
     std::unique_ptr<Object> copy = copySubtree(original, home, copies);
@@ -492,6 +497,10 @@ Object& Engine::copyInto(const Object& original, Scene& home, Object* parent) {
         parent->children_.push_back(std::move(copy));
     } else {
         home.adoptRoot(std::move(copy));
+    }
+    if (pose) {
+        ref.transform_.setPosition(pose->position);
+        ref.transform_.setRotation(pose->rotation);
     }
     // Flags start false throughout; refreshing from the parent wakes what should be active.
     ref.refreshActive(parent ? parent->activeInHierarchy_ : true);

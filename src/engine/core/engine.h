@@ -108,6 +108,8 @@ public:
     /// A copy of `original` and its subtree, with references inside the copy remapped to the copy.
     /// It goes under `parent` (null: a root of the active scene) and wakes if active.
     Object& instantiate(const Object& original, Object* parent = nullptr);
+    /// As instantiate, placed at a world pose before it wakes, so its bodies and joints start there.
+    Object& instantiate(const Object& original, Object* parent, Vec3 position, Quat rotation);
     /// As instantiate, as a root of `scene` (a scene being built stays asleep until it wakes).
     Object& instantiate(const Object& original, Scene& scene);
     /// Copies every root of `from` (and its subtree) as roots of `into`, references between them
@@ -174,7 +176,11 @@ private:
     bool requestLoad(std::string name, std::shared_ptr<AsyncLoad> async);
     template <class F>
     void eachLiveBehaviour(F&& call);
-    Object& copyInto(const Object& original, Scene& home, Object* parent);
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+    };
+    Object& copyInto(const Object& original, Scene& home, Object* parent, const Pose* pose = nullptr);
     std::unique_ptr<Object> copySubtree(const Object& from, Scene& home, detail::CopyMap& copies);
     void copyChildren(const Object& from, Object& into, detail::CopyMap& copies);
     /// Fills the deferred stand-ins that are active in a scene about to wake.
