@@ -6,9 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include "core/stored_keys.h"
 #include "engine/store/store.h"
 #include "game_world.h"
-#include "core/stored_keys.h"
 
 namespace {
 

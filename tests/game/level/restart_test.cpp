@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/stored_keys.h"
 #include "bike/rbike.h"
+#include "core/stored_keys.h"
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
 #include "engine/store/store.h"
@@ -28,7 +28,8 @@ protected:
 };
 
 TEST_F(Restart, EveryRestartButtonStartsTheNewAttemptAtTheEndOfItsFrame) {
-    for (const char* page : {"Canvas/Controls", "Canvas/FailPage", "Canvas/CompletePage", "Canvas/PausePage"}) {
+    for (const char* page :
+         {"Canvas/Controls", "Canvas/FailPage", "Canvas/CompletePage", "Canvas/PausePage"}) {
         SCOPED_TRACE(page);
         const std::string button = std::string(page) == "Canvas/Controls"       ? "TopRight/RestartButton"
                                    : std::string(page) == "Canvas/CompletePage" ? "ReplayButton"
