@@ -12,8 +12,8 @@
 #include "engine/render/render.h"
 #include "engine/store/store.h"
 #include "engine_setup.h"
-#include "level_overview.h"
 #include "frame_pacer.h"
+#include "level_overview.h"
 #include "game.h"
 
 namespace {
@@ -119,8 +119,7 @@ void App::runHeadless() {
             stats_.frame(std::chrono::duration<double>(now - last).count());
             last = now;
         }
-        if (!levelEnd && game::levelEnded())
-            levelEnd = e.time().preciseTime();
+        if (!levelEnd && game::levelEnded()) levelEnd = e.time().preciseTime();
         if (levelEnd && e.time().preciseTime() + 1e-9 >= *levelEnd + linger) break;
     }
 }
