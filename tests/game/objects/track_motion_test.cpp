@@ -96,9 +96,10 @@ TEST(MotionProps, BridgeChainIsLongerThanItsGapAndItsPlanksClearTheRimsAsLaid) {
         for (float sag : {0.01f, 0.2f}) {
             SCOPED_TRACE("span " + std::to_string(span) + " sag " + std::to_string(sag));
             auto L = game::BridgeLayout::across(span, sag);
-            EXPECT_NEAR(2 * L.half * static_cast<float>(L.planks), span * (1 + sag), 1e-3);
-            // Laid as the generator lays them: from the start anchor, half a link before the rim.
-            float first = -L.half + bridgegenrator::kFirstGap;
+            const float gap = game::BridgeLayout::kRimGap;
+            EXPECT_NEAR(2 * L.half * static_cast<float>(L.planks), (span - 2 * gap) * (1 + sag), 1e-3);
+            // Laid as the generator lays them: from the start anchor, half a link before the chain's start.
+            float first = gap - L.half + bridgegenrator::kFirstGap;
             float last = first + L.spaces * static_cast<float>(L.planks - 1);
             EXPECT_GE(first - L.width / 2, 0) << "the first plank clears the near rim";
             EXPECT_LE(last + L.width / 2, span) << "the last plank clears the far rim";
