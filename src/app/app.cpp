@@ -23,30 +23,19 @@ constexpr double kAfterLevelEnd = 2;
 /// Seconds a level runs before its overview is drawn, so hanging bridges have settled.
 constexpr double kOverviewSettle = 2;
 
-std::filesystem::path makeTemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ridgeline-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
-}
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)) {}
 
-App::~App() {
-    engine_.reset();
-    if (!temporaryDataDir_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(temporaryDataDir_, ignored);
-    }
-}
+App::~App() = default;
 
 std::filesystem::path App::dataDirectory() {
     if (options_.dataDir) return *options_.dataDir;
     if (!options_.headless) return engine::defaultDataDirectory();
-    temporaryDataDir_ = makeTemporaryDirectory();
-    if (temporaryDataDir_.empty())
+    temporaryData_.emplace();
+    if (!*temporaryData_)
         engine::log::error("cannot make a temporary data directory; settings stay in memory");
-    return temporaryDataDir_;
+    return temporaryData_->path();
 }
 
 bool App::setUp() {
@@ -58,7 +47,7 @@ bool App::setUp() {
     setup.width = options_.width;
     setup.height = options_.height;
     setup.dataDir = dataDirectory();
-    setup.dataDirIsTemporary = !temporaryDataDir_.empty();
+    setup.dataDirIsTemporary = temporaryData_ && *temporaryData_;
     setup.contentDir = contentDirectory();
     if (!setUpEngine(e, setup)) return false;
     render_ = e.find<engine::Render>();
@@ -121,8 +110,7 @@ void App::runHeadless() {
     std::optional<double> levelEnd;
     while (!e.quitRequested() && e.time().preciseUnscaledTime() + 1e-9 < limit) {
         e.frame(kHeadlessFrame);
-        if (!levelEnd && game::levelEnded())
-            levelEnd = e.time().preciseTime();
+        if (!levelEnd && game::levelEnded()) levelEnd = e.time().preciseTime();
         if (levelEnd && e.time().preciseTime() + 1e-9 >= *levelEnd + linger) break;
     }
 }

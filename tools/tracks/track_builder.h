@@ -17,7 +17,7 @@ namespace game {
 /// holding its EdgeCollider2D), "Water" ("waterTrigger" pools), "Hazards" (plain triggers:
 /// "Spikes" and the "DeadZone"s below chasms), "Props" ("Wool", the "switchelectric" floor switch
 /// and its "ElectricGate" of three "electric" beams), "Levers" (only in levels that have them: the
-/// props worked by LeverObjects, objects/track_levers.h), "Finish" (tagged "completetrig", its first
+/// props worked by LeverObjects, tracks/track_levers.h), "Finish" (tagged "completetrig", its first
 /// child the hidden "FinishEffect") and "Environment" (scenery the theme shows).
 ///
 /// The build makes the prefabs from the level files (tools/tracks/make_levels), so a level loads

@@ -30,9 +30,13 @@ struct LeverProp {
     float part = 0;     ///< Lever: the turning part's pivot; Hammer: the crusher; Switches: second switch
     float gate = 0;     ///< Switches: the gate
     float length = 4;   ///< Lever: the plank
-    float from = 90;    ///< Lever: starting angle, degrees; Hammer: the high position (`high`)
-    float to = 0;       ///< Lever: end angle, degrees; Hammer: the low position (`low`)
-    float height = 0;   ///< Loop: radius; Switches: gate height; Lift: rise
+    float from = 90;    ///< Lever: starting angle above the ride direction, degrees
+    float to = 0;       ///< Lever: end angle, degrees
+    float high = 4.5f;  ///< Hammer: the head's lower face at rest, above the ground
+    float low = 0.4f;   ///< Hammer: the head's lower face at the bottom of its stroke
+    float radius = 3.5f;  ///< Loop
+    float height = 4;   ///< Switches: the gate's height
+    float rise = 3;     ///< Lift: how far it goes up
     float time = 1;     ///< seconds a movement takes
     float delay = 0;    ///< Lever: seconds before it turns
     bool wait = false;  ///< Lift: moves only after the bike has stood on it for 2.5 s

@@ -56,11 +56,11 @@ LeverProp readLeverProp(const TrackReader& r, std::string place) {
         case K::Lever:
             r.only({"type", "at", "part", "length", "from", "to", "time", "delay"});
             p.part = r.number("part");
-            p.length = r.within("length", 1, 12, 4);
-            p.from = r.within("from", -180, 180, 90);
-            p.to = r.within("to", -180, 180, 0);
-            p.time = r.within("time", 0.05f, 20, 1);
-            p.delay = r.within("delay", 0, 20, 0);
+            p.length = r.within("length", 1, 12, p.length);
+            p.from = r.within("from", -180, 180, p.from);
+            p.to = r.within("to", -180, 180, p.to);
+            p.time = r.within("time", 0.05f, 20, p.time);
+            p.delay = r.within("delay", 0, 20, p.delay);
             break;
         case K::Falling:
             r.only({"type", "at", "width"});
@@ -69,15 +69,15 @@ LeverProp readLeverProp(const TrackReader& r, std::string place) {
         case K::Hammer:
             r.only({"type", "at", "hammer", "high", "low", "width", "time"});
             p.part = r.number("hammer", p.at + 6);
-            p.from = r.within("high", 1, 10, 4.5f);
-            p.to = r.within("low", 0, 9, 0.4f);
-            if (p.to > p.from - 1) r.fail("low", "must lie at least 1 below high");
+            p.high = r.within("high", 1, 10, p.high);
+            p.low = r.within("low", 0, 9, p.low);
+            if (p.low > p.high - 1) r.fail("low", "must lie at least 1 below high");
             p.width = r.within("width", 0.3f, 4, 1.2f);
-            p.time = r.within("time", 0.2f, 10, 1);
+            p.time = r.within("time", 0.2f, 10, p.time);
             break;
         case K::Loop:
             r.only({"type", "at", "radius"});
-            p.height = r.within("radius", 2.5f, 8, 3.5f);
+            p.radius = r.within("radius", 2.5f, 8, p.radius);
             break;
         case K::Booster:
             r.only({"type", "at", "width"});
@@ -89,13 +89,13 @@ LeverProp readLeverProp(const TrackReader& r, std::string place) {
             p.gate = r.number("gate");
             if (p.at >= p.gate - 1) r.fail("at", "the first switch must lie at least 1 before the gate");
             if (p.part >= p.gate - 1) r.fail("second", "must lie at least 1 before the gate");
-            p.height = r.within("height", 1, 10, 4);
+            p.height = r.within("height", 1, 10, p.height);
             p.time = r.within("time", 0.2f, 10, 1.5f);
             break;
         case K::Lift:
             r.only({"type", "at", "width", "rise", "wait"});
             p.width = r.within("width", 2, 8, 3);
-            p.height = r.within("rise", 0.5f, 12, 3);
+            p.rise = r.within("rise", 0.5f, 12, p.rise);
             p.wait = r.flag("wait", false);
             break;
         case K::Cubes: {
@@ -140,7 +140,7 @@ void checkLeverProps(const TrackDesign& design, std::string_view file) {
                 const float h = ground(p, "at", p.at);
                 for (float d : {-1.0f, -0.5f, 0.5f, 1.0f}) {
                     float other = 0;
-                    if (!profile.heightAt(p.at + d * p.height, other) || std::abs(other - h) > 0.01f)
+                    if (!profile.heightAt(p.at + d * p.radius, other) || std::abs(other - h) > 0.01f)
                         fail(p, "at", "a loop needs flat ground one radius either side");
                 }
                 break;
@@ -278,13 +278,13 @@ private:
         add(trig, "components", trigger({1, 4}));
         Json l = leverObject("hammer1");
         l["TargetObj"] = path + "/Frame/Head";
-        l["RotPos"] = vec({0, p.to + kHead / 2, 0});
+        l["RotPos"] = vec({0, p.low + kHead / 2, 0});
         l["falltime"] = r3(p.time);
         add(trig, "components", std::move(l));
         add(prop, "children", std::move(trig));
 
         Json frame = object("Frame", onGround(p.part));
-        const float top = p.from + kHead + 0.6f;
+        const float top = p.high + kHead + 0.6f;
         for (float z : {-1.4f, 1.4f}) {
             Json post = object("Post", {0, top / 2}, z);
             add(post, "components", boxMesh({0.25f, top, 0.25f}, kDark));
@@ -293,7 +293,7 @@ private:
         Json beam = object("Beam", {0, top});
         add(beam, "components", boxMesh({0.4f, 0.3f, 3.1f}, kDark));
         add(frame, "children", std::move(beam));
-        Json head = object("Head", {0, p.from + kHead / 2});
+        Json head = object("Head", {0, p.high + kHead / 2});
         add(head, "components", follower());
         add(head, "components", solid({p.width, kHead}));
         add(head, "components", boxMesh({p.width, kHead, 2.4f}, kSteel));
@@ -308,12 +308,12 @@ private:
     /// of the circle is its solid side.
     std::vector<Vec2> arc(const LeverProp& p, float fromDeg, float toDeg, float out = 0) const {
         const Vec2 bottom = onGround(p.at);
-        const float r = p.height + out;
+        const float r = p.radius + out;
         std::vector<Vec2> pts;
         const int n = static_cast<int>(std::ceil((toDeg - fromDeg) / kLoopStepDeg));
         for (int i = 0; i <= n; ++i) {
             const float a = (fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(n)) * engine::kDegToRad;
-            pts.push_back({bottom.x + dir_ * r * std::sin(a), bottom.y + p.height - r * std::cos(a)});
+            pts.push_back({bottom.x + dir_ * r * std::sin(a), bottom.y + p.radius - r * std::cos(a)});
         }
         if (dir_ < 0) std::reverse(pts.begin(), pts.end());
         return pts;
@@ -342,7 +342,7 @@ private:
     Json loop(const LeverProp& p, const std::string& name) const {
         const std::string path = root_ + "/" + name;
         const Vec2 bottom = onGround(p.at);
-        const float r = p.height;
+        const float r = p.radius;
         auto along = [&](float deg, float in) {
             const float a = deg * engine::kDegToRad;
             return Vec2{bottom.x + dir_ * (r - in) * std::sin(a), bottom.y + r - (r - in) * std::cos(a)};
@@ -425,8 +425,8 @@ private:
         const std::string path = root_ + "/" + name;
         Json prop = object(name, onGround(p.at));
         for (float side : {-1.0f, 1.0f}) {
-            Json post = object("Post", {side * (p.width / 2 + 0.2f), (p.height + 1) / 2}, -1.3f);
-            add(post, "components", boxMesh({0.2f, p.height + 1, 0.2f}, kDark));
+            Json post = object("Post", {side * (p.width / 2 + 0.2f), (p.rise + 1) / 2}, -1.3f);
+            add(post, "components", boxMesh({0.2f, p.rise + 1, 0.2f}, kDark));
             add(prop, "children", std::move(post));
         }
         // The platform's top is level with the ground until it rises.
@@ -440,7 +440,7 @@ private:
         Json l = leverObject(p.wait ? "liftswitch2" : "liftswitch1");
         l["TargetObj"] = path + "/Platform/Button";
         l["MTargetObj"] = path + "/Platform";
-        l["RotPos"] = vec({0, p.height - kLiftPlatform / 2, 0});
+        l["RotPos"] = vec({0, p.rise - kLiftPlatform / 2, 0});
         pressable(l);
         add(sw, "components", std::move(l));
         add(platform, "children", std::move(sw));

@@ -155,7 +155,8 @@ private:
     std::uint64_t nextId_ = 1;
     std::uint64_t bodiesVersion_ = 1;  // counts bodies joining and leaving
     bool boxesByStep_ = false;         // during sync(true)
-    std::unique_ptr<TriggerPairs> triggers_;  // the pairs touching, and the enters and exits to deliver
+    // The pairs touching, and the enters and exits still to deliver.
+    std::unique_ptr<TriggerPairs> triggers_;
     Ref<Object> pressed_;
 };
 

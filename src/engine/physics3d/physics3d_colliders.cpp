@@ -27,7 +27,8 @@ void Physics3D::syncCollider(Collider3D& c) {
     }
     const bool part = attached && !c.isTrigger;
     const bool alone = !attached && apart(c);
-    const Collider3D::BuiltFrom wanted{c.transform().lossyScale(), c.shapeKey(), c.isTrigger, c.collisionGroup, alone};
+    const Collider3D::BuiltFrom wanted{c.transform().lossyScale(), c.shapeKey(), c.isTrigger,
+                                       c.collisionGroup, alone};
     if (!c.built_ || attached != c.attached_ || wanted != c.builtFrom_) {
         detachCollider(c);
         c.built_ = true;

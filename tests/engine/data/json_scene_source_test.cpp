@@ -3,11 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "engine/data/data.h"
+#include "engine/store/store.h"
 #include "probe.h"
 
 namespace datatest {
@@ -20,13 +21,11 @@ namespace fs = std::filesystem;
 class ContentTest : public ::testing::Test {
   protected:
     ContentTest() {
-        std::string pattern = (fs::temp_directory_path() / "ridgeline-data-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
+        if (dir.empty()) throw std::runtime_error("cannot make a temporary folder");
         fs::create_directories(dir / "scenes");
         fs::create_directories(dir / "prefabs");
         registerProbe(engine.registry());
     }
-    ~ContentTest() override { fs::remove_all(dir); }
 
     void write(const fs::path& relative, std::string_view text) { std::ofstream(dir / relative) << text; }
     /// Writes the standard scene list and installs a source over the folder.
@@ -38,7 +37,8 @@ class ContentTest : public ::testing::Test {
         return ref;
     }
 
-    fs::path dir;
+    TemporaryFolder folder{"ridgeline-data"};
+    fs::path dir = folder.path();
     log::Capture logged;
     Engine engine;
 };

@@ -64,7 +64,7 @@ TEST(PropRides, BikeRidesRoundTheLoopAndOutTheOtherSide) {
 
 TEST(PropRides, LiftCarriesTheStandingBikeUpToTheLedge) {
     PropRide p("lift");
-    p.placeBike(18.2f);
+    p.placeBike(17.5f);
     Object& platform = p.find("Levers/Lift1/Platform");
     float fastestUp = 0, liftSpeed = 0, lastY = platform.transform().position().y;
     double lastTime = p.ride.world.engine().time().preciseTime();
