@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -164,6 +165,37 @@ private:
         std::uint64_t requestedFrame = 0;
     };
 
+    /// A change to the tree asked for while the engine walks objects (waking them, switching them
+    /// off, tearing them down): it waits until the outermost walk ends, so no walk sees the lists
+    /// it goes through change under it. Changes whose object or parent went away meanwhile lapse.
+    /// A world pose a copy takes as it is hung in place, before it wakes.
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+    };
+    struct PendingChange {
+        Ref<Object> object;                    // attach to it or move it
+        std::unique_ptr<Component> component;  // attach this to `object`
+        std::unique_ptr<Object> made;          // hang this new object under `parent` or in `scene`
+        Ref<Object> parent;                    // new parent (null with toRoot: a root)
+        Scene* scene = nullptr;
+        bool toRoot = false;
+        bool keepWorldPose = true;
+        std::optional<Pose> pose;              // the world pose `made` takes as it is hung
+    };
+    bool walking() const { return walks_ > 0; }
+    /// Runs `f` as a walk: changes to the tree it asks for wait for the end of the outermost walk.
+    template <class F>
+    void walk(F&& f);
+    void queueAttach(Object& object, std::unique_ptr<Component> component);
+    void queueHang(std::unique_ptr<Object> made, Object* parent, Scene& scene, const Pose* pose);
+    void queueMove(Object& object, Object* newParent, bool keepWorldPose);
+    void applyPendingChanges();
+    /// Hangs a sleeping object under `parent` (null: a root of `home`) and wakes it if active.
+    void hang(std::unique_ptr<Object> made, Object* parent, Scene& home, const Pose* pose);
+    /// False once `object` is being torn down or belongs to a scene being unloaded.
+    bool canReceive(const Object* object) const;
+
     void fixedStep();
     void flushStarts();
     void endOfFrame();
@@ -176,10 +208,6 @@ private:
     bool requestLoad(std::string name, std::shared_ptr<AsyncLoad> async);
     template <class F>
     void eachLiveBehaviour(F&& call);
-    struct Pose {
-        Vec3 position;
-        Quat rotation;
-    };
     Object& copyInto(const Object& original, Scene& home, Object* parent, const Pose* pose = nullptr);
     std::unique_ptr<Object> copySubtree(const Object& from, Scene& home, detail::CopyMap& copies);
     void copyChildren(const Object& from, Object& into, detail::CopyMap& copies);
@@ -203,6 +231,9 @@ private:
     std::vector<Ref<Object>> pendingObjectDestroys_;
     std::vector<Ref<Component>> pendingComponentDestroys_;
     std::vector<PendingLoad> pendingLoads_;
+    int walks_ = 0;
+    std::vector<PendingChange> pendingChanges_;
+    const Scene* unloading_ = nullptr;  // a scene whose objects are being torn down for good
     std::vector<std::function<void(Report&)>> reporters_;
     bool failed_ = false;
     bool quitRequested_ = false;
