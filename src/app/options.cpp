@@ -29,7 +29,9 @@ const char* Options::usage() {
            "  --screenshot FILE    write a PNG of the last frame\n"
            "  --overview FILE      with --level: write a PNG of the whole track side-on, props named, and stop\n"
            "  --size WxH           screen size in pixels (default 1280x720)\n"
-           "  --catalogue URL      fetch the promotion catalogue from URL (http or https)\n";
+           "  --catalogue URL      fetch the promotion catalogue from URL (http or https)\n"
+           "  --stats              at exit, print the frame count, median and 99th-percentile frame\n"
+           "                       time and the restart times seen (one JSON line)\n";
 }
 
 Options Options::parse(const std::vector<std::string>& args, std::string& error) {
@@ -50,6 +52,8 @@ Options Options::parse(const std::vector<std::string>& args, std::string& error)
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--scene") {
             if (!value(v)) return o;
             o.scene = v;

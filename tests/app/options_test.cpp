@@ -8,7 +8,7 @@ TEST(Options, ParsesEveryOption) {
     std::string error;
     Options o = Options::parse({"--headless", "--scene", "demo", "--seconds", "2.5", "--data-dir", "/tmp/d",
                                 "--screenshot", "a.png", "--size", "640x360", "--level", "12", "--inputs", "i.txt", "--linger", "4",
-                                "--catalogue", "http://127.0.0.1:8000/Apps.xml"},
+                                "--catalogue", "http://127.0.0.1:8000/Apps.xml", "--stats"},
                                error);
     EXPECT_EQ(error, "");
     EXPECT_TRUE(o.headless);
@@ -22,6 +22,8 @@ TEST(Options, ParsesEveryOption) {
     EXPECT_EQ(o.inputs, "i.txt");
     EXPECT_EQ(o.linger, 4);
     EXPECT_EQ(o.catalogue, "http://127.0.0.1:8000/Apps.xml");
+    EXPECT_TRUE(o.stats);
+    EXPECT_FALSE(Options::parse({}, error).stats);
 
     Options picture = Options::parse({"--level", "3", "--overview", "o.png"}, error);
     EXPECT_EQ(error, "");
