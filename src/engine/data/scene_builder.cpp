@@ -322,7 +322,9 @@ void SceneBuilder::readList(const FieldInfo& field, const json& value, void* slo
 void SceneBuilder::readRecord(const FieldInfo& field, const json& value, void* slot, const std::string& where) {
     if (!value.is_object()) fail(where, "expected an object, got " + describeJson(value));
     // Keys left out keep the record's defaults.
-    for (const auto& [key, entry] : value.items()) {
+    for (const auto& item : value.items()) {
+        const std::string& key = item.key();
+        const json& entry = item.value();
         auto it = std::find_if(field.recordFields.begin(), field.recordFields.end(),
                                [&key](const FieldInfo& f) { return f.name == key; });
         if (it == field.recordFields.end()) {
