@@ -242,6 +242,31 @@ TEST(BikeDrive, DriveForceAndTurnOfEachThrottleCase) {
     }
 }
 
+TEST(BikeDrive, GroundDrivePushesOnlyUpToTheTopSpeed) {
+    // Full gas at speed: only the ground drive pushes, while the back wheel touches ground and
+    // the speed is within the band; just above the top speed nothing does. The wheels roll, so the
+    // ground takes little, and the same in both cases.
+    auto impulse = [](float vx) {
+        Ride ride;
+        ride.hold("ForwardInput");
+        ride.world.run(0.5);
+        float before = 0;
+        ride.before->before = [&](RBike& bike) {
+            ride.setVelocity({vx, 0});
+            for (const auto& wheel : {bike.frontwheel, bike.backwheel})
+                wheel->setAngularVelocity(-vx / bike.wheelradius * engine::kRadToDeg);
+            bike._vertical = 0.9f;
+            before = ride.momentumX();
+        };
+        ride.steps(1);
+        EXPECT_TRUE(ride.probe->samples.back().back) << "the back wheel is on the ground";
+        return ride.momentumX() - before;
+    };
+    const float within = impulse(12.9f);
+    const float above = impulse(13.1f);
+    EXPECT_NEAR(within - above, 500 * kStep, 2) << "500 newtons for a step";
+}
+
 TEST(BikeDrive, BoosterPushesAHundredTimesWithItsGainAlongTheBike) {
     Ride ride;
     ride.takeOff();
