@@ -9,8 +9,16 @@ function(ridgeline_options target)
   # Replays must stay bit-exact: no fused multiply-add contraction, never fast-math.
   target_compile_options(${target} PRIVATE -ffp-contract=off)
   if(RIDGELINE_SANITIZE)
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
-    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    # Undefined behaviour stops the program, so a test that meets it fails instead of passing.
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all
+                                             -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all)
+    # g++ says so with __SANITIZE_ADDRESS__, clang only through __has_feature: one name for both.
+    target_compile_definitions(${target} PRIVATE RIDGELINE_ASAN=1)
+  endif()
+  if(RIDGELINE_FUZZ)
+    # Coverage feedback for the fuzz targets from every library they reach.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
   endif()
 endfunction()
 
@@ -41,4 +49,17 @@ function(ridgeline_bench name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
   target_compile_definitions(${name} PRIVATE RIDGELINE_CONTENT_DIR="${RIDGELINE_CONTENT_DIR}")
   ridgeline_options(${name})
+endfunction()
+
+# ridgeline_fuzz(NAME SOURCES ... DEPS ...): a libFuzzer target, built when RIDGELINE_FUZZ is on.
+# Its seed corpus is fuzz/corpus/NAME/; the suite replays the seeds once, scripts/fuzz explores.
+function(ridgeline_fuzz name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_compile_definitions(${name} PRIVATE RIDGELINE_CONTENT_DIR="${RIDGELINE_CONTENT_DIR}")
+  ridgeline_options(${name})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_test(NAME Fuzz.${name}.Seeds COMMAND ${name} -runs=0 ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
+  set_tests_properties(Fuzz.${name}.Seeds PROPERTIES ENVIRONMENT "RIDGELINE_CONTENT_DIR=${RIDGELINE_CONTENT_DIR}")
 endfunction()

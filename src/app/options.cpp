@@ -25,7 +25,10 @@ const char* Options::usage() {
            "  --linger S           run on S game seconds after the level ends (headless default: 2)\n"
            "  --data-dir DIR       where stored settings live (headless default: a fresh temporary folder)\n"
            "  --screenshot FILE    write a PNG of the last frame\n"
-           "  --size WxH           screen size in pixels (default 1280x720)\n";
+           "  --overview FILE      with --level: write a PNG of the whole track side-on, props named, and stop\n"
+           "  --size WxH           screen size in pixels (default 1280x720)\n"
+           "  --stats              at exit, print the frame count, median and 99th-percentile frame\n"
+           "                       time and the restart times seen (one JSON line)\n";
 }
 
 Options Options::parse(const std::vector<std::string>& args, std::string& error) {
@@ -46,6 +49,8 @@ Options Options::parse(const std::vector<std::string>& args, std::string& error)
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--scene") {
             if (!value(v)) return o;
             o.scene = v;
@@ -65,6 +70,10 @@ Options Options::parse(const std::vector<std::string>& args, std::string& error)
         } else if (a == "--screenshot") {
             if (!value(v)) return o;
             o.screenshot = v;
+        } else if (a == "--overview") {
+            if (!value(v)) return o;
+            o.overview = v;
+            o.headless = true;  // a picture, not a ride to watch
         } else if (a == "--inputs") {
             if (!value(v)) return o;
             o.inputs = v;
@@ -87,5 +96,6 @@ Options Options::parse(const std::vector<std::string>& args, std::string& error)
             return o;
         }
     }
+    if (o.overview && !o.level) error = "--overview needs --level N";
     return o;
 }

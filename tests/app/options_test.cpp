@@ -7,7 +7,8 @@ namespace {
 TEST(Options, ParsesEveryOption) {
     std::string error;
     Options o = Options::parse({"--headless", "--scene", "demo", "--seconds", "2.5", "--data-dir", "/tmp/d",
-                                "--screenshot", "a.png", "--size", "640x360", "--level", "12", "--inputs", "i.txt", "--linger", "4"},
+                                "--screenshot", "a.png", "--size", "640x360", "--level", "12", "--inputs", "i.txt", "--linger", "4",
+                                "--stats"},
                                error);
     EXPECT_EQ(error, "");
     EXPECT_TRUE(o.headless);
@@ -20,6 +21,13 @@ TEST(Options, ParsesEveryOption) {
     EXPECT_EQ(o.level, 12);
     EXPECT_EQ(o.inputs, "i.txt");
     EXPECT_EQ(o.linger, 4);
+    EXPECT_TRUE(o.stats);
+    EXPECT_FALSE(Options::parse({}, error).stats);
+
+    Options picture = Options::parse({"--level", "3", "--overview", "o.png"}, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(picture.overview, "o.png");
+    EXPECT_TRUE(picture.headless) << "a picture, drawn offscreen";
 }
 
 TEST(Options, RejectsBadCommandLines) {
@@ -32,6 +40,7 @@ TEST(Options, RejectsBadCommandLines) {
         {{"--level", "0"}, "--level takes a level number, not '0'"},
         {{"--linger", "-2"}, "--linger takes a number of seconds, not '-2'"},
         {{"--fly"}, "unknown option '--fly'"},
+        {{"--overview", "o.png"}, "--overview needs --level N"},
     };
     for (const auto& [args, message] : cases) {
         std::string error;

@@ -9,6 +9,7 @@
 #include "engine/core/core.h"
 #include "tracks/track_json.h"
 #include "tracks/track_levers.h"
+#include "tracks/track_motion.h"
 #include "tracks/track_profile.h"
 #include "tracks/track_theme.h"
 
@@ -61,6 +62,7 @@ public:
         add(level, "children", hazards());
         add(level, "children", props());
         if (Json levers = leverObjects(d_, profile_, root_); !levers.is_null()) add(level, "children", std::move(levers));
+        if (Json motions = motionObjects(d_, profile_, root_); !motions.is_null()) add(level, "children", std::move(motions));
         add(level, "children", finish());
         add(level, "children", environment());
         return level;
@@ -242,7 +244,7 @@ private:
         for (float s = 10; s < length; s += kTreeSpacing) {
             float h = 0;
             if (!profile_.heightAt(s, h)) continue;
-            float z = 6 + 3 * static_cast<float>(n++ % 2);
+            float z = 1.8f + 0.8f * static_cast<float>(n++ % 2);
             Json tree = object("Tree", {profile_.worldX(s), h}, z);
             Json trunk = object("Trunk", {0, 1});
             add(trunk, "components", boxMesh({0.4f, 2, 0.4f}, kTrunk));

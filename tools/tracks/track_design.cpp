@@ -11,6 +11,7 @@
 
 #include "engine/core/core.h"
 #include "tracks/track_levers.h"
+#include "tracks/track_motion.h"
 #include "tracks/track_reader.h"
 #include "tracks/track_theme.h"
 
@@ -161,6 +162,9 @@ TrackDesign TrackDesign::parse(std::string_view text, std::string_view label) {
             if (isLeverPropType(pr.text("type"))) {
                 d.levers.push_back(readLeverProp(pr, where));
                 onTrack(d.levers.back().at);
+            } else if (isMotionPropType(pr.text("type"))) {
+                d.motions.push_back(readMotionProp(pr, where));
+                onTrack(d.motions.back().at);
             } else {
                 d.props.push_back(readProp(pr));
                 onTrack(d.props.back().at);
@@ -168,6 +172,7 @@ TrackDesign TrackDesign::parse(std::string_view text, std::string_view label) {
         }
     }
     checkLeverProps(d, file);
+    checkMotionProps(d, file);
     return d;
 }
 

@@ -25,11 +25,13 @@ std::size_t Engine::newSubsystemSlot() {
 Engine::~Engine() {
     // Behaviours get their onDisable/onDestroy while every subsystem still exists.
     unloadActive();
+    unloading_ = survivors_.get();
     while (survivors_->rootCount() > 0) {
         Object& root = survivors_->root(survivors_->rootCount() - 1);
         teardown(root);
         survivors_->releaseRoot(root);
     }
+    unloading_ = nullptr;
     active_.reset();
     survivors_.reset();
     source_.reset();
@@ -72,28 +74,32 @@ void Engine::disable(Component& c) {
 }
 
 void Engine::objectsActivated(const std::vector<Object*>& objects) {
-    std::vector<Ref<Component>> woke;
-    for (Object* o : objects)
-        for (const auto& c : o->components_)
-            if (!c->awoken_) woke.emplace_back(*c);
-    for (const Ref<Component>& c : woke)
-        if (c && c->object_->activeInHierarchy_ && !c->awoken_) {
-            c->awoken_ = true;
-            c->awake();
-        }
-    std::vector<Ref<Component>> all;
-    for (Object* o : objects)
-        for (const auto& c : o->components_) all.emplace_back(*c);
-    for (const Ref<Component>& c : all)
-        if (c && c->awoken_) enable(*c);
+    walk([&] {
+        std::vector<Ref<Component>> woke;
+        for (Object* o : objects)
+            for (const auto& c : o->components_)
+                if (!c->awoken_) woke.emplace_back(*c);
+        for (const Ref<Component>& c : woke)
+            if (c && c->object_->activeInHierarchy_ && !c->awoken_) {
+                c->awoken_ = true;
+                c->awake();
+            }
+        std::vector<Ref<Component>> all;
+        for (Object* o : objects)
+            for (const auto& c : o->components_) all.emplace_back(*c);
+        for (const Ref<Component>& c : all)
+            if (c && c->awoken_) enable(*c);
+    });
 }
 
 void Engine::objectWentInactive(Object& object) {
-    for (const auto& c : object.components_) {
-        disable(*c);
-        // Routines end with their object's activity; delayed calls carry on.
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) scheduler_->stop(*b, {});
-    }
+    walk([&] {
+        for (const auto& c : object.components_) {
+            disable(*c);
+            // Routines end with their object's activity; delayed calls carry on.
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) scheduler_->stop(*b, {});
+        }
+    });
 }
 
 void Engine::flushStarts() {
@@ -222,16 +228,77 @@ void Engine::destroy(Component& component) {
 }
 
 void Engine::teardown(Object& object) {
-    if (object.activeInHierarchy_ && object.scene_->live()) {
-        object.activeInHierarchy_ = false;
-        hierarchyChanged();
-        objectWentInactive(object);
-        for (auto& c : object.children_) c->refreshActive(false);
-    }
-    for (auto& child : object.children_) teardown(*child);
-    for (const auto& c : object.components_) {
-        if (c->awoken_) c->onDestroy();
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) scheduler_->forget(*b);
+    walk([&] {
+        // Marked first: nothing wakes on it, and what its callbacks hang on it lapses.
+        object.destroyRequested_ = true;
+        if (object.activeInHierarchy_ && object.scene_->live()) {
+            object.activeInHierarchy_ = false;
+            hierarchyChanged();
+            objectWentInactive(object);
+            for (auto& c : object.children_) c->refreshActive(false);
+        }
+        for (auto& child : object.children_) teardown(*child);
+        for (const auto& c : object.components_) {
+            if (c->awoken_) c->onDestroy();
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) scheduler_->forget(*b);
+        }
+    });
+}
+
+// --- Changes to the tree during walks -----------------------------------------------------
+
+template <class F>
+void Engine::walk(F&& f) {
+    ++walks_;
+    f();
+    if (--walks_ == 0) applyPendingChanges();
+}
+
+void Engine::queueAttach(Object& object, std::unique_ptr<Component> component) {
+    PendingChange change;
+    change.object = object;
+    change.component = std::move(component);
+    pendingChanges_.push_back(std::move(change));
+}
+
+void Engine::queueHang(std::unique_ptr<Object> made, Object* parent, Scene& scene, const Pose* pose) {
+    PendingChange change;
+    change.made = std::move(made);
+    if (pose) change.pose = *pose;
+    change.parent = parent;
+    change.toRoot = parent == nullptr;
+    change.scene = &scene;
+    pendingChanges_.push_back(std::move(change));
+}
+
+void Engine::queueMove(Object& object, Object* newParent, bool keepWorldPose) {
+    PendingChange change;
+    change.object = object;
+    change.parent = newParent;
+    change.toRoot = newParent == nullptr;
+    change.keepWorldPose = keepWorldPose;
+    pendingChanges_.push_back(std::move(change));
+}
+
+bool Engine::canReceive(const Object* object) const {
+    return object && !object->destroyRequested_ && object->scene_ != unloading_;
+}
+
+void Engine::applyPendingChanges() {
+    while (!pendingChanges_.empty()) {
+        std::vector<PendingChange> batch;
+        batch.swap(pendingChanges_);
+        for (PendingChange& change : batch) {
+            if (change.component) {
+                if (canReceive(change.object.get())) change.object->attach(std::move(change.component));
+            } else if (change.made) {
+                if (change.toRoot ? change.scene != unloading_ : canReceive(change.parent.get()))
+                    hang(std::move(change.made), change.parent.get(), *change.scene,
+                         change.pose ? &*change.pose : nullptr);
+            } else if (canReceive(change.object.get()) && (change.toRoot || canReceive(change.parent.get()))) {
+                change.object->setParent(change.parent.get(), change.keepWorldPose);
+            }
+        }
     }
 }
 
@@ -281,11 +348,13 @@ bool Engine::requestLoad(std::string name, std::shared_ptr<AsyncLoad> async) {
 }
 
 void Engine::unloadActive() {
+    unloading_ = active_.get();
     while (active_->rootCount() > 0) {
         Object& root = active_->root(active_->rootCount() - 1);
         teardown(root);
         active_->releaseRoot(root);
     }
+    unloading_ = nullptr;
 }
 
 bool Engine::loadSceneNow(std::string_view name) {
@@ -407,7 +476,8 @@ void copyComponents(const Object& original, Object& copy, const ComponentRegistr
     for (const auto& c : original.components()) {
         const ComponentType* type = registry.typeOf(*c);
         if (!type) {
-            log::error("cannot copy a component of unregistered type " + detail::demangledName(typeid(*c)) +
+            const Component& unknown = *c;
+            log::error("cannot copy a component of unregistered type " + detail::demangledName(typeid(unknown)) +
                        " on '" + original.path() + "'");
             continue;
         }
@@ -459,6 +529,11 @@ Object& Engine::instantiate(const Object& original, Object* parent) {
     return copyInto(original, parent ? parent->scene() : *active_, parent);
 }
 
+Object& Engine::instantiate(const Object& original, Object* parent, Vec3 position, Quat rotation) {
+    const Pose pose{position, rotation};
+    return copyInto(original, parent ? parent->scene() : *active_, parent, &pose);
+}
+
 Object& Engine::instantiate(const Object& original, Scene& scene) {
     return copyInto(original, scene, nullptr);
 }
@@ -479,23 +554,41 @@ void Engine::copyChildren(const Object& from, Object& into, detail::CopyMap& cop
     }
 }
 
-Object& Engine::copyInto(const Object& original, Scene& home, Object* parent) {
+Object& Engine::copyInto(const Object& original, Scene& home, Object* parent, const Pose* pose) {
     // Build the copy detached (asleep), remap it, then hang it in place and wake it.
     CopyMap copies;
     std::unique_ptr<Object> copy = copySubtree(original, home, copies);
     remap(copies);
     Object& ref = *copy;
+    if (pose) {
+        // Detached, its world pose is its own; it is given again once hung under its parent, so
+        // code reading the copy's pose before a queued hang sees where it will stand.
+        ref.transform_.setPosition(pose->position);
+        ref.transform_.setRotation(pose->rotation);
+    }
+    if (walking() && home.live())
+        queueHang(std::move(copy), parent, home, pose);
+    else
+        hang(std::move(copy), parent, home, pose);
+    return ref;
+}
+
+void Engine::hang(std::unique_ptr<Object> made, Object* parent, Scene& home, const Pose* pose) {
+    Object& ref = *made;
     if (parent) {
         ref.parent_ = parent;
         ref.transform_.parentChanged();
         hierarchyChanged();
-        parent->children_.push_back(std::move(copy));
+        parent->children_.push_back(std::move(made));
     } else {
-        home.adoptRoot(std::move(copy));
+        home.adoptRoot(std::move(made));
+    }
+    if (pose) {
+        ref.transform_.setPosition(pose->position);
+        ref.transform_.setRotation(pose->rotation);
     }
     // Flags start false throughout; refreshing from the parent wakes what should be active.
     ref.refreshActive(parent ? parent->activeInHierarchy_ : true);
-    return ref;
 }
 
 void Engine::copyScene(const Scene& from, Scene& into) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,6 +109,8 @@ public:
     /// A copy of `original` and its subtree, with references inside the copy remapped to the copy.
     /// It goes under `parent` (null: a root of the active scene) and wakes if active.
     Object& instantiate(const Object& original, Object* parent = nullptr);
+    /// As instantiate, placed at a world pose before it wakes, so its bodies and joints start there.
+    Object& instantiate(const Object& original, Object* parent, Vec3 position, Quat rotation);
     /// As instantiate, as a root of `scene` (a scene being built stays asleep until it wakes).
     Object& instantiate(const Object& original, Scene& scene);
     /// Copies every root of `from` (and its subtree) as roots of `into`, references between them
@@ -162,6 +165,37 @@ private:
         std::uint64_t requestedFrame = 0;
     };
 
+    /// A change to the tree asked for while the engine walks objects (waking them, switching them
+    /// off, tearing them down): it waits until the outermost walk ends, so no walk sees the lists
+    /// it goes through change under it. Changes whose object or parent went away meanwhile lapse.
+    /// A world pose a copy takes as it is hung in place, before it wakes.
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+    };
+    struct PendingChange {
+        Ref<Object> object;                    // attach to it or move it
+        std::unique_ptr<Component> component;  // attach this to `object`
+        std::unique_ptr<Object> made;          // hang this new object under `parent` or in `scene`
+        Ref<Object> parent;                    // new parent (null with toRoot: a root)
+        Scene* scene = nullptr;
+        bool toRoot = false;
+        bool keepWorldPose = true;
+        std::optional<Pose> pose;              // the world pose `made` takes as it is hung
+    };
+    bool walking() const { return walks_ > 0; }
+    /// Runs `f` as a walk: changes to the tree it asks for wait for the end of the outermost walk.
+    template <class F>
+    void walk(F&& f);
+    void queueAttach(Object& object, std::unique_ptr<Component> component);
+    void queueHang(std::unique_ptr<Object> made, Object* parent, Scene& scene, const Pose* pose);
+    void queueMove(Object& object, Object* newParent, bool keepWorldPose);
+    void applyPendingChanges();
+    /// Hangs a sleeping object under `parent` (null: a root of `home`) and wakes it if active.
+    void hang(std::unique_ptr<Object> made, Object* parent, Scene& home, const Pose* pose);
+    /// False once `object` is being torn down or belongs to a scene being unloaded.
+    bool canReceive(const Object* object) const;
+
     void fixedStep();
     void flushStarts();
     void endOfFrame();
@@ -174,7 +208,7 @@ private:
     bool requestLoad(std::string name, std::shared_ptr<AsyncLoad> async);
     template <class F>
     void eachLiveBehaviour(F&& call);
-    Object& copyInto(const Object& original, Scene& home, Object* parent);
+    Object& copyInto(const Object& original, Scene& home, Object* parent, const Pose* pose = nullptr);
     std::unique_ptr<Object> copySubtree(const Object& from, Scene& home, detail::CopyMap& copies);
     void copyChildren(const Object& from, Object& into, detail::CopyMap& copies);
     /// Fills the deferred stand-ins that are active in a scene about to wake.
@@ -197,6 +231,9 @@ private:
     std::vector<Ref<Object>> pendingObjectDestroys_;
     std::vector<Ref<Component>> pendingComponentDestroys_;
     std::vector<PendingLoad> pendingLoads_;
+    int walks_ = 0;
+    std::vector<PendingChange> pendingChanges_;
+    const Scene* unloading_ = nullptr;  // a scene whose objects are being torn down for good
     std::vector<std::function<void(Report&)>> reporters_;
     bool failed_ = false;
     bool quitRequested_ = false;

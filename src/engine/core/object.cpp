@@ -71,6 +71,10 @@ std::unique_ptr<Object> Object::detach() {
     return self;
 }
 
+bool Object::inTree() const {
+    return parent_ || scene_->hasRoot(*this);
+}
+
 bool Object::isDescendantOf(const Object& ancestor) const {
     for (const Object* o = this; o; o = o->parent_)
         if (o == &ancestor) return true;
@@ -79,6 +83,10 @@ bool Object::isDescendantOf(const Object& ancestor) const {
 
 void Object::setParent(Object* newParent, bool keepWorldPose) {
     if (newParent == parent_) return;
+    if (engine().walking() && scene_->live()) {
+        engine().queueMove(*this, newParent, keepWorldPose);
+        return;
+    }
     if (newParent && newParent->isDescendantOf(*this)) {
         log::error("cannot parent '" + path() + "' under its own descendant '" + newParent->path() + "'");
         return;
@@ -133,6 +141,10 @@ std::string Object::path() const {
 Component& Object::attach(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref.object_ = this;
+    if (engine().walking() && scene_->live() && inTree()) {
+        engine().queueAttach(*this, std::move(component));
+        return ref;
+    }
     components_.push_back(std::move(component));
     if (scene_->live() && activeInHierarchy_) engine().componentAttached(ref);
     return ref;

@@ -137,6 +137,8 @@ private:
     void refreshActive(bool parentActive);
     void setSceneRecursive(Scene& scene);
     std::unique_ptr<Object> detach();
+    /// True once hung in its scene's tree (a copy being built is not yet).
+    bool inTree() const;
 
     std::string name_;
     std::string tag_ = "Untagged";

@@ -16,6 +16,11 @@ Object& Scene::createObject(std::string name, Object* parent) {
     Scene& home = parent ? parent->scene() : *this;
     auto object = std::make_unique<Object>(home, std::move(name));
     Object& ref = *object;
+    if (engine_.walking() && home.live()) {
+        // Asleep and out of the tree until the walk ends; components added meanwhile wake then.
+        engine_.queueHang(std::move(object), parent, home, nullptr);
+        return ref;
+    }
     engine_.hierarchyChanged();
     if (parent) {
         ref.parent_ = parent;
@@ -43,6 +48,10 @@ void Scene::adoptRoot(std::unique_ptr<Object> object) {
     engine_.hierarchyChanged();
     if (object->scene_ != this) object->setSceneRecursive(*this);
     roots_.push_back(std::move(object));
+}
+
+bool Scene::hasRoot(const Object& object) const {
+    return std::any_of(roots_.begin(), roots_.end(), [&](const auto& p) { return p.get() == &object; });
 }
 
 std::unique_ptr<Object> Scene::releaseRoot(Object& object) {

@@ -58,6 +58,7 @@ private:
     }
     void adoptRoot(std::unique_ptr<Object> object);
     std::unique_ptr<Object> releaseRoot(Object& object);
+    bool hasRoot(const Object& object) const;
 
     Engine& engine_;
     std::string name_;

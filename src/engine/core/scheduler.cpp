@@ -99,7 +99,8 @@ void Scheduler::runFrame() {
     for (const Call& c : calls_)
         if (c.due <= time_.preciseTime()) due.emplace_back(c.due, c.seq);
     std::sort(due.begin(), due.end());
-    for (const auto& [when, seq] : due) {
+    for (const auto& entry : due) {
+        const std::uint64_t seq = entry.second;
         auto it = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.seq == seq; });
         if (it == calls_.end()) continue;
         Behaviour* owner = it->ref.get();

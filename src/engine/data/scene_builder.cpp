@@ -70,8 +70,9 @@ namespace {
 json parseDataFile(std::string_view text, std::string_view file) {
     try {
         return json::parse(text);
-    } catch (const json::parse_error& e) {
-        // nlohmann prefixes its own error id; the rest already says "parse error at line L, column C".
+    } catch (const json::exception& e) {
+        // A syntax error or a number too large for a double. nlohmann prefixes its own error id;
+        // the rest already says "parse error at line L, column C" or "number overflow parsing '1e400'".
         std::string_view what = e.what();
         auto bracket = what.find("] ");
         throwDataError(file, "", bracket == std::string_view::npos ? what : what.substr(bracket + 2));

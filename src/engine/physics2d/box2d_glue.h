@@ -12,7 +12,7 @@ namespace engine {
 
 class Collider2D;
 class Rigidbody2D;
-class WheelJoint2D;
+class Joint2D;
 
 inline b2Vec2 toB2(Vec2 v) {
     return {v.x, v.y};
@@ -74,8 +74,8 @@ inline void writePose(Transform& t, const b2Transform& pose) {
 inline Collider2D* colliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
 }
-inline WheelJoint2D* wheelJointOf(b2Joint* j) {
-    return reinterpret_cast<WheelJoint2D*>(j->GetUserData().pointer);
+inline Joint2D* jointOf(b2Joint* j) {
+    return reinterpret_cast<Joint2D*>(j->GetUserData().pointer);
 }
 
 /// Where a collider's shape goes: from its object's local space (scaled) into the frame of the

@@ -61,7 +61,7 @@ void Rigidbody2D::applyMass() {
     massDirty_ = false;
     if (!body_) return;
     for (b2JointEdge* e = body_->GetJointList(); e; e = e->next)
-        if (WheelJoint2D* j = wheelJointOf(e->joint)) j->springDirty_ = true;
+        if (Joint2D* j = jointOf(e->joint)) j->massChanged_ = true;
     if (body_->GetType() != b2_dynamicBody) return;
     body_->ResetMassData();
     b2MassData shapes;

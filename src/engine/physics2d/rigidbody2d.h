@@ -120,7 +120,7 @@ public:
 private:
     friend class Physics2D;
     friend class Collider2D;
-    friend class WheelJoint2D;
+    friend class Joint2D;
     friend class ContactTracker2D;
     friend struct Physics2DFields;
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(RIDGELINE_ASAN)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -112,7 +112,7 @@ TEST_F(OffscreenTest, TexturesInAFolderAreNamedByTheirFiles) {
 // A window on SDL's offscreen video driver goes through the window path (renderer chosen by SDL,
 // frame read back from it) without a display.
 TEST(WindowBackend, DrawsThroughTheOffscreenVideoDriver) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(RIDGELINE_ASAN)
     // SDL's video start-up keeps a few allocations of the graphics libraries it loads.
     struct NoLeakCheck {
         NoLeakCheck() { __lsan_disable(); }

@@ -115,7 +115,7 @@ TEST_F(StoreTest, WriteSurvivesKillRightAfterTheCallReturns) {
          {std::pair{"synced", Durability::Synced}, {"throwaway", Durability::Throwaway}}) {
         SCOPED_TRACE(name);
         const std::filesystem::path dir = dir_ / name;
-        const ChildResult child = runInChild([&] {
+        const ChildResult child = runInChild([&, durability = durability] {
             auto store = Store::open(dir, durability);
             for (int coins = 500; coins <= 5000; coins += 500) store->setInt("coinsdata", coins);
             store->setString("music", "off");

@@ -93,8 +93,10 @@ TEST(LeverProps, TestLevelsLoadWithEveryReferenceResolved) {
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(RIDGELINE_CONTENT_DIR) /
                                                                  "levels" / "test")) {
         SCOPED_TRACE(entry.path().string());
-        ++files;
         const TrackDesign d = TrackDesign::load(entry.path());
+        // The moving props' test levels (bridge, rotator, scaler, block) have tests of their own.
+        if (d.levers.empty()) continue;
+        ++files;
         ASSERT_EQ(d.levers.size(), 1u);
         engine::Scene scene(e, "t", -1);
         engine::Object& level = engine::buildPrefabFromJson(e, builder.levelPrefab(d), entry.path().string(), scene);
