@@ -267,6 +267,28 @@ TEST(BikeDrive, GroundDrivePushesOnlyUpToTheTopSpeed) {
     EXPECT_NEAR(within - above, 500 * kStep, 2) << "500 newtons for a step";
 }
 
+TEST(BikeDrive, TurningClockwiseOnTheBackWheelSpinsTheFrontWheelAgainstTheThrottle) {
+    // The ground ends between the wheels: the back wheel stands on it, the front one hangs free,
+    // so the torque of -500·V is all that spins it in the step.
+    Ride ride(1, 0);
+    ride.hold("BackwardInput");
+    ride.world.run(0.1);
+    float before = 0;
+    ride.before->before = [&](RBike& bike) {
+        ride.setVelocity({0, 0});
+        bike._vertical = -0.9f;
+        before = bike.frontwheel->angularVelocity();
+    };
+    ride.steps(1);
+    const auto& step = ride.probe->samples.back();
+    ASSERT_TRUE(step.back && !step.front);
+    ASSERT_FLOAT_EQ(step.angvel, -120);
+    const RBike& bike = *ride.bike;
+    const float inertia = 0.5f * bike.frontwheel->mass() * bike.wheelradius * bike.wheelradius;
+    const float expected = 500 * kStep / inertia * engine::kRadToDeg;  // a disc's inertia; less its drag
+    EXPECT_NEAR(bike.frontwheel->angularVelocity() - before, expected, 0.01f * expected);
+}
+
 TEST(BikeDrive, BoosterPushesAHundredTimesWithItsGainAlongTheBike) {
     Ride ride;
     ride.takeOff();
