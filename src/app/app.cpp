@@ -31,7 +31,8 @@ App::~App() = default;
 
 std::filesystem::path App::dataDirectory() {
     if (options_.dataDir) return *options_.dataDir;
-    if (!options_.headless) return engine::defaultDataDirectory();
+    // Watching a recorded ride changes no one's progress or best times.
+    if (!options_.headless && !options_.replay) return engine::defaultDataDirectory();
     temporaryData_.emplace();
     if (!*temporaryData_)
         engine::log::error("cannot make a temporary data directory; settings stay in memory");
@@ -51,6 +52,15 @@ bool App::setUp() {
     setup.contentDir = contentDirectory();
     if (!setUpEngine(e, setup)) return false;
     render_ = e.find<engine::Render>();
+    if (options_.replay) {
+        std::optional<int> level = game::recordedRideLevel(*options_.replay);
+        if (!level) {
+            e.fail("cannot replay " + options_.replay->string());
+            return false;
+        }
+        options_.level = level;
+        options_.inputs = options_.replay;
+    }
     if (options_.level) game::storeLevel(e, *options_.level);
     if (options_.inputs) {
         auto script = engine::InputScript::load(options_.inputs->string(), rideButtons());
@@ -123,10 +133,13 @@ void App::runWindowed() {
         return;
     }
     auto& input = *e.find<engine::Input>();
-    input.mapKey(SDLK_UP, "ForwardInput");
-    input.mapKey(SDLK_DOWN, "BackwardInput");
-    input.mapKey(SDLK_LEFT, "LeftLean");
-    input.mapKey(SDLK_RIGHT, "RightLean");
+    // A replay is watched: the recorded ride holds the buttons, the keys do not.
+    if (!options_.replay) {
+        input.mapKey(SDLK_UP, "ForwardInput");
+        input.mapKey(SDLK_DOWN, "BackwardInput");
+        input.mapKey(SDLK_LEFT, "LeftLean");
+        input.mapKey(SDLK_RIGHT, "RightLean");
+    }
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!e.quitRequested()) {
