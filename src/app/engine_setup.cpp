@@ -14,11 +14,7 @@
 #include "engine/ui/ui.h"
 #include "game.h"
 
-const engine::ScriptButtons& rideButtons() {
-    static const engine::ScriptButtons buttons = {
-        {"gas", "ForwardInput"}, {"brake", "BackwardInput"}, {"left", "LeftLean"}, {"right", "RightLean"}};
-    return buttons;
-}
+const engine::ScriptButtons& rideButtons() { return game::rideButtons(); }
 
 std::filesystem::path contentDirectory() {
     if (const char* dir = std::getenv("RIDGELINE_CONTENT_DIR"); dir && *dir) return dir;
