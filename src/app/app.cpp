@@ -12,8 +12,8 @@
 #include "engine/render/render.h"
 #include "engine/store/store.h"
 #include "engine_setup.h"
-#include "level_overview.h"
 #include "frame_pacer.h"
+#include "level_overview.h"
 #include "game.h"
 
 namespace {
@@ -119,8 +119,7 @@ void App::runHeadless() {
             stats_.frame(std::chrono::duration<double>(now - last).count());
             last = now;
         }
-        if (!levelEnd && game::levelEnded())
-            levelEnd = e.time().preciseTime();
+        if (!levelEnd && game::levelEnded()) levelEnd = e.time().preciseTime();
         if (levelEnd && e.time().preciseTime() + 1e-9 >= *levelEnd + linger) break;
     }
 }
@@ -157,10 +156,7 @@ void App::runWindowed() {
         return;
     }
     auto& input = *e.find<engine::Input>();
-    input.mapKey(SDLK_UP, "ForwardInput");
-    input.mapKey(SDLK_DOWN, "BackwardInput");
-    input.mapKey(SDLK_LEFT, "LeftLean");
-    input.mapKey(SDLK_RIGHT, "RightLean");
+    mapPlayerControls(input);
     auto& loads = e.emplace<SceneLoads>();
     // The loop draws after each frame's end, so a frame that ends in a scene load is never drawn:
     // the new scene's first frame runs at once and is the next picture.
