@@ -12,8 +12,7 @@
 #include "engine/render/render.h"
 #include "engine/store/store.h"
 #include "engine_setup.h"
-#include "level/level_handler.h"
-#include "menu/menu_page.h"
+#include "game.h"
 
 namespace {
 constexpr float kHeadlessFrame = 1.0f / 60;
@@ -64,7 +63,7 @@ bool App::setUp() {
     setup.contentDir = contentDirectory();
     if (!setUpEngine(e, setup)) return false;
     render_ = e.find<engine::Render>();
-    if (options_.level) e.find<engine::Store>()->setInt(MenuPage::leveldata, *options_.level);
+    if (options_.level) game::storeLevel(e, *options_.level);
     if (options_.inputs) {
         auto script = engine::InputScript::load(options_.inputs->string(), kRideButtons);
         if (!script) {
@@ -73,14 +72,14 @@ bool App::setUp() {
         }
         e.find<engine::Input>()
             ->playScript(std::move(*script), kRideButtons)
-            .startOnLoad(MenuPage::IngameScene);
+            .startOnLoad(game::levelScene());
     }
     // A level run rides in the in-game scene unless another scene is asked for.
     std::string first = e.sceneSource()->sceneNames().front();
     if (options_.scene)
         first = *options_.scene;
     else if (options_.level || options_.inputs)
-        first = MenuPage::IngameScene;
+        first = game::levelScene();
     return e.loadSceneNow(first);
 }
 
@@ -120,7 +119,7 @@ void App::runHeadless() {
     std::optional<double> levelEnd;
     while (!e.quitRequested() && e.time().preciseUnscaledTime() + 1e-9 < limit) {
         e.frame(kHeadlessFrame);
-        if (!levelEnd && LevelHandler::mee && (LevelHandler::IsComplete || LevelHandler::IsFail))
+        if (!levelEnd && game::levelEnded())
             levelEnd = e.time().preciseTime();
         if (levelEnd && e.time().preciseTime() + 1e-9 >= *levelEnd + linger) break;
     }

@@ -54,6 +54,7 @@ bool setUpEngine(engine::Engine& e, const EngineSetup& setup) {
     game::install(e);
 
     try {
+        engine::loadMaterials(e.assets(), setup.contentDir / "materials.json");
         e.setSceneSource(std::make_unique<engine::JsonSceneSource>(e, setup.contentDir));
     } catch (const engine::DataError& error) {
         e.fail(error.what());

@@ -3,6 +3,9 @@
 #include "bike/register_bike.h"
 #include "cameras/register_cameras.h"
 #include "controls/register_controls.h"
+#include "core/stored_keys.h"
+#include "engine/store/store.h"
+#include "level/level_handler.h"
 #include "level/register_level.h"
 #include "menu/register_menu.h"
 #include "objects/register_objects.h"
@@ -23,5 +26,13 @@ void install(engine::Engine& engine) {
     registerScreenComponents(r);
     installLevelReport(engine);
 }
+
+const std::string& levelScene() { return scenes::IngameScene; }
+
+void storeLevel(engine::Engine& engine, int level) {
+    if (auto* store = engine.find<engine::Store>()) store->setInt(keys::leveldata, level);
+}
+
+bool levelEnded() { return LevelHandler::mee && (LevelHandler::IsComplete || LevelHandler::IsFail); }
 
 }  // namespace game

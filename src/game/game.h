@@ -1,5 +1,8 @@
 #pragma once
-// What the executable needs from the game: its component types and its report fields.
+// What the executable needs from the game: its component types, its report fields and the few
+// facts of a level run. The executable includes no other game header.
+
+#include <string>
 
 #include "engine/core/core.h"
 
@@ -8,5 +11,12 @@ namespace game {
 /// Registers every behaviour of the game with its scene-file fields, and adds the game's fields
 /// to the end-of-run report.
 void install(engine::Engine& engine);
+
+/// The scene every level is ridden in.
+const std::string& levelScene();
+/// Stores `level` as the one the next level scene starts with (a value above 50 starts level 1).
+void storeLevel(engine::Engine& engine, int level);
+/// True once the level being played is complete or failed.
+bool levelEnded();
 
 }  // namespace game

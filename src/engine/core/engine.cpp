@@ -375,6 +375,9 @@ bool Engine::loadSceneNow(std::string_view name) {
         fail(e.what());
         return false;
     }
+    // The new scene's physics steps start in step with its first frame, as they do for the first
+    // scene of a run: a ride scripted from the scene's start is then the same whatever came before.
+    time_.accumulator_ = 0;
     wake(*active_);
     return true;
 }

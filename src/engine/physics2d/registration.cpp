@@ -24,7 +24,8 @@ struct Physics2DFields {
             .field("customCenterOfMass", &Rigidbody2D::customCenterOfMass_)
             .field("freezeRotation", &Rigidbody2D::freezeRotation_)
             .field("freezePositionX", &Rigidbody2D::freezePositionX_)
-            .field("freezePositionY", &Rigidbody2D::freezePositionY_);
+            .field("freezePositionY", &Rigidbody2D::freezePositionY_)
+            .field("followsTransform", &Rigidbody2D::followsTransform_);
 
         auto circle = registry.add<CircleCollider2D>("CircleCollider2D");
         colliderFields(circle).field("radius", &CircleCollider2D::radius_);

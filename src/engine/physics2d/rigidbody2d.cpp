@@ -1,5 +1,7 @@
 #include "engine/physics2d/rigidbody2d.h"
 
+#include <cmath>
+
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/physics2d/box2d_glue.h"
@@ -82,8 +84,16 @@ void Rigidbody2D::teleportFromTransform() {
     Vec3 p = transform().position();
     Quat q = transform().rotation();
     if (p.x == writtenPosition_.x && p.y == writtenPosition_.y && q == writtenRotation_) return;
-    body_->SetTransform({p.x, p.y}, zAngle(q));
-    heldPosition_ = {p.x, p.y};
+    if (isKinematic_ && followsTransform_) {
+        // Reached by the end of this step; the turn goes the short way round from the body's
+        // unwrapped angle.
+        const float angle = body_->GetAngle();
+        movePosition_ = Vec2{p.x, p.y};
+        moveRotation_ = (angle + std::remainder(zAngle(q) - angle, 2 * b2_pi)) * kRadToDeg;
+    } else {
+        body_->SetTransform({p.x, p.y}, zAngle(q));
+        heldPosition_ = {p.x, p.y};
+    }
     writtenPosition_ = p;
     writtenRotation_ = q;
 }

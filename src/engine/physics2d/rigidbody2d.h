@@ -54,6 +54,13 @@ public:
     /// Switches between dynamic and kinematic at run time; velocity is kept, forces are cleared.
     void setKinematic(bool kinematic);
 
+    /// A kinematic body that follows its object: when code or a tween moves the object (or a
+    /// parent), the body travels to the new pose during the next step with the velocity of that
+    /// move, so it carries what stands on it and pushes what is in the way, instead of teleporting.
+    /// Off, or on a dynamic body, a moved object teleports its body as before.
+    bool followsTransform() const { return followsTransform_; }
+    void setFollowsTransform(bool follow) { followsTransform_ = follow; }
+
     /// Kilograms. The colliders' densities do not change it; it is spread over their shapes.
     float mass() const { return mass_; }
     /// Must be above zero; other values are a logged error and ignored.
@@ -133,6 +140,7 @@ private:
     bool freezeRotation_ = false;
     bool freezePositionX_ = false;
     bool freezePositionY_ = false;
+    bool followsTransform_ = false;
 
     // State while the body is in the world.
     Physics2D* physics_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "cameras/smooth_follow_cs.h"
 #include "controls/controls_script.h"
+#include "core/stored_keys.h"
 #include "engine/audio/audio.h"
 #include "engine/store/store.h"
 #include "level/level_handler.h"
@@ -10,7 +11,7 @@ namespace game {
 
 bool soundsOn(const engine::Engine& engine) {
     const engine::Store* store = engine.find<engine::Store>();
-    return store && store->getString("sounds") == "on";
+    return store && store->getString(game::keys::sounds) == "on";
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/shared_instances.h"
 #include "engine/core/core.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/physics3d/physics3d.h"
@@ -11,12 +12,9 @@
 /// One ridable vehicle: the side-view bike driven by 2D physics, with its rider. The behaviour
 /// sits on the bike body; its parent is the whole vehicle set. It is not driven by wheel motors:
 /// forces along the bike's axis move it and its angular velocity is set directly.
-class RBike : public engine::Behaviour {
+class RBike : public engine::Behaviour, public game::RBikeShared {
 public:
     RBike();
-
-    /// The current bike: the last one that started up.
-    static inline engine::Ref<RBike> obj;
 
     // --- The rig (scene references) ---------------------------------------------------------
     engine::Ref<engine::Rigidbody2D> body;  ///< the bike body; found on the own object at start-up

@@ -119,7 +119,8 @@ engine::Routine RBike::NotifyLevelFail() {
     if (soundManger* sound = soundManger::mee.get()) sound->playSound(sound->failsnd, sound->extramsource);
     if (LevelHandler* level = LevelHandler::mee.get()) {
         if (level->Lfobj) level->Lfobj->setActive(true);
-        level->failpage();
+        // By name: the level flow activates the bikes, so the bike never links it back.
+        level->call("failpage");
     }
 }
 
@@ -137,7 +138,7 @@ engine::Routine RBike::completeDelay() {
         if (wheel) wheel->setKinematic(true);
     if (CameraFollow::mee) CameraFollow::mee->follow = false;
     co_await wait(0.6f);
-    if (LevelHandler::mee) LevelHandler::mee->showLC();
+    if (LevelHandler::mee) LevelHandler::mee->call("showLC");
     co_await wait(1.0f);
     if (soundManger* sound = soundManger::mee.get()) sound->playSound(sound->lcsnd, sound->extramsource);
 }

@@ -5,7 +5,7 @@
 
 #include "bike/rbike.h"
 #include "cameras/smooth_follow_cs.h"
-#include "controls/control_sampling.h"
+#include "bike/control_sampling.h"
 #include "level/level_handler.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/shared_instances.h"
 #include "engine/core/core.h"
 #include "engine/ui/text.h"
 
@@ -12,11 +13,10 @@ class WheelVehicle;
 /// the target nor below a floor height. When `spinaround` is set it hangs itself on the pivot
 /// `parenObj` at the target, swings its first child (the finish camera) in to 5.3 units and
 /// orbits the target while looking at it.
-class CameraFollow : public engine::Behaviour {
+class CameraFollow : public engine::Behaviour, public game::CameraFollowShared {
 public:
     CameraFollow();
 
-    static inline engine::Ref<CameraFollow> mee;
     /// The lowest height the chasing camera goes to, world units.
     static constexpr float kFloor = 0.5f;
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/shared_instances.h"
 #include "engine/core/core.h"
 
 /// A fly-through along waypoints, seen through the camera tagged "Cam2" while the main camera and
@@ -10,12 +11,9 @@
 ///
 /// A path that does not loop hands back to the main camera after its last waypoint, just as a
 /// skip does (without counting as one), so the level always goes on.
-class Introcam : public engine::Behaviour {
+class Introcam : public engine::Behaviour, public game::IntrocamShared {
 public:
     Introcam();
-
-    /// The player has skipped a fly-through. Never cleared during a run.
-    static inline bool isskiped = false;
 
     std::vector<engine::Ref<engine::Object>> waypoints;  ///< the path, in order
     float waypointRadius = 1;                            ///< world units at which a waypoint is reached

@@ -1,19 +1,14 @@
 #pragma once
 
+#include "core/shared_instances.h"
 #include "engine/core/core.h"
 
 /// The level start sequence on the level camera: the first start of a run glides the camera to a
 /// framing pose for 9 s while a countdown shows "3", "2", "1" and "Go"; then (and on every later
 /// start at once) the follow camera on the same object takes over.
-class MoveCamera : public engine::Behaviour {
+class MoveCamera : public engine::Behaviour, public game::MoveCameraShared {
 public:
     MoveCamera();
-
-    static inline engine::Ref<MoveCamera> mee;
-    /// The ride has started (the countdown is over). Never cleared during a run.
-    static inline bool Gamestarted = false;
-    /// The glide has been played or passed in this run, so later starts go straight to the ride.
-    static inline bool StartPrev = false;
 
     /// Seconds of game time the first start of a run glides before the ride camera takes over.
     static constexpr float kGlideSeconds = 9;

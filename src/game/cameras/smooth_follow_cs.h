@@ -1,18 +1,14 @@
 #pragma once
 
+#include "core/shared_instances.h"
 #include "engine/core/core.h"
 
 /// The follow camera: stays behind and above the bike and picks its view mode from the speed.
 /// Sits on the scene's main camera. In the level scene the start sequence switches it on; in the
 /// menu scene it frames the garage bike and keeps the orientation the scene gave it.
-class SmoothFollowCs : public engine::Behaviour {
+class SmoothFollowCs : public engine::Behaviour, public game::SmoothFollowCsShared {
 public:
     SmoothFollowCs();
-
-    static inline engine::Ref<SmoothFollowCs> mee;
-    /// Extra heading in degrees shared by every follow camera; outlives scene loads. The start
-    /// sequence sets it back to 20, the view mode pulls it towards its own value.
-    static inline float angle = 20;
 
     /// The scene whose follow camera frames the garage bike.
     static constexpr const char* kMenuScene = "MENU_VELTRAMOND";

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "core/shared_instances.h"
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 
 /// The gas and brake pedal pair read by the four-wheel vehicle: the pedals under the held
 /// pointer fill up by 0.05 a frame and tilt; releasing the pointer over a pedal empties it.
-class CommonControls : public engine::Behaviour {
+class CommonControls : public engine::Behaviour, public game::CommonControlsShared {
 public:
     CommonControls();
-    static inline engine::Ref<CommonControls> mee;
 
     engine::Ref<engine::Camera> Mcam;               ///< camera of the pointer ray
     float gasVal = 0;                               ///< 0 to about 1

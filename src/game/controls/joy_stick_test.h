@@ -1,14 +1,12 @@
 #pragma once
 
+#include "core/shared_instances.h"
 #include "engine/core/core.h"
 
 /// On each control object: picks the button or the joystick layout when created, and grows the
 /// button while it is pressed.
-class JoyStickTest : public engine::Behaviour {
+class JoyStickTest : public engine::Behaviour, public game::JoyStickTestShared {
 public:
-    /// true selects the joystick layout; nothing in the game sets it.
-    static inline bool joystickActivated = false;
-
     bool isJouStick = false;  ///< the object belongs to the joystick layout
     bool isNone = false;      ///< the layout switch leaves the object alone
 

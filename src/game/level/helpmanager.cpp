@@ -1,14 +1,13 @@
 #include "level/helpmanager.h"
 
 #include "bike/rbike.h"
+#include "core/stored_keys.h"
 #include "engine/store/store.h"
 #include "engine/tween/tween.h"
 #include "level/level_handler.h"
 #include "menu/tween_objects.h"
 
 namespace {
-
-constexpr const char* kHelpKey = "helpnum";
 
 // The hint panel's object, or null when the scene did not give that panel.
 engine::Object* panel(const std::vector<engine::Ref<TweenObjects>>& helps, std::size_t index) {
@@ -35,20 +34,20 @@ void helpmanager::CheckHelp(int level) {
         engine::log::error("helpmanager: no stored settings; no hint is shown");
         return;
     }
-    if (!store->hasKey(kHelpKey)) store->setInt(kHelpKey, 0);
+    if (!store->hasKey(game::keys::helpnum)) store->setInt(game::keys::helpnum, 0);
 
     if (level == 1) {
-        if (store->getInt(kHelpKey) <= 0) store->setInt(kHelpKey, 1);
+        if (store->getInt(game::keys::helpnum) <= 0) store->setInt(game::keys::helpnum, 1);
         CurrentHelpNum = 2;
         if (engine::Object* first = panel(AllHelps, 0)) first->setActive(false);
         CheckHelp(2);
     } else if (level == 2) {
-        if (store->getInt(kHelpKey) >= 2) {
+        if (store->getInt(game::keys::helpnum) >= 2) {
             CurrentHelpNum = 2;
             return;
         }
         showSecondHint();
-        store->setInt(kHelpKey, 2);
+        store->setInt(game::keys::helpnum, 2);
         // From the level start no bike of this load has registered yet; a later check finds it.
         if (RBike* bike = RBike::obj.get(); bike && bike->UiControls) bike->UiControls->setActive(true);
         CurrentHelpNum = 2;

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/audio/audio.h"
+#include "core/stored_keys.h"
 #include "engine/platform/platform.h"
 #include "engine/store/store.h"
 #include "level/level_handler.h"
-#include "menu/menu_page.h"
 #include "menu/sound_manger.h"
 #include "services/ad_manager.h"
 
@@ -27,7 +27,7 @@ void LevelHandler::click() {
 }
 
 void LevelHandler::reload() {
-    engine().loadSceneAsync(MenuPage::IngameScene);
+    engine().loadSceneAsync(game::scenes::IngameScene);
 }
 
 std::shared_ptr<engine::Texture> LevelHandler::switchPicture(bool on) const {
@@ -53,11 +53,11 @@ void LevelHandler::CloseSettings() {
 
 void LevelHandler::SetTexturesMusicThings() {
     engine::Store& s = store();
-    if (VibrationImage) VibrationImage->sprite = switchPicture(s.getString("vibration") == "on");
-    if (MusicImage) MusicImage->sprite = switchPicture(s.getString("music") == "on");
-    if (SoundImage) SoundImage->sprite = switchPicture(s.getString("sounds") == "on");
-    if (mtxet.size() > 0 && mtxet[0]) mtxet[0]->text = "sound " + s.getString("sounds");
-    if (mtxet.size() > 1 && mtxet[1]) mtxet[1]->text = "music " + s.getString("music");
+    if (VibrationImage) VibrationImage->sprite = switchPicture(s.getString(game::keys::vibration) == "on");
+    if (MusicImage) MusicImage->sprite = switchPicture(s.getString(game::keys::music) == "on");
+    if (SoundImage) SoundImage->sprite = switchPicture(s.getString(game::keys::sounds) == "on");
+    if (mtxet.size() > 0 && mtxet[0]) mtxet[0]->text = "sound " + s.getString(game::keys::sounds);
+    if (mtxet.size() > 1 && mtxet[1]) mtxet[1]->text = "music " + s.getString(game::keys::music);
 }
 
 // The switches flip the stored setting through the sound manager, which owns it; without one
@@ -90,7 +90,7 @@ void LevelHandler::RestLvlIngame() {
 
 void LevelHandler::RestLvl() {
     click();
-    store().setInt(MenuPage::leveldata, lvlNum);
+    store().setInt(game::keys::leveldata, lvlNum);
     reload();
 }
 
@@ -105,7 +105,7 @@ void LevelHandler::OnNextClick() {
 }
 
 void LevelHandler::Onfinalrest() {
-    store().setInt("leveldata", 1);
+    store().setInt(game::keys::leveldata, 1);
     click();
     reload();
 }
@@ -135,8 +135,8 @@ void LevelHandler::newskip() {
 
 void LevelHandler::CoinsReward() {
     engine::Store& s = store();
-    tcoins = s.getInt(MenuPage::coinsdata) + kAdvertCoins;
-    s.setInt(MenuPage::coinsdata, tcoins);
+    tcoins = s.getInt(game::keys::coinsdata) + kAdvertCoins;
+    s.setInt(game::keys::coinsdata, tcoins);
     showCoins();
     if (watch1btn) watch1btn->interactable = false;
     if (watch2btn) watch2btn->interactable = false;
@@ -152,7 +152,7 @@ void LevelHandler::RateUs() {
 void LevelHandler::fblike() {
     click();
     engine::Store& s = store();
-    if (!s.hasKey("FBlikeEvent")) s.setInt("FBlikeEvent", 1);
+    if (!s.hasKey(game::keys::FBlikeEvent)) s.setInt(game::keys::FBlikeEvent, 1);
 }
 
 void LevelHandler::PolicyLink() {

@@ -5,12 +5,12 @@
 #include "bike/rbike.h"
 #include "cameras/camera_follow.h"
 #include "cameras/smooth_follow_cs.h"
+#include "core/stored_keys.h"
 #include "engine/store/store.h"
 #include "engine/tween/tween.h"
 #include "level/helpmanager.h"
 #include "level/level_data.h"
 #include "level/level_table.h"
-#include "menu/menu_page.h"
 #include "menu/sound_manger.h"
 
 namespace {
@@ -65,7 +65,7 @@ void LevelHandler::start() {
     mee = this;
 
     engine::Store& s = store();
-    tcoins = s.getInt(MenuPage::coinsdata);
+    tcoins = s.getInt(game::keys::coinsdata);
     showCoins();
 
     needReverseControls = false;
@@ -73,10 +73,10 @@ void LevelHandler::start() {
 
     // A level outside 1 to 50 cannot index the level list: past the last level the game wraps to
     // the first, and a value below 1 (never written by the game itself) is taken the same way.
-    int stored = s.getInt("leveldata");
-    if (stored > kLastLevel || stored < 1) s.setInt("leveldata", 1);
-    lvlNum = s.getInt(MenuPage::leveldata);
-    vehNum = s.getInt(MenuPage::selectedvehicledata);
+    int stored = s.getInt(game::keys::leveldata);
+    if (stored > kLastLevel || stored < 1) s.setInt(game::keys::leveldata, 1);
+    lvlNum = s.getInt(game::keys::leveldata);
+    vehNum = s.getInt(game::keys::selectedvehicledata);
 
     game::LevelVehicle plan = game::levelVehicle(lvlNum);
     vehNum = plan.vehicle;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "core/shared_instances.h"
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
@@ -18,14 +19,9 @@ class Tweens;
 
 /// The level controller of the in-game scene: level start, the complete and fail pages and the
 /// in-level buttons. One per in-game scene load.
-class LevelHandler : public engine::Behaviour {
+class LevelHandler : public engine::Behaviour, public game::LevelHandlerShared {
 public:
     LevelHandler();
-
-    /// The current level controller (set at level start).
-    static inline engine::Ref<LevelHandler> mee;
-    static inline bool IsComplete = false;
-    static inline bool IsFail = false;
 
     int lvlNum = -1;  ///< the level being played, 1 to 50
     /// Opponent vehicles; entry 1 rides on level 12.

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/store/store.h"
+#include "core/stored_keys.h"
 #include "engine/tween/tween.h"
 #include "level/level_handler.h"
-#include "menu/menu_page.h"
 #include "menu/sound_manger.h"
 #include "services/ad_manager.h"
 #include "services/rate_pop_handler.h"
@@ -26,7 +26,7 @@ void activate(engine::Object* object) {
 
 void LevelHandler::unlockNext() {
     engine::Store& s = store();
-    if (s.getInt(MenuPage::leveldata) >= lvlNum) s.setInt(MenuPage::leveldata, lvlNum + 1);
+    if (s.getInt(game::keys::leveldata) >= lvlNum) s.setInt(game::keys::leveldata, lvlNum + 1);
 }
 
 void LevelHandler::showLC() {
@@ -37,8 +37,8 @@ void LevelHandler::showLC() {
         invoke("callratepopup", 1);
     }
     engine::Store& s = store();
-    tcoins = s.getInt(MenuPage::coinsdata) + kLevelCoins;
-    s.setInt(MenuPage::coinsdata, tcoins);
+    tcoins = s.getInt(game::keys::coinsdata) + kLevelCoins;
+    s.setInt(game::keys::coinsdata, tcoins);
     if (LcCoinsTxt) LcCoinsTxt->text = std::to_string(tcoins);
     if (Lcstagestxt) Lcstagestxt->text = "STAGES " + std::to_string(lvlNum) + "/50";
     unlockNext();
@@ -105,7 +105,7 @@ engine::Routine LevelHandler::showstars() {
 
 void LevelHandler::callratepopup() {
     AdManager* ads = AdManager::Instance(engine());
-    if (!ads || lvlNum != ads->Ratelvlnum || store().getString("IsRated", "false") != "false") return;
+    if (!ads || lvlNum != ads->Ratelvlnum || store().getString(game::keys::IsRated, "false") != "false") return;
     activate(ads->Ratepopup.get());
     if (RatePopHandler* popup = RatePopHandler::instance.get()) popup->Open();
 }

@@ -1,10 +1,14 @@
 #include "level/level_registration.h"
 
+#include <cstdio>
+#include <string>
+
 #include "bike/rbike.h"
+#include "core/stored_keys.h"
 #include "engine/store/store.h"
 #include "level/helpmanager.h"
 #include "level/level_handler.h"
-#include "menu/menu_page.h"
+#include "level/ride_log.h"
 
 namespace game {
 
@@ -58,10 +62,16 @@ void reportLevel(engine::Engine& engine, engine::Report& report) {
                                                        : "riding");
         if (RBike* bike = RBike::obj.get())
             report.set("x", static_cast<double>(bike->object().transform().position().x));
+        if (const RideLog* ride = engine.find<RideLog>()) {
+            report.set("rideFrames", ride->rideFrames());
+            char hash[20];
+            std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(ride->poseHash()));
+            report.set("poseHash", std::string(hash));
+        }
     }
     if (engine::Store* store = engine.find<engine::Store>()) {
-        report.set("leveldata", store->getInt(MenuPage::leveldata));
-        report.set("coinsdata", store->getInt(MenuPage::coinsdata));
+        report.set("leveldata", store->getInt(game::keys::leveldata));
+        report.set("coinsdata", store->getInt(game::keys::coinsdata));
     }
 }
 

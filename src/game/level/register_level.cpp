@@ -3,6 +3,7 @@
 #include "level/helpmanager.h"
 #include "level/level_data.h"
 #include "level/level_registration.h"
+#include "level/ride_log.h"
 #include "menu/tween_objects.h"
 
 namespace game {
@@ -23,6 +24,8 @@ void registerLevelComponents(engine::ComponentRegistry& registry) {
 namespace game {
 
 void installLevelReport(engine::Engine& engine) {
+    // Added after the physics subsystems, whose steps it watches.
+    engine.emplace<RideLog>();
     engine.addReporter([&engine](engine::Report& report) { reportLevel(engine, report); });
 }
 

@@ -12,7 +12,8 @@ void registerLevelComponents(engine::ComponentRegistry& registry);
 
 namespace game {
 
-/// Adds "level", "vehicle", "outcome", "x", "leveldata" and "coinsdata" to the end-of-run report.
+/// Adds "level", "vehicle", "outcome", "x", "rideFrames", "poseHash", "leveldata" and "coinsdata" to
+/// the end-of-run report.
 void installLevelReport(engine::Engine& engine);
 
 }  // namespace game

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "core/shared_instances.h"
 #include "engine/core/core.h"
 
 /// A short-lived text: fades in at local y 4.27, stays, fades out and parks at local y 6, out of
 /// view. Driven from the scene (`ShowText`). The fade acts on every faded component of the object
 /// and its children (a 3D text mesh, a label).
-class InfoText : public engine::Behaviour {
+class InfoText : public engine::Behaviour, public game::InfoTextShared {
 public:
     InfoText();
 
     /// The most recently started info text.
-    static inline engine::Ref<InfoText> obj;
 
     /// Shows the text at once and starts hiding it 1.5 s later. Each call schedules its own hide.
     void ShowText();

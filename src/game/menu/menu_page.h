@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/stored_keys.h"
 #include "engine/core/core.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -19,12 +20,13 @@ public:
     engine::Ref<engine::Text> loadingtxt;  ///< shows "Loading..42%"
     engine::Ref<engine::Image> Loadbar;    ///< filled by the bar's value (fill 0 to 1)
 
-    static inline const std::string vehicledata = "vehicledata";
-    static inline const std::string leveldata = "leveldata";
-    static inline const std::string coinsdata = "coinsdata";
-    static inline const std::string selectedvehicledata = "selectedvehicledata";
-    static inline const std::string Menuscene = "Menu";
-    static inline const std::string IngameScene = "ingame_kovel_@6";
+    // The game's names for the stored keys and scenes, kept in core.
+    static inline const std::string& vehicledata = game::keys::vehicledata;
+    static inline const std::string& leveldata = game::keys::leveldata;
+    static inline const std::string& coinsdata = game::keys::coinsdata;
+    static inline const std::string& selectedvehicledata = game::keys::selectedvehicledata;
+    static inline const std::string& Menuscene = game::scenes::Menuscene;
+    static inline const std::string& IngameScene = game::scenes::IngameScene;
 
     /// Seconds the loading bar takes from 0 to 100.
     static constexpr float kLoadTime = 5;

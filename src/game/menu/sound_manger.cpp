@@ -1,5 +1,6 @@
 #include "menu/sound_manger.h"
 
+#include "core/stored_keys.h"
 #include "engine/platform/vibration.h"
 #include "engine/store/store.h"
 
@@ -12,17 +13,17 @@ void soundManger::awake() {
     engine().dontDestroyOnLoad(object());
     // First run is told by "music" alone: a missing "music" resets the other two switches as well.
     const auto* settings = engine().find<engine::Store>();
-    if (!settings || settings->hasKey("music")) return;
-    store("music", "on");
-    store("sounds", "on");
-    store("vibration", "on");
+    if (!settings || settings->hasKey(game::keys::music)) return;
+    store(game::keys::music, "on");
+    store(game::keys::sounds, "on");
+    store(game::keys::vibration, "on");
 }
 
 void soundManger::playSound(std::shared_ptr<engine::AudioClip> clip,
                             engine::Ref<engine::AudioSource> source) {
     if (!source) return;
     float volume = kMusicVolume;
-    if (setting("music") == "off")
+    if (setting(game::keys::music) == "off")
         volume = 0;
     else if (source == mainSource && clip == playsnd)
         volume = kLevelMusicVolume;
@@ -32,7 +33,7 @@ void soundManger::playSound(std::shared_ptr<engine::AudioClip> clip,
 void soundManger::effectSound(std::shared_ptr<engine::AudioClip> clip,
                               engine::Ref<engine::AudioSource> source) {
     if (!source) return;
-    start(clip, *source, setting("sounds") == "off" ? 0 : kEffectVolume);
+    start(clip, *source, setting(game::keys::sounds) == "off" ? 0 : kEffectVolume);
 }
 
 void soundManger::blastSound(std::shared_ptr<engine::AudioClip> clip,
@@ -45,20 +46,20 @@ void soundManger::StopSound(engine::Ref<engine::AudioSource> source) {
 }
 
 void soundManger::VibrateNow() {
-    if (setting("vibration") != "on") return;
+    if (setting(game::keys::vibration) != "on") return;
     if (auto* vibration = engine().find<engine::Vibration>()) vibration->vibrate(kVibrationMs);
 }
 
 bool soundManger::ToggleMusic() {
-    return toggle("music", {mainSource, extramsource}, kMusicVolume);
+    return toggle(game::keys::music, {mainSource, extramsource}, kMusicVolume);
 }
 
 bool soundManger::ToggleSound() {
-    return toggle("sounds", {btn1source, starsource}, kEffectVolume);
+    return toggle(game::keys::sounds, {btn1source, starsource}, kEffectVolume);
 }
 
 bool soundManger::ToggleVibration() {
-    return toggle("vibration", {}, 0);
+    return toggle(game::keys::vibration, {}, 0);
 }
 
 std::string soundManger::setting(std::string_view key) const {

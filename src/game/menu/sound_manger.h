@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "core/shared_instances.h"
 #include "engine/core/core.h"
 
 /// Music, effect sounds and vibration, following the stored switches. Survives scene loads.
@@ -14,12 +15,11 @@
 /// The switches "music", "sounds" and "vibration" are read from the store at every play, so a
 /// change made anywhere is heard on the next sound. Music and effects are muted only by an exact
 /// "off"; vibration needs an exact "on".
-class soundManger : public engine::Behaviour {
+class soundManger : public engine::Behaviour, public game::soundMangerShared {
 public:
     soundManger();
 
     /// The live sound manager; set on creation (a later one takes over, the earlier stays alive).
-    static inline engine::Ref<soundManger> mee;
 
     /// Channels: music, button clicks, one-shot game sounds, the complete page's stars, its blast.
     engine::Ref<engine::AudioSource> mainSource, btn1source, extramsource, starsource, blastsrc;

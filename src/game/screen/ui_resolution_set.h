@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/shared_instances.h"
 #include "engine/core/core.h"
 #include "engine/render/camera.h"
 #include "screen/object_custom.h"
@@ -11,15 +12,9 @@
 /// On creation it compares the aspect ratio of `UICamera` (an orthographic camera; the camera
 /// tagged "MainCamera" when empty) with that of `DefaultRes`, publishes the ratio of the two as
 /// `Multiplier`, and, unless the screen has the design shape, corrects every entry of `UIObjects`.
-class UIResolutionSet : public engine::Behaviour {
+class UIResolutionSet : public engine::Behaviour, public game::UIResolutionSetShared {
 public:
     UIResolutionSet();
-
-    /// Current aspect ratio over design aspect ratio (both to 3 decimals). Shared by every user and
-    /// kept across scene loads; 0 until the first UIResolutionSet has measured.
-    static inline float Multiplier = 0;
-    /// Whether the last measurement found the design shape (within single-precision tolerance).
-    static inline bool isDefaultResolution = false;
 
     engine::Ref<engine::Camera> UICamera;  ///< the orthographic UI camera; found by tag when empty
     engine::Vec2 DefaultRes{1280, 720};    ///< design resolution (width, height), both positive

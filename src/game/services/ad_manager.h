@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/shared_instances.h"
 #include "engine/core/core.h"
 #include "engine/platform/advertising.h"
 
@@ -14,15 +15,12 @@
 /// The advertising service reports an earned reward on its own thread. The manager's handler
 /// only queues the report; the manager hands queued reports to the level controller in its
 /// update, on the main thread, where scene objects may be touched.
-class AdManager : public engine::Behaviour {
+class AdManager : public engine::Behaviour, public game::AdManagerShared {
 public:
     AdManager();
 
-    static inline engine::Ref<AdManager> _instance;
     /// The live manager; searches the loaded scenes when none has stored itself yet.
     static AdManager* Instance(engine::Engine& engine);
-    /// 0 skip the level, 1 coins, anything else nothing.
-    static inline int rewardType = -1;
 
     /// A caller's callback for a rewarded advert: true once its reward is earned.
     using RewardVideoCallback = std::function<void(bool)>;

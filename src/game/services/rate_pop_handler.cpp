@@ -1,5 +1,6 @@
 #include "services/rate_pop_handler.h"
 
+#include "core/stored_keys.h"
 #include "engine/platform/platform.h"
 #include "engine/store/store.h"
 #include "engine/tween/tween.h"
@@ -73,7 +74,7 @@ void RatePopHandler::StarClick(int StarCount) {
 }
 
 void RatePopHandler::RateClick() {
-    if (auto* store = engine().find<engine::Store>()) store->setString("IsRated", "true");
+    if (auto* store = engine().find<engine::Store>()) store->setString(game::keys::IsRated, "true");
     auto* opener = engine().find<engine::AddressOpener>();
     auto* app = engine().find<engine::AppInfo>();
     if (opener && app)
@@ -84,7 +85,7 @@ void RatePopHandler::RateClick() {
 }
 
 void RatePopHandler::ThankYouClick() {
-    if (auto* store = engine().find<engine::Store>()) store->setString("IsRated", "true");
+    if (auto* store = engine().find<engine::Store>()) store->setString(game::keys::IsRated, "true");
     answered();
 }
 

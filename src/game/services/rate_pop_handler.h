@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "core/shared_instances.h"
 #include "engine/core/core.h"
 #include "engine/ui/text.h"
 
@@ -34,10 +35,9 @@ private:
 /// It hides itself when it is created; Open shows it. On creation it also points the live
 /// advertising manager's Ratepopup at its own object: the manager survives from the start scene,
 /// while the popup belongs to the scene it is placed in, so each scene's popup hands itself over.
-class RatePopHandler : public engine::Behaviour {
+class RatePopHandler : public engine::Behaviour, public game::RatePopHandlerShared {
 public:
     RatePopHandler();
-    static inline engine::Ref<RatePopHandler> instance;
 
     /// A listener of RateSuccessCallBack.
     using RateSuccessCheck = game::RateSuccessEvent::Listener;

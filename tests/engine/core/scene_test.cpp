@@ -78,6 +78,34 @@ TEST_F(SceneTest, AsyncLoadFinishesOnALaterFrame) {
     EXPECT_TRUE(capture.contains("no scene at build index 7"));
 }
 
+// A ride scripted from a scene's first frame must not depend on how long the scenes before it ran:
+// the frames that carry a physics step are the same as when the scene is the first of the run.
+TEST(SceneLoad, PhysicsStepsFallOnTheSameFramesWhateverRanBefore) {
+    auto stepsPerFrame = [](int framesBefore) {
+        Engine engine;
+        auto source = std::make_unique<FunctionSceneSource>();
+        source->add("menu", [](Scene&) {});
+        source->add("game", [](Scene&) {});
+        engine.setSceneSource(std::move(source));
+        engine.loadSceneNow(framesBefore < 0 ? "game" : "menu");
+        if (framesBefore >= 0) {
+            for (int i = 0; i < framesBefore; ++i) engine.frame(kFrame);
+            engine.loadScene("game");
+            engine.frame(kFrame);  // the load takes effect at the end of this frame
+        }
+        std::vector<std::uint64_t> steps;
+        for (int i = 0; i < 12; ++i) {
+            const std::uint64_t before = engine.time().fixedStepCount();
+            engine.frame(kFrame);
+            steps.push_back(engine.time().fixedStepCount() - before);
+        }
+        return steps;
+    };
+    const auto first = stepsPerFrame(-1);
+    for (int framesBefore = 0; framesBefore < 6; ++framesBefore)
+        EXPECT_EQ(stepsPerFrame(framesBefore), first) << framesBefore << " frames of another scene before";
+}
+
 TEST_F(SceneTest, ABadSceneFileFailsTheRunWithItsMessage) {
     auto source = std::make_unique<FunctionSceneSource>();
     source->add("broken", [](Scene& s) {

@@ -175,5 +175,73 @@ TEST_F(Bodies2D, KinematicMovePositionArrivesInOneStepAndPushes) {
     EXPECT_GT(target.position().x, 1.2f) << "the move pushed the ball in its way";
 }
 
+/// A platform moved by code each step, as a lift is, with a box standing on it.
+struct Lift {
+    Object* platform;
+    Rigidbody2D* body;
+    Rigidbody2D* load;
+};
+
+TEST_F(Bodies2D, KinematicBodyFollowingItsObjectCarriesWhatStandsOnIt) {
+    for (bool follows : {true, false}) {
+        SCOPED_TRACE(follows ? "following" : "teleported");
+        Engine e;
+        e.emplace<Physics2D>();
+        Scene& s = e.newScene("lift");
+        Object& platform = s.createObject("Platform");
+        platform.addComponent<BoxCollider2D>().setSize({4, 0.2f});
+        Rigidbody2D& body = platform.addComponent<Rigidbody2D>();
+        body.setKinematic(true);
+        body.setFollowsTransform(follows);
+        Object& crate = s.createObject("Crate");
+        crate.transform().setPosition({0, 0.6f, 0});
+        crate.addComponent<BoxCollider2D>().setSize({1, 1});
+        Rigidbody2D& load = crate.addComponent<Rigidbody2D>();
+        for (int i = 0; i < 25; ++i) e.frame(Time::kFixedStep);  // the crate settles
+
+        const float speed = 1.5f;  // units per second, upward
+        float lowestGap = 1, fastest = 0;
+        for (int i = 0; i < 100; ++i) {
+            Vec3 p = platform.transform().position();
+            platform.transform().setPosition({p.x, p.y + speed * Time::kFixedStep, p.z});
+            e.frame(Time::kFixedStep);
+            const float gap = load.position().y - body.position().y;
+            lowestGap = std::min(lowestGap, gap);
+            fastest = std::max(fastest, load.velocity().y);
+        }
+        if (follows) {
+            EXPECT_NEAR(body.position().y, 100 * speed * Time::kFixedStep, 1e-3f);
+            EXPECT_NEAR(load.velocity().y, speed, 0.05f) << "the crate rides up at the lift's speed";
+            EXPECT_GT(lowestGap, 0.58f) << "the lift never sinks into the crate";
+            EXPECT_EQ(body.velocity(), (Vec2{0, 0})) << "the move's velocity lasts one step";
+        } else {
+            EXPECT_LT(fastest, 0.5f * speed) << "a teleported platform only shoves the crate out of itself";
+            EXPECT_LT(lowestGap, 0.58f);
+        }
+    }
+}
+
+TEST_F(Bodies2D, KinematicBodyFollowingItsObjectTurnsTheShortWayAndPushes) {
+    physics.setGravity({0, 0});
+    Object& arm = place("Arm", {0, 0}, 350);
+    arm.addComponent<BoxCollider2D>().setSize({6, 0.3f});
+    Rigidbody2D& body = arm.addComponent<Rigidbody2D>();
+    body.setKinematic(true);
+    body.setFollowsTransform(true);
+    Rigidbody2D& target = ball("Target", {2.5f, 0.6f}, 0.25f);
+    steps(1);
+
+    float turned = 0;
+    for (int i = 0; i < 20; ++i) {
+        arm.transform().setEulerAngles({0, 0, 351.0f + static_cast<float>(i)});
+        const float before = body.rotation();
+        steps(1);
+        turned += body.rotation() - before;
+    }
+    EXPECT_NEAR(turned, 20, 0.01f) << "350 to 10 degrees is 20 degrees counter-clockwise, not 340 back";
+    EXPECT_NEAR(arm.transform().eulerAngles().z, 10, 0.01f);
+    EXPECT_GT(target.velocity().length(), 0.1f) << "the turning arm swept the ball along";
+}
+
 }  // namespace
 }  // namespace test2d

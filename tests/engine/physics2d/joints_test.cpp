@@ -1,4 +1,6 @@
 #include <cmath>
+
+#include "engine/core/pose_hash.h"
 #include "rig2d.h"
 
 #include "world2d.h"
@@ -78,7 +80,7 @@ std::uint64_t rideHash(int steps) {
     engine.emplace<Physics2D>();
     Scene& scene = engine.newScene("ride");
     auto rig = rig2d::build(scene, 500);
-    std::uint64_t hash = 1469598103934665603ull;
+    std::uint64_t hash = PoseHash::kOffsetBasis;
     for (int i = 0; i < steps; ++i) {
         rig2d::drive(rig);
         engine.frame(Time::kFixedStep);
@@ -93,6 +95,14 @@ TEST(Determinism2D, ThreeThousandStepsOfAWheeledRigGiveIdenticalPosesInTwoRuns) 
     std::uint64_t first = rideHash(3000);
     std::uint64_t second = rideHash(3000);
     EXPECT_EQ(first, second);
+}
+
+// Two runs of one build agree even when a build flag or a physics change moves every pose the
+// same way; the stored hash does not. Update it only for a change meant to move the rig.
+TEST(Determinism2D, ThreeThousandStepsOfAWheeledRigGiveTheStoredPoseHash) {
+    constexpr std::uint64_t kStored = 0x7d963f3b828cb183ull;
+    const std::uint64_t hash = rideHash(3000);
+    EXPECT_EQ(hash, kStored) << std::hex << "pose hash 0x" << hash << ", stored 0x" << kStored;
 }
 
 }  // namespace

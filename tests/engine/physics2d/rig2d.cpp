@@ -1,7 +1,8 @@
 #include "rig2d.h"
 
 #include <cmath>
-#include <cstring>
+
+#include "engine/core/pose_hash.h"
 
 namespace rig2d {
 
@@ -70,17 +71,12 @@ void drive(const Rig& rig) {
 }
 
 std::uint64_t hashPoses(const Rig& rig, std::uint64_t seed) {
-    auto mix = [&seed](float v) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        seed = (seed ^ bits) * 1099511628211ull;
-    };
+    PoseHash hash(seed);
     for (const Rigidbody2D* b : {rig.body, rig.backWheel, rig.frontWheel}) {
-        Vec3 p = b->transform().position();
-        Quat q = b->transform().rotation();
-        for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) mix(v);
+        hash.add(b->transform().position());
+        hash.add(b->transform().rotation());
     }
-    return seed;
+    return hash.value();
 }
 
 }  // namespace rig2d

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "cameras/camera_follow.h"
@@ -134,8 +135,9 @@ TEST(LevelReport, LevelFieldsWhileAControllerLivesStoreFieldsAlways) {
         LevelHandler::IsFail = true;
         engine::Report report;
         game::reportLevel(rig.engine(), report);
-        EXPECT_EQ(report.toJson(),
-                  R"({"level": 9, "vehicle": 7, "outcome": "fail", "leveldata": 9, "coinsdata": 700})");
+        EXPECT_THAT(report.toJson(),
+                    ::testing::MatchesRegex(R"(\{"level": 9, "vehicle": 7, "outcome": "fail", "rideFrames": 1, )"
+                                            R"("poseHash": "[0-9a-f]{16}", "leveldata": 9, "coinsdata": 700\})"));
     }
     fixtures::GameWorld world;
     world.engine().newScene("empty");

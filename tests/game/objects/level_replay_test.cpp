@@ -2,26 +2,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "level_rides.h"
 #include "run_command.h"
 
 namespace {
 
-const std::filesystem::path kContent = RIDGELINE_CONTENT_DIR;
-
-std::filesystem::path scriptOf(int level) {
-    char name[32];
-    std::snprintf(name, sizeof name, "level%02d.txt", level);
-    return kContent / "levels" / "inputs" / name;
-}
+using fixtures::levelScript;
 
 /// The end-of-run report of one headless ride of the game with a level's input script.
 nlohmann::json ride(int level) {
     std::string command = std::string(RIDGELINE_APP) + " --headless --level " + std::to_string(level) +
-                          " --inputs " + scriptOf(level).string() + " --seconds 150 2>/dev/null";
+                          " --inputs " + levelScript(level).string() + " --seconds 150 2>/dev/null";
     return nlohmann::json::parse(fixtures::runCommand(command).lastLine(), nullptr, false);
 }
 
@@ -29,7 +23,7 @@ class LevelReplay : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelReplay, InputScriptCompletesTheLevel) {
     const int level = GetParam();
-    ASSERT_TRUE(std::filesystem::exists(scriptOf(level)))
+    ASSERT_TRUE(std::filesystem::exists(levelScript(level)))
         << "level " << level << " has no input script; tools/tracks/replay_finder finds one";
     nlohmann::json report = ride(level);
     ASSERT_TRUE(report.is_object()) << "level " << level << ": the ride printed no report";
@@ -37,7 +31,48 @@ TEST_P(LevelReplay, InputScriptCompletesTheLevel) {
         << "level " << level << " does not complete with its script; the ride ended at x = " << report["x"];
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLevels, LevelReplay, ::testing::Range(1, 51),
+// A build flag or a code change that alters rides without stopping a level from completing shows
+// here, level by level, value by value.
+TEST_P(LevelReplay, RideMatchesTheGoldenTable) {
+    const int level = GetParam();
+    std::string error;
+    const fixtures::GoldenRides golden = fixtures::readGoldenRides(fixtures::goldenRidesFile(), error);
+    ASSERT_EQ(error, "");
+    auto want = golden.find(level);
+    ASSERT_NE(want, golden.end()) << "level " << level << " has no row in " << fixtures::goldenRidesFile()
+                                  << "; write it with: " << fixtures::kRegenerateGoldenRides;
+    const fixtures::LevelRide got = fixtures::rideLevel(RIDGELINE_APP, level);
+    ASSERT_EQ(got.error, "") << "level " << level;
+    std::string changes;
+    for (const std::string& d : fixtures::rideDifferences(want->second, got)) changes += "\n  " + d;
+    EXPECT_TRUE(changes.empty()) << "level " << level << " rides differently from the golden ride table:"
+                                 << changes << "\nIf the change is meant, regenerate the table with "
+                                 << fixtures::kRegenerateGoldenRides << " and say why in the commit.";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, LevelReplay, ::testing::Range(1, fixtures::kLevelCount + 1),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+// An input script counts from the level's first frame, so the ride is the same whether the run
+// starts in the level, at the start scene (build index 0) or at the menu, which load it later.
+class LevelWayIn : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelWayIn, SameRideFromTheStartSceneAndTheMenu) {
+    const int level = GetParam();
+    const fixtures::LevelRide direct = fixtures::rideLevel(RIDGELINE_APP, level);
+    ASSERT_EQ(direct.error, "") << "level " << level;
+    for (const std::string wayIn : {"--scene start", "--scene MENU_VELTRAMOND"}) {
+        const fixtures::LevelRide ride = fixtures::rideLevel(RIDGELINE_APP, level, wayIn);
+        ASSERT_EQ(ride.error, "") << "level " << level << " " << wayIn;
+        std::string changes;
+        for (const std::string& d : fixtures::rideDifferences(direct, ride)) changes += "\n  " + d;
+        EXPECT_TRUE(changes.empty()) << "level " << level << " with " << wayIn << " rides differently from --level "
+                                     << level << " alone:" << changes;
+    }
+}
+
+// Four bikes: level 1, level 2 (ridden toward negative x), level 12 (with its opponent), level 33.
+INSTANTIATE_TEST_SUITE_P(SomeLevels, LevelWayIn, ::testing::Values(1, 2, 12, 33),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 TEST(LevelReplayDeterminism, SameScriptTwiceGivesTheSameReport) {

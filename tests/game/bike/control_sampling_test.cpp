@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "bike/control_sampling.h"
 #include "bike/rbike.h"
-#include "controls/control_sampling.h"
 #include "controls/joy_stick_test.h"
 #include "engine/input/input.h"
 #include "game_world.h"

@@ -1,4 +1,4 @@
-#include "controls/control_sampling.h"
+#include "bike/control_sampling.h"
 
 #include <algorithm>
 

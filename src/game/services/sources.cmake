@@ -1,6 +1,0 @@
-list(APPEND GAME_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/register_services.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ad_manager.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/show_rewarded_ad_button.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/rate_pop_handler.cpp
-)
