@@ -13,6 +13,7 @@
 #include "engine/store/store.h"
 #include "engine_setup.h"
 #include "game.h"
+#include "stop_signals.h"
 
 namespace {
 constexpr float kHeadlessFrame = 1.0f / 60;
@@ -102,7 +103,8 @@ int App::run() {
     auto ended = Clock::now();
     if (options_.screenshot) {
         if (options_.headless) render_->drawFrame();
-        render_->saveScreenshot(*options_.screenshot);
+        if (!render_->saveScreenshot(*options_.screenshot))
+            engine_->fail("no screenshot written to " + options_.screenshot->string());
     }
     if (options_.headless)
         printReport(std::chrono::duration<double>(running - started).count(),
@@ -118,6 +120,7 @@ void App::runHeadless() {
     const double linger = options_.linger.value_or(kAfterLevelEnd);
     std::optional<double> levelEnd;
     while (!e.quitRequested() && e.time().preciseUnscaledTime() + 1e-9 < limit) {
+        if (stoppedBySignal()) break;
         e.frame(kHeadlessFrame);
         if (!levelEnd && game::levelEnded())
             levelEnd = e.time().preciseTime();
@@ -139,7 +142,7 @@ void App::runWindowed() {
     input.mapKey(SDLK_RIGHT, "RightLean");
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    while (!e.quitRequested()) {
+    while (!e.quitRequested() && !stoppedBySignal()) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE))
@@ -160,6 +163,14 @@ void App::runWindowed() {
                     static_cast<Uint32>(std::chrono::duration<double, std::milli>(budget - spent).count()));
         }
     }
+}
+
+bool App::stoppedBySignal() {
+    const int signal = stopSignal();
+    if (signal == 0) return false;
+    // Not a clean run: the report says why it ended early and the exit code is 1.
+    engine_->fail(std::string("stopped by ") + signalName(signal));
+    return true;
 }
 
 void App::printReport(double startSeconds, double wallSeconds) {

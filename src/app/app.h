@@ -23,6 +23,8 @@ private:
     std::filesystem::path dataDirectory();
     void runHeadless();
     void runWindowed();
+    /// True once SIGINT, SIGTERM or SIGHUP asked the run to stop; the run is then marked failed.
+    bool stoppedBySignal();
     /// Adds the report fields every run has and prints the one JSON line. `wallSeconds` is the
     /// time spent running frames (so "speed" measures the simulation); `startSeconds` the set-up
     /// before them (loading the content and the first scene).

@@ -12,6 +12,9 @@ namespace game {
 /// to the end-of-run report.
 void install(engine::Engine& engine);
 
+/// Levels are numbered 1 to kLevelCount.
+inline constexpr int kLevelCount = 50;
+
 /// The scene every level is ridden in.
 const std::string& levelScene();
 /// Stores `level` as the one the next level scene starts with (a value above 50 starts level 1).

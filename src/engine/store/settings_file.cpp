@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -65,8 +66,7 @@ Attempt reject(sqlite3* db, Verdict verdict, std::string reason) {
 }
 
 Attempt fail(sqlite3* db, int code) {
-    return reject(db, isDamage(code) ? Verdict::Damaged : Verdict::Unreachable,
-                  db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+    return reject(db, isDamage(code) ? Verdict::Damaged : Verdict::Unreachable, describeStoreError(db, code));
 }
 
 Attempt tryOpen(const std::filesystem::path& file) {
@@ -152,6 +152,15 @@ void logMemoryOnly(const std::filesystem::path& file, const std::string& why) {
 }
 
 }  // namespace
+
+std::string describeStoreError(sqlite3* db, int code) {
+    if (db) code = sqlite3_extended_errcode(db);
+    const int system = db ? sqlite3_system_errno(db) : 0;
+    if ((code & 0xff) == SQLITE_FULL) return log::describeErrno(ENOSPC);
+    if ((code & 0xff) == SQLITE_IOERR && (system == ENOSPC || system == EDQUOT || system == EFBIG))
+        return log::describeErrno(system);
+    return db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+}
 
 sqlite3* openSettingsFile(const std::filesystem::path& file) {
     Attempt attempt = tryOpen(file);

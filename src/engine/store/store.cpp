@@ -155,7 +155,7 @@ void Store::write(std::string_view key, const Value& value) {
     const int code = sqlite3_step(upsert_);
     if (code != SQLITE_DONE) {
         log::error("cannot write key " + inQuotes(key) + " to settings store '" + file_.string() + "' (" +
-                   sqlite3_errmsg(db_) + "); the new value is kept in memory for this run");
+                   describeStoreError(db_, code) + "); the new value is kept in memory for this run");
     }
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
