@@ -18,4 +18,10 @@ sqlite3* openSettingsFile(const std::filesystem::path& file);
 /// its size limit says so rather than "disk I/O error".
 std::string describeStoreError(sqlite3* db, int code);
 
+/// True for an error that means another connection holds the lock (busy or locked).
+bool isBusy(int code);
+
+/// How long a connection waits for another one's lock before a statement gives up.
+inline constexpr int kBusyMilliseconds = 2000;
+
 }  // namespace engine
