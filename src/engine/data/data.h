@@ -65,6 +65,7 @@ class JsonSceneSource : public SceneSource {
     std::filesystem::path contentDir_;
     std::vector<std::string> sceneNames_;
     std::map<std::string, std::unique_ptr<Scene>, std::less<>> prefabs_;
+    std::vector<std::string> loading_;  // prefabs being read, outermost first
 };
 
 }  // namespace engine
