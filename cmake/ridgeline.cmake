@@ -1,6 +1,8 @@
 # Build settings shared by every target of our own.
 
 set(RIDGELINE_CONTENT_DIR "${CMAKE_SOURCE_DIR}/content")
+# Data the build makes from the content (the level prefabs); searched after the content's own.
+set(RIDGELINE_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
 
 function(ridgeline_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror -Wno-missing-field-initializers)

@@ -1,5 +1,6 @@
 // The input hook's cost per frame, and parsing a long input script.
 
+#include <SDL_events.h>
 #include <benchmark/benchmark.h>
 
 #include <string>

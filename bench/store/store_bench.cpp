@@ -16,23 +16,17 @@ namespace {
 class ScratchStore {
 public:
     explicit ScratchStore(engine::Durability durability = engine::Durability::Synced) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bench-store-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dir_ = pattern;
-        store_ = engine::Store::open(dir_, durability);
+        store_ = engine::Store::open(folder_.path(), durability);
         store_->setInt("leveldata", 7);
         store_->setInt("coinsdata", 12500);
         store_->setInt("selectedvehicledata", 1);
         store_->setString("vehicledata", "100000000000000");
         for (const char* key : {"music", "sounds", "vibration"}) store_->setString(key, "on");
     }
-    ~ScratchStore() {
-        store_.reset();
-        std::filesystem::remove_all(dir_);
-    }
     engine::Store& operator*() { return *store_; }
 
 private:
-    std::filesystem::path dir_;
+    engine::TemporaryFolder folder_{"bench-store"};  // before the store, which closes first
     std::unique_ptr<engine::Store> store_;
 };
 

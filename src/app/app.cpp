@@ -12,6 +12,7 @@
 #include "engine/render/render.h"
 #include "engine/store/store.h"
 #include "engine_setup.h"
+#include "level_overview.h"
 #include "game.h"
 #include "stop_signals.h"
 
@@ -20,35 +21,22 @@ constexpr float kHeadlessFrame = 1.0f / 60;
 constexpr double kHeadlessDefaultSeconds = 120;
 /// Game seconds a level run goes on after the level is complete or failed, so the page shows.
 constexpr double kAfterLevelEnd = 2;
+/// Seconds a level runs before its overview is drawn, so hanging bridges have settled.
+constexpr double kOverviewSettle = 2;
 
-/// The ride's buttons as input scripts name them.
-const engine::ScriptButtons kRideButtons = {
-    {"gas", "ForwardInput"}, {"brake", "BackwardInput"}, {"left", "LeftLean"}, {"right", "RightLean"}};
-
-std::filesystem::path makeTemporaryDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ridgeline-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
-}
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)) {}
 
-App::~App() {
-    engine_.reset();
-    if (!temporaryDataDir_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(temporaryDataDir_, ignored);
-    }
-}
+App::~App() = default;
 
 std::filesystem::path App::dataDirectory() {
     if (options_.dataDir) return *options_.dataDir;
     if (!options_.headless) return engine::defaultDataDirectory();
-    temporaryDataDir_ = makeTemporaryDirectory();
-    if (temporaryDataDir_.empty())
+    temporaryData_.emplace();
+    if (!*temporaryData_)
         engine::log::error("cannot make a temporary data directory; settings stay in memory");
-    return temporaryDataDir_;
+    return temporaryData_->path();
 }
 
 bool App::setUp() {
@@ -56,23 +44,23 @@ bool App::setUp() {
     engine::Engine& e = *engine_;
     EngineSetup setup;
     setup.headless = options_.headless;
-    setup.offscreen = options_.screenshot.has_value();
+    setup.offscreen = options_.screenshot.has_value() || options_.overview.has_value();
     setup.width = options_.width;
     setup.height = options_.height;
     setup.dataDir = dataDirectory();
-    setup.dataDirIsTemporary = !temporaryDataDir_.empty();
+    setup.dataDirIsTemporary = temporaryData_ && *temporaryData_;
     setup.contentDir = contentDirectory();
     if (!setUpEngine(e, setup)) return false;
     render_ = e.find<engine::Render>();
     if (options_.level) game::storeLevel(e, *options_.level);
     if (options_.inputs) {
-        auto script = engine::InputScript::load(options_.inputs->string(), kRideButtons);
+        auto script = engine::InputScript::load(options_.inputs->string(), rideButtons());
         if (!script) {
             e.fail("cannot use the input script " + options_.inputs->string());
             return false;
         }
         e.find<engine::Input>()
-            ->playScript(std::move(*script), kRideButtons)
+            ->playScript(std::move(*script), rideButtons())
             .startOnLoad(game::levelScene());
     }
     // A level run rides in the in-game scene unless another scene is asked for.
@@ -101,6 +89,9 @@ int App::run() {
         runWindowed();
     }
     auto ended = Clock::now();
+    if (options_.overview && !engine_->failed() &&
+        !LevelOverview::save(*engine_, *options_.level, *options_.overview))
+        engine_->fail("cannot write the overview " + options_.overview->string());
     if (options_.screenshot) {
         if (options_.headless) render_->drawFrame();
         if (!render_->saveScreenshot(*options_.screenshot))
@@ -114,7 +105,7 @@ int App::run() {
 
 void App::runHeadless() {
     engine::Engine& e = *engine_;
-    const double limit = options_.seconds.value_or(kHeadlessDefaultSeconds);
+    const double limit = options_.overview ? kOverviewSettle : options_.seconds.value_or(kHeadlessDefaultSeconds);
     // Frames are counted in unscaled time so a paused game still ends; a level run ends a little
     // after its level is complete or failed.
     const double linger = options_.linger.value_or(kAfterLevelEnd);
@@ -122,8 +113,7 @@ void App::runHeadless() {
     while (!e.quitRequested() && e.time().preciseUnscaledTime() + 1e-9 < limit) {
         if (stoppedBySignal()) break;
         e.frame(kHeadlessFrame);
-        if (!levelEnd && game::levelEnded())
-            levelEnd = e.time().preciseTime();
+        if (!levelEnd && game::levelEnded()) levelEnd = e.time().preciseTime();
         if (levelEnd && e.time().preciseTime() + 1e-9 >= *levelEnd + linger) break;
     }
 }

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/core/core.h"
 #include "engine/render/render.h"
+#include "engine/store/store.h"
 #include "options.h"
 
 /// Builds the engine with every subsystem the run needs and runs frames until the end.
@@ -31,7 +33,8 @@ private:
     void printReport(double startSeconds, double wallSeconds);
 
     Options options_;
-    std::filesystem::path temporaryDataDir_;  // removed at exit
+    // A headless run's settings; declared before the engine, so the store inside closes first.
+    std::optional<engine::TemporaryFolder> temporaryData_;
     std::unique_ptr<engine::Engine> engine_;
     engine::Render* render_ = nullptr;
 };

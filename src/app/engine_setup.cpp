@@ -14,9 +14,20 @@
 #include "engine/ui/ui.h"
 #include "game.h"
 
+const engine::ScriptButtons& rideButtons() {
+    static const engine::ScriptButtons buttons = {
+        {"gas", "ForwardInput"}, {"brake", "BackwardInput"}, {"left", "LeftLean"}, {"right", "RightLean"}};
+    return buttons;
+}
+
 std::filesystem::path contentDirectory() {
     if (const char* dir = std::getenv("RIDGELINE_CONTENT_DIR"); dir && *dir) return dir;
     return RIDGELINE_CONTENT_DIR;
+}
+
+std::filesystem::path generatedDirectory() {
+    if (const char* dir = std::getenv("RIDGELINE_GENERATED_DIR"); dir && *dir) return dir;
+    return RIDGELINE_GENERATED_DIR;
 }
 
 bool setUpEngine(engine::Engine& e, const EngineSetup& setup) {
@@ -55,7 +66,8 @@ bool setUpEngine(engine::Engine& e, const EngineSetup& setup) {
 
     try {
         engine::loadMaterials(e.assets(), setup.contentDir / "materials.json");
-        e.setSceneSource(std::make_unique<engine::JsonSceneSource>(e, setup.contentDir));
+        e.setSceneSource(std::make_unique<engine::JsonSceneSource>(
+            e, setup.contentDir, std::vector<std::filesystem::path>{setup.generatedDir / "prefabs"}));
     } catch (const engine::DataError& error) {
         e.fail(error.what());
         return false;

@@ -3,6 +3,11 @@
 #include <filesystem>
 
 #include "engine/core/engine.h"
+#include "engine/input/input_script.h"
+
+/// Where the data the build makes from the content is: $RIDGELINE_GENERATED_DIR, else the
+/// build tree's generated/.
+std::filesystem::path generatedDirectory();
 
 /// How to assemble an engine for a run: the app's runs and the game's tests use the same steps.
 struct EngineSetup {
@@ -13,12 +18,17 @@ struct EngineSetup {
     std::filesystem::path dataDir;     ///< where the stored settings live (empty: memory only)
     bool dataDirIsTemporary = false;   ///< deleted after the run: writes need not wait for the disk
     std::filesystem::path contentDir;  ///< scenes, prefabs, levels, fonts
+    /// Prefabs the build makes from the content (the levels); searched after the content's own.
+    std::filesystem::path generatedDir = generatedDirectory();
 };
 
 /// Adds every subsystem in frame-hook order, registers every component type and synthesised clip,
 /// installs the game and sets the scene source. False when the content cannot be read; the engine
 /// is then marked failed with the reason.
 bool setUpEngine(engine::Engine& engine, const EngineSetup& setup);
+
+/// The ride's buttons as input scripts name them ("gas", "brake", "left", "right").
+const engine::ScriptButtons& rideButtons();
 
 /// Where the game's data files are: $RIDGELINE_CONTENT_DIR, else the source tree's content/.
 std::filesystem::path contentDirectory();

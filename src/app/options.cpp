@@ -30,6 +30,7 @@ const char* Options::usage() {
            "  --linger S           run on S game seconds after the level ends (headless default: 2)\n"
            "  --data-dir DIR       where stored settings live (headless default: a fresh temporary folder)\n"
            "  --screenshot FILE    write a PNG of the last frame\n"
+           "  --overview FILE      with --level: write a PNG of the whole track side-on, props named, and stop\n"
            "  --size WxH           screen size in pixels (default 1280x720)\n";
 }
 
@@ -72,6 +73,10 @@ Options Options::parse(const std::vector<std::string>& args, std::string& error)
         } else if (a == "--screenshot") {
             if (!value(v)) return o;
             o.screenshot = v;
+        } else if (a == "--overview") {
+            if (!value(v)) return o;
+            o.overview = v;
+            o.headless = true;  // a picture, not a ride to watch
         } else if (a == "--inputs") {
             if (!value(v)) return o;
             o.inputs = v;
@@ -97,5 +102,6 @@ Options Options::parse(const std::vector<std::string>& args, std::string& error)
             return o;
         }
     }
+    if (o.overview && !o.level) error = "--overview needs --level N";
     return o;
 }

@@ -13,6 +13,7 @@ struct Options {
     std::optional<double> seconds;            ///< --seconds S: stop after S seconds of frames
     std::optional<std::filesystem::path> dataDir;     ///< --data-dir DIR: where stored settings live
     std::optional<std::filesystem::path> screenshot;  ///< --screenshot FILE: PNG of the last frame
+    std::optional<std::filesystem::path> overview;    ///< --overview FILE: PNG of the whole level (with --level)
     int width = 1280;                         ///< --size WxH
     int height = 720;
     std::optional<int> level;                 ///< --level N: play level N in the in-game scene

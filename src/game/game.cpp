@@ -27,12 +27,16 @@ void install(engine::Engine& engine) {
     installLevelReport(engine);
 }
 
-const std::string& levelScene() { return scenes::IngameScene; }
+const std::string& levelScene() {
+    return scenes::IngameScene;
+}
 
 void storeLevel(engine::Engine& engine, int level) {
     if (auto* store = engine.find<engine::Store>()) store->setInt(keys::leveldata, level);
 }
 
-bool levelEnded() { return LevelHandler::mee && (LevelHandler::IsComplete || LevelHandler::IsFail); }
+bool levelEnded() {
+    return LevelHandler::mee && (LevelHandler::IsComplete || LevelHandler::IsFail);
+}
 
 }  // namespace game

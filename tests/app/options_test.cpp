@@ -26,6 +26,11 @@ TEST(Options, ParsesEveryOption) {
     EXPECT_EQ(error, "");
     EXPECT_EQ(o.level, 50);
     EXPECT_EQ(o.seconds, 86400);
+
+    Options picture = Options::parse({"--level", "3", "--overview", "o.png"}, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(picture.overview, "o.png");
+    EXPECT_TRUE(picture.headless) << "a picture, drawn offscreen";
 }
 
 TEST(Options, RejectsBadCommandLines) {
@@ -44,6 +49,7 @@ TEST(Options, RejectsBadCommandLines) {
         {{"--linger", "-2"}, "--linger takes a number of seconds from 0 to 86400, not '-2'"},
         {{"--linger", "1e9"}, "--linger takes a number of seconds from 0 to 86400, not '1e9'"},
         {{"--fly"}, "unknown option '--fly'"},
+        {{"--overview", "o.png"}, "--overview needs --level N"},
     };
     for (const auto& [args, message] : cases) {
         std::string error;

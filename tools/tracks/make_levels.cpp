@@ -1,52 +1,56 @@
-// Writes the prefab "Levels" from the level files, or with --check tells whether it is up to date.
+// Writes the level prefabs from the level files: "Levels" (the list of levels) and one prefab per
+// level, "Level01" ... The build runs it whenever a level file changes.
 //
-//   make_levels [--content DIR] [--check]
+//   make_levels --levels DIR --out DIR
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <string>
 
 #include "engine/core/scene.h"
-#include "game_world.h"
-#include "objects/track_builder.h"
+#include "tracks/track_builder.h"
+
+namespace {
+
+bool writeFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    if (out) return true;
+    std::cerr << file.string() << ": cannot be written\n";
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    std::filesystem::path content = RIDGELINE_CONTENT_DIR;
-    bool check = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--check") == 0) {
-            check = true;
-        } else if (std::strcmp(argv[i], "--content") == 0 && i + 1 < argc) {
-            content = argv[++i];
-        } else {
-            std::cerr << "usage: make_levels [--content DIR] [--check]\n";
-            return 2;
+    std::filesystem::path levelsDir, outDir;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--levels") == 0) {
+            levelsDir = argv[i + 1];
+        } else if (std::strcmp(argv[i], "--out") == 0) {
+            outDir = argv[i + 1];
         }
     }
+    if (levelsDir.empty() || outDir.empty() || argc != 5) {
+        std::cerr << "usage: make_levels --levels DIR --out DIR\n";
+        return 2;
+    }
     try {
-        fixtures::GameWorld world(content);
-        auto types = game::TrackBuilder::Types::registeredIn(world.engine().registry());
-        std::string text =
-            game::TrackBuilder(types).levelsPrefab(game::TrackDesign::loadAll(content / "levels"));
-        std::filesystem::path file = content / "prefabs" / "Levels.json";
-        if (check) {
-            std::ifstream in(file, std::ios::binary);
-            std::ostringstream old;
-            old << in.rdbuf();
-            if (old.str() == text) return 0;
-            std::cerr << file.string() << " is out of date with the level files\n";
-            return 1;
-        }
-        std::ofstream out(file, std::ios::binary);
-        out << text;
-        if (!out) {
-            std::cerr << file.string() << ": cannot be written\n";
-            return 1;
-        }
-        std::cout << "wrote " << file.string() << "\n";
-        return 0;
+        std::vector<game::TrackDesign> levels = game::TrackDesign::loadAll(levelsDir);
+        // The shipped game registers every type the tracks use.
+        game::TrackBuilder builder(game::TrackBuilder::Types{});
+        std::filesystem::create_directories(outDir);
+        bool ok = writeFile(outDir / "Levels.json", game::TrackBuilder::levelsIndex(levels));
+        for (const game::TrackDesign& level : levels)
+            ok = writeFile(outDir / (game::TrackBuilder::prefabName(level.level) + ".json"),
+                           builder.levelPrefab(level)) && ok;
+        return ok ? 0 : 1;
     } catch (const engine::DataError& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    } catch (const std::filesystem::filesystem_error& e) {
         std::cerr << e.what() << "\n";
         return 1;
     }

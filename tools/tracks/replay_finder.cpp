@@ -22,8 +22,9 @@
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/store/store.h"
 #include "run_command.h"
-#include "objects/track_design.h"
+#include "tracks/track_design.h"
 
 namespace {
 
@@ -80,16 +81,14 @@ Script extended(Script steps, std::initializer_list<Step> more) {
     return steps;
 }
 
-Ride ride(const Options& o, int level, const std::string& script, double seconds, int job) {
-    std::filesystem::path file =
-        std::filesystem::temp_directory_path() /
-        ("replay_finder_" + std::to_string(level) + "_" + std::to_string(job) + ".txt");
+Ride ride(const Options& o, int level, const std::string& script, double seconds) {
+    const engine::TemporaryFolder folder("replay-finder");
+    const std::filesystem::path file = folder.path() / "inputs.txt";
     std::ofstream(file) << script;
     std::string command = o.app.string() + " --headless --level " + std::to_string(level) + " --inputs " +
                           file.string() + " --seconds " + std::to_string(seconds) + " 2>/dev/null";
     Ride result;
     const std::string out = fixtures::runCommand(command).lastLine();  // the report is the last line
-    std::filesystem::remove(file);
     auto report = nlohmann::json::parse(out, nullptr, false);
     if (!report.is_object()) return result;
     result.outcome = report.value("outcome", "");
@@ -104,8 +103,8 @@ Ride ride(const Options& o, int level, const std::string& script, double seconds
 std::vector<Ride> rideAll(const Options& o, int level, const std::vector<std::pair<Script, double>>& trials) {
     std::vector<std::future<Ride>> runs;
     for (std::size_t i = 0; i < trials.size(); ++i)
-        runs.push_back(std::async(std::launch::async, ride, std::cref(o), level, scriptText(trials[i].first),
-                                  trials[i].second, static_cast<int>(i)));
+        runs.push_back(
+            std::async(std::launch::async, ride, std::cref(o), level, scriptText(trials[i].first), trials[i].second));
     std::vector<Ride> rides;
     for (auto& run : runs) rides.push_back(run.get());
     return rides;
@@ -201,7 +200,7 @@ bool solve(const Options& o, int level) {
         if (bestScore >= 1e9) {
             Script final = extended(steps, {{time, "gas"}});
             std::string text = "# found by replay_finder\n" + scriptText(final);
-            Ride check = ride(o, level, text, o.limit, 99);
+            Ride check = ride(o, level, text, o.limit);
             if (check.outcome != "complete") continue;  // the ride must also complete run to the full limit
             std::filesystem::path out = o.content / "levels" / "inputs";
             std::filesystem::create_directories(out);

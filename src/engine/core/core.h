@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/core/mesh.h"
 #include "engine/core/object.h"
+#include "engine/core/pose_hash.h"
 #include "engine/core/ref.h"
 #include "engine/core/registry.h"
 #include "engine/core/report.h"

@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
@@ -73,22 +74,22 @@ void Engine::disable(Component& c) {
 }
 
 void Engine::objectsActivated(const std::vector<Object*>& objects) {
-    walk([&] {
-        std::vector<Ref<Component>> woke;
-        for (Object* o : objects)
-            for (const auto& c : o->components_)
-                if (!c->awoken_) woke.emplace_back(*c);
-        for (const Ref<Component>& c : woke)
-            if (c && c->object_->activeInHierarchy_ && !c->awoken_) {
-                c->awoken_ = true;
-                c->awake();
-            }
-        std::vector<Ref<Component>> all;
-        for (Object* o : objects)
-            for (const auto& c : o->components_) all.emplace_back(*c);
-        for (const Ref<Component>& c : all)
-            if (c && c->awoken_) enable(*c);
-    });
+    // Not a walk that holds changes back: it goes through lists taken before any callback, so
+    // what awake and onEnable make (planks of a bridge, colliders) is there at once.
+    std::vector<Ref<Component>> woke;
+    for (Object* o : objects)
+        for (const auto& c : o->components_)
+            if (!c->awoken_) woke.emplace_back(*c);
+    for (const Ref<Component>& c : woke)
+        if (c && c->object_->activeInHierarchy_ && !c->awoken_) {
+            c->awoken_ = true;
+            c->awake();
+        }
+    std::vector<Ref<Component>> all;
+    for (Object* o : objects)
+        for (const auto& c : o->components_) all.emplace_back(*c);
+    for (const Ref<Component>& c : all)
+        if (c && c->awoken_) enable(*c);
 }
 
 void Engine::objectWentInactive(Object& object) {
@@ -260,9 +261,10 @@ void Engine::queueAttach(Object& object, std::unique_ptr<Component> component) {
     pendingChanges_.push_back(std::move(change));
 }
 
-void Engine::queueHang(std::unique_ptr<Object> made, Object* parent, Scene& scene) {
+void Engine::queueHang(std::unique_ptr<Object> made, Object* parent, Scene& scene, const Pose* pose) {
     PendingChange change;
     change.made = std::move(made);
+    if (pose) change.pose = *pose;
     change.parent = parent;
     change.toRoot = parent == nullptr;
     change.scene = &scene;
@@ -291,7 +293,8 @@ void Engine::applyPendingChanges() {
                 if (canReceive(change.object.get())) change.object->attach(std::move(change.component));
             } else if (change.made) {
                 if (change.toRoot ? change.scene != unloading_ : canReceive(change.parent.get()))
-                    hang(std::move(change.made), change.parent.get(), *change.scene);
+                    hang(std::move(change.made), change.parent.get(), *change.scene,
+                         change.pose ? &*change.pose : nullptr);
             } else if (canReceive(change.object.get()) && (change.toRoot || canReceive(change.parent.get()))) {
                 change.object->setParent(change.parent.get(), change.keepWorldPose);
             }
@@ -383,6 +386,7 @@ bool Engine::loadSceneNow(std::string_view name) {
 }
 
 void Engine::wake(Scene& scene) {
+    for (std::size_t i = 0; i < scene.rootCount(); ++i) fillActiveDeferred(scene.root(i));
     scene.live_ = true;
     std::vector<Object*> active;
     scene.forEachObject([&](Object& o) {
@@ -457,21 +461,18 @@ Object* Engine::findWithTag(std::string_view tag) const {
     return all.empty() ? nullptr : all.front();
 }
 
-namespace {
+namespace detail {
+/// What a copy made of what, so references inside the copy can be pointed at the copy.
 struct CopyMap {
     std::unordered_map<const Tracked*, Tracked*> map;
     std::vector<std::pair<Component*, const ComponentType*>> copies;
 };
+}  // namespace detail
 
-std::unique_ptr<Object> copyTree(const Object& original, Scene& home, const ComponentRegistry& registry,
-                                 CopyMap& copies) {
-    auto copy = std::make_unique<Object>(home, original.name());
-    copy->setTag(original.tag());
-    copy->setLayer(original.layer());
-    copy->transform().setLocalPosition(original.transform().localPosition());
-    copy->transform().setLocalRotation(original.transform().localRotation());
-    copy->transform().setLocalScale(original.transform().localScale());
-    copies.map[&original] = copy.get();
+namespace {
+using detail::CopyMap;
+
+void copyComponents(const Object& original, Object& copy, const ComponentRegistry& registry, CopyMap& copies) {
     for (const auto& c : original.components()) {
         const ComponentType* type = registry.typeOf(*c);
         if (!type) {
@@ -486,8 +487,21 @@ std::unique_ptr<Object> copyTree(const Object& original, Scene& home, const Comp
         made->setEnabled(c->enabled());
         copies.map[c.get()] = made.get();
         copies.copies.emplace_back(made.get(), type);
-        copy->attach(std::move(made));
+        copy.attach(std::move(made));
     }
+}
+
+std::unique_ptr<Object> copyTree(const Object& original, Scene& home, const ComponentRegistry& registry,
+                                 CopyMap& copies) {
+    auto copy = std::make_unique<Object>(home, original.name());
+    copy->setTag(original.tag());
+    copy->setLayer(original.layer());
+    copy->setDeferredPrefab(original.deferredPrefab());
+    copy->transform().setLocalPosition(original.transform().localPosition());
+    copy->transform().setLocalRotation(original.transform().localRotation());
+    copy->transform().setLocalScale(original.transform().localScale());
+    copies.map[&original] = copy.get();
+    copyComponents(original, *copy, registry, copies);
     return copy;
 }
 
@@ -515,35 +529,45 @@ Object& Engine::instantiate(const Object& original, Object* parent) {
     return copyInto(original, parent ? parent->scene() : *active_, parent);
 }
 
+Object& Engine::instantiate(const Object& original, Object* parent, Vec3 position, Quat rotation) {
+    const Pose pose{position, rotation};
+    return copyInto(original, parent ? parent->scene() : *active_, parent, &pose);
+}
+
 Object& Engine::instantiate(const Object& original, Scene& scene) {
     return copyInto(original, scene, nullptr);
 }
 
-Object& Engine::copyInto(const Object& original, Scene& home, Object* parent) {
+std::unique_ptr<Object> Engine::copySubtree(const Object& from, Scene& home, detail::CopyMap& copies) {
+    std::unique_ptr<Object> made = copyTree(from, home, registry_, copies);
+    copyChildren(from, *made, copies);
+    made->activeSelf_ = from.activeSelf();
+    return made;
+}
+
+void Engine::copyChildren(const Object& from, Object& into, detail::CopyMap& copies) {
+    for (std::size_t i = 0; i < from.childCount(); ++i) {
+        std::unique_ptr<Object> child = copySubtree(from.child(i), *into.scene_, copies);
+        child->parent_ = &into;
+        child->transform_.parentChanged();
+        into.children_.push_back(std::move(child));
+    }
+}
+
+Object& Engine::copyInto(const Object& original, Scene& home, Object* parent, const Pose* pose) {
     // Build the copy detached (asleep), remap it, then hang it in place and wake it.
     CopyMap copies;
-    std::function<std::unique_ptr<Object>(const Object&)> build = [&](const Object& from) {
-        std::unique_ptr<Object> made = copyTree(from, home, registry_, copies);
-        for (std::size_t i = 0; i < from.childCount(); ++i) {
-            std::unique_ptr<Object> child = build(from.child(i));
-            child->parent_ = made.get();
-            child->transform_.parentChanged();
-            made->children_.push_back(std::move(child));
-        }
-        made->activeSelf_ = from.activeSelf();
-        return made;
-    };
-    std::unique_ptr<Object> copy = build(original);
+    std::unique_ptr<Object> copy = copySubtree(original, home, copies);
     remap(copies);
     Object& ref = *copy;
     if (walking() && home.live())
-        queueHang(std::move(copy), parent, home);
+        queueHang(std::move(copy), parent, home, pose);
     else
-        hang(std::move(copy), parent, home);
+        hang(std::move(copy), parent, home, pose);
     return ref;
 }
 
-void Engine::hang(std::unique_ptr<Object> made, Object* parent, Scene& home) {
+void Engine::hang(std::unique_ptr<Object> made, Object* parent, Scene& home, const Pose* pose) {
     Object& ref = *made;
     if (parent) {
         ref.parent_ = parent;
@@ -553,8 +577,47 @@ void Engine::hang(std::unique_ptr<Object> made, Object* parent, Scene& home) {
     } else {
         home.adoptRoot(std::move(made));
     }
+    if (pose) {
+        ref.transform_.setPosition(pose->position);
+        ref.transform_.setRotation(pose->rotation);
+    }
     // Flags start false throughout; refreshing from the parent wakes what should be active.
     ref.refreshActive(parent ? parent->activeInHierarchy_ : true);
+}
+
+void Engine::copyScene(const Scene& from, Scene& into) {
+    CopyMap copies;
+    std::vector<Object*> roots;
+    for (std::size_t i = 0; i < from.rootCount(); ++i) {
+        std::unique_ptr<Object> copy = copySubtree(from.root(i), into, copies);
+        roots.push_back(copy.get());
+        into.adoptRoot(std::move(copy));
+    }
+    remap(copies);
+    for (Object* root : roots) root->refreshActive(true);
+}
+
+void Engine::fillDeferred(Object& standIn) {
+    const std::string name = std::exchange(standIn.deferredPrefab_, std::string());
+    Object* prefab = source_ ? source_->prefab(name) : nullptr;
+    if (!prefab) {
+        log::error("no prefab named '" + name + "' for '" + standIn.path() + "'");
+        return;
+    }
+    CopyMap copies;
+    copies.map[prefab] = &standIn;
+    copyComponents(*prefab, standIn, registry_, copies);
+    copyChildren(*prefab, standIn, copies);
+    remap(copies);
+    hierarchyChanged();
+    // In a scene not yet awake the new objects take their flags now; a live one flips them next.
+    for (auto& child : standIn.children_) child->refreshActive(standIn.activeInHierarchy_);
+}
+
+void Engine::fillActiveDeferred(Object& object) {
+    if (!object.activeInHierarchy_) return;
+    if (!object.deferredPrefab_.empty()) fillDeferred(object);
+    for (std::size_t i = 0; i < object.childCount(); ++i) fillActiveDeferred(object.child(i));
 }
 
 Object* Engine::instantiatePrefab(std::string_view name, Object* parent) {

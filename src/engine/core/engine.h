@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ namespace engine {
 
 class Behaviour;
 class Scheduler;
+namespace detail {
+struct CopyMap;
+}
 
 /// A platform subsystem plugged into the frame (physics, input, tweens, rendering, audio).
 /// Each hook is called at its place in the frame order:
@@ -105,8 +109,13 @@ public:
     /// A copy of `original` and its subtree, with references inside the copy remapped to the copy.
     /// It goes under `parent` (null: a root of the active scene) and wakes if active.
     Object& instantiate(const Object& original, Object* parent = nullptr);
+    /// As instantiate, placed at a world pose before it wakes, so its bodies and joints start there.
+    Object& instantiate(const Object& original, Object* parent, Vec3 position, Quat rotation);
     /// As instantiate, as a root of `scene` (a scene being built stays asleep until it wakes).
     Object& instantiate(const Object& original, Scene& scene);
+    /// Copies every root of `from` (and its subtree) as roots of `into`, references between them
+    /// remapped to the copies. `into` must not be live; it wakes when the engine wakes it.
+    void copyScene(const Scene& from, Scene& into);
     /// A copy of the named prefab, or null (logged) if there is none.
     Object* instantiatePrefab(std::string_view name, Object* parent = nullptr);
     /// Destroys at the end of the frame.
@@ -134,6 +143,10 @@ public:
     void objectWentInactive(Object& object);
     /// Objects that just became active: every awake, then every onEnable, as on a scene load.
     void objectsActivated(const std::vector<Object*>& objects);
+    /// Gives a deferred stand-in the components and children of its prefab (references inside
+    /// the copy remapped, the prefab's root standing for the stand-in) and clears its mark. An
+    /// unknown prefab is a logged error and leaves it empty. The stand-in must not be active yet.
+    void fillDeferred(Object& standIn);
 
 private:
     friend class Object;
@@ -152,15 +165,21 @@ private:
         std::uint64_t requestedFrame = 0;
     };
 
-    /// A change to the tree asked for while the engine walks objects (waking them, switching them
-    /// off, tearing them down): it waits until the outermost walk ends, so no walk sees the lists
-    /// it goes through change under it. Changes whose object or parent went away meanwhile lapse.
+    /// Where a copy is placed in the world.
+    struct Pose {
+        Vec3 position;
+        Quat rotation;
+    };
+    /// A change to the tree asked for while the engine walks objects switching off or being torn
+    /// down: it waits until the outermost walk ends, so no walk sees the lists it goes through
+    /// change under it. Changes whose object or parent went away meanwhile lapse.
     struct PendingChange {
         Ref<Object> object;                    // attach to it or move it
         std::unique_ptr<Component> component;  // attach this to `object`
         std::unique_ptr<Object> made;          // hang this new object under `parent` or in `scene`
         Ref<Object> parent;                    // new parent (null with toRoot: a root)
         Scene* scene = nullptr;
+        std::optional<Pose> pose;              // where `made` goes in the world
         bool toRoot = false;
         bool keepWorldPose = true;
     };
@@ -169,11 +188,12 @@ private:
     template <class F>
     void walk(F&& f);
     void queueAttach(Object& object, std::unique_ptr<Component> component);
-    void queueHang(std::unique_ptr<Object> made, Object* parent, Scene& scene);
+    void queueHang(std::unique_ptr<Object> made, Object* parent, Scene& scene, const Pose* pose = nullptr);
     void queueMove(Object& object, Object* newParent, bool keepWorldPose);
     void applyPendingChanges();
-    /// Hangs a sleeping object under `parent` (null: a root of `home`) and wakes it if active.
-    void hang(std::unique_ptr<Object> made, Object* parent, Scene& home);
+    /// Hangs a sleeping object under `parent` (null: a root of `home`), places it at `pose` if
+    /// given, and wakes it if active.
+    void hang(std::unique_ptr<Object> made, Object* parent, Scene& home, const Pose* pose = nullptr);
     /// False once `object` is being torn down or belongs to a scene being unloaded.
     bool canReceive(const Object* object) const;
 
@@ -189,7 +209,11 @@ private:
     bool requestLoad(std::string name, std::shared_ptr<AsyncLoad> async);
     template <class F>
     void eachLiveBehaviour(F&& call);
-    Object& copyInto(const Object& original, Scene& home, Object* parent);
+    Object& copyInto(const Object& original, Scene& home, Object* parent, const Pose* pose = nullptr);
+    std::unique_ptr<Object> copySubtree(const Object& from, Scene& home, detail::CopyMap& copies);
+    void copyChildren(const Object& from, Object& into, detail::CopyMap& copies);
+    /// Fills the deferred stand-ins that are active in a scene about to wake.
+    void fillActiveDeferred(Object& object);
 
     ComponentRegistry registry_;
     AssetLibrary assets_;

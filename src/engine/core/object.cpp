@@ -22,11 +22,13 @@ void Object::setActive(bool active) {
 
 namespace {
 // The objects whose activeInHierarchy flips when `root` flips: root and the descendants that
-// are switched on themselves, parents before children.
-void flipping(Object& root, std::vector<Object*>& out) {
+// are switched on themselves, parents before children. Switching on in a live scene fills each
+// deferred stand-in before its children are looked at, so they flip with it.
+void flipping(Object& root, std::vector<Object*>& out, bool fill) {
+    if (fill && !root.deferredPrefab().empty()) root.engine().fillDeferred(root);
     out.push_back(&root);
     for (std::size_t i = 0; i < root.childCount(); ++i)
-        if (root.child(i).activeSelf()) flipping(root.child(i), out);
+        if (root.child(i).activeSelf()) flipping(root.child(i), out, fill);
 }
 }  // namespace
 
@@ -34,9 +36,9 @@ void Object::refreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     engine().hierarchyChanged();
-    std::vector<Object*> changed;
-    flipping(*this, changed);
     const bool live = scene_->live();
+    std::vector<Object*> changed;
+    flipping(*this, changed, now && live);
     if (!now) {
         if (live)
             for (Object* o : changed) engine().objectWentInactive(*o);

@@ -110,6 +110,13 @@ public:
     /// Like sendMessage, and then on the children, depth first.
     void broadcastMessage(std::string_view operation, const OpArg& arg = {}) const;
 
+    /// The prefab whose components and children this object takes the first time it becomes
+    /// active in a live scene (empty: none). Until then the object is a light stand-in: a large
+    /// subtree that a run may never switch on is not built. References from outside can not
+    /// point into it before it is filled.
+    const std::string& deferredPrefab() const { return deferredPrefab_; }
+    void setDeferredPrefab(std::string name) { deferredPrefab_ = std::move(name); }
+
     /// True once destroy has been requested; the object goes away at the end of the frame.
     bool destroyRequested() const { return destroyRequested_; }
 
@@ -135,6 +142,7 @@ private:
 
     std::string name_;
     std::string tag_ = "Untagged";
+    std::string deferredPrefab_;
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

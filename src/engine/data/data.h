@@ -12,7 +12,10 @@
 // name), component references the path of the object holding the component, assets their
 // registered name, enums their name; null means none. An object {"prefab": "NAME", ...} is a copy
 // of that prefab; its other keys ("name", "position", "active", "components", "children" ...) apply on
-// top, and the file's references may point into the copy. A bad file is a DataError whose message
+// top, and the file's references may point into the copy. With "deferred": true the copy is made
+// only when the object first becomes active (Object::deferredPrefab): until then it is an empty
+// stand-in with the file's name (default: the prefab's), flags and pose, which nothing may point
+// into and which takes no components or children of its own. A bad file is a DataError whose message
 // reads "FILE: OBJECT/PATH: Component.field: what is wrong".
 
 #include <filesystem>
@@ -45,15 +48,19 @@ bool isContentName(std::string_view name);
 
 /// Scenes and prefabs read from a content folder:
 ///   content/scenes/scenes.json   the scene list;   content/scenes/NAME.json   a scene;
-///   content/prefabs/NAME.json    a prefab.
+///   content/prefabs/NAME.json    a prefab, else the first of `prefabFolders` that has NAME.json
+///                                (data the build makes from the content).
 class JsonSceneSource : public SceneSource {
   public:
     /// Reads the scene list; throws DataError naming the file when it is missing or bad.
-    JsonSceneSource(Engine& engine, std::filesystem::path contentDir);
+    JsonSceneSource(Engine& engine, std::filesystem::path contentDir,
+                    std::vector<std::filesystem::path> prefabFolders = {});
     ~JsonSceneSource() override;
 
     const std::vector<std::string>& sceneNames() const override { return sceneNames_; }
     /// Reads content/scenes/NAME.json into `into`; throws DataError for a missing or bad file.
+    /// The file is read and built on the scene's first load and kept (asleep); later loads copy
+    /// the kept objects, which is several times quicker than reading the file again.
     void buildScene(std::string_view name, Scene& into) override;
     /// The template of content/prefabs/NAME.json, read on the first call and kept (asleep) for
     /// later ones. A missing file or a name that would leave the folder is a logged error and
@@ -63,8 +70,10 @@ class JsonSceneSource : public SceneSource {
   private:
     Engine& engine_;
     std::filesystem::path contentDir_;
+    std::vector<std::filesystem::path> prefabFolders_;  // content/prefabs first
     std::vector<std::string> sceneNames_;
     std::map<std::string, std::unique_ptr<Scene>, std::less<>> prefabs_;
+    std::map<std::string, std::unique_ptr<Scene>, std::less<>> scenes_;  // as first built, asleep
     std::vector<std::string> loading_;  // prefabs being read, outermost first
 };
 

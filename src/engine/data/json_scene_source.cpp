@@ -55,8 +55,10 @@ std::vector<std::string> readSceneList(std::string_view text, std::string_view f
     return names;
 }
 
-JsonSceneSource::JsonSceneSource(Engine& engine, fs::path contentDir)
+JsonSceneSource::JsonSceneSource(Engine& engine, fs::path contentDir, std::vector<fs::path> prefabFolders)
     : engine_(engine), contentDir_(std::move(contentDir)) {
+    prefabFolders_.push_back(contentDir_ / "prefabs");
+    for (fs::path& folder : prefabFolders) prefabFolders_.push_back(std::move(folder));
     const fs::path file = contentDir_ / "scenes" / "scenes.json";
     std::optional<std::string> text = readFile(file);
     if (!text) throwDataError(file.string(), "", "cannot read the scene list");
@@ -69,10 +71,17 @@ void JsonSceneSource::buildScene(std::string_view name, Scene& into) {
     if (!isContentName(name))
         throw DataError("scene name '" + std::string(name) +
                         "' refused: not a plain file name inside the scenes folder");
-    const fs::path file = contentDir_ / "scenes" / (std::string(name) + ".json");
-    std::optional<std::string> text = readFile(file);
-    if (!text) throwDataError(file.string(), "", "cannot read the scene file");
-    buildFromJson(engine_, *text, file.string(), into);
+    auto kept = scenes_.find(name);
+    if (kept == scenes_.end()) {
+        const fs::path file = contentDir_ / "scenes" / (std::string(name) + ".json");
+        std::optional<std::string> text = readFile(file);
+        if (!text) throwDataError(file.string(), "", "cannot read the scene file");
+        // Built apart and kept only once the whole file has built: a bad file is read again next time.
+        auto built = std::make_unique<Scene>(engine_, std::string(name), -1);
+        buildFromJson(engine_, *text, file.string(), *built);
+        kept = scenes_.emplace(std::string(name), std::move(built)).first;
+    }
+    engine_.copyScene(*kept->second, into);
 }
 
 Object* JsonSceneSource::prefab(std::string_view name) {
@@ -82,7 +91,15 @@ Object* JsonSceneSource::prefab(std::string_view name) {
                    "' refused: not a plain file name inside the prefabs folder");
         return nullptr;
     }
-    const fs::path file = contentDir_ / "prefabs" / (std::string(name) + ".json");
+    const std::string fileName = std::string(name) + ".json";
+    fs::path file = prefabFolders_.front() / fileName;
+    for (const fs::path& folder : prefabFolders_) {
+        std::error_code error;
+        if (fs::exists(folder / fileName, error)) {
+            file = folder / fileName;
+            break;
+        }
+    }
     // A prefab placing itself, directly or through others, would be copied into itself for ever.
     // Thrown into the loading of the outer prefab, which fails the engine with it.
     if (std::find(loading_.begin(), loading_.end(), name) != loading_.end()) {

@@ -121,6 +121,8 @@ Object& SceneBuilder::buildPrefabInstance(const json& object, Object* parent, co
                                           const std::string& where, int depth) {
     const json& prefabName = object["prefab"];
     if (!prefabName.is_string()) fail(where + ": prefab", "expected a string, got " + describeJson(prefabName));
+    if (auto deferred = object.find("deferred"); deferred != object.end() && readBool(*deferred, where + ": deferred"))
+        return buildDeferredInstance(object, parent, parentPath, where, depth);
     SceneSource* source = engine_.sceneSource();
     Object* original = source ? source->prefab(prefabName.get<std::string>()) : nullptr;
     if (!original) fail(where + ": prefab", "no prefab named '" + prefabName.get<std::string>() + "'");
@@ -135,11 +137,30 @@ Object& SceneBuilder::buildPrefabInstance(const json& object, Object* parent, co
     std::string path = parent ? parentPath + "/" + made.name() : made.name();
     registerSubtree(made, path);
     for (const auto& [key, value] : object.items()) {
-        if (key == "prefab" || key == "name") continue;
+        if (key == "prefab" || key == "name" || key == "deferred") continue;
         if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end())
             fail(path, "unknown key '" + key + "'");
         applyObjectKey(made, path, key, value, depth);
     }
+    return made;
+}
+
+Object& SceneBuilder::buildDeferredInstance(const json& object, Object* parent, const std::string& parentPath,
+                                            const std::string& where, int depth) {
+    // The prefab is read only when the stand-in is first switched on; until then it is an empty
+    // object with the file's name, flags and pose, so nothing in the file can point into it.
+    const std::string prefab = object["prefab"].get<std::string>();
+    if (!isContentName(prefab)) fail(where + ": prefab", "'" + prefab + "' is not a prefab name");
+    json standIn = json::object();
+    for (const auto& [key, value] : object.items()) {
+        if (key == "prefab" || key == "deferred") continue;
+        if (key == "components" || key == "children")
+            fail(where + ": " + key, "a deferred prefab copy takes no " + key + " of its own");
+        standIn[key] = value;
+    }
+    if (!standIn.contains("name")) standIn["name"] = prefab;
+    Object& made = buildObject(standIn, parent, parentPath, where, depth);
+    made.setDeferredPrefab(prefab);
     return made;
 }
 

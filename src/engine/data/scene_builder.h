@@ -58,6 +58,9 @@ class SceneBuilder {
     /// An object given as {"prefab": NAME, ...}: a copy of the prefab, then the other keys on top.
     Object& buildPrefabInstance(const nlohmann::json& object, Object* parent, const std::string& parentPath,
                                 const std::string& where, int depth);
+    /// {"prefab": NAME, "deferred": true, ...}: a stand-in filled from the prefab when first active.
+    Object& buildDeferredInstance(const nlohmann::json& object, Object* parent, const std::string& parentPath,
+                                  const std::string& where, int depth);
     void registerSubtree(Object& object, const std::string& path);
     void applyObjectKey(Object& object, const std::string& path, const std::string& key,
                         const nlohmann::json& value, int depth);

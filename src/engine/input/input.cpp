@@ -1,12 +1,18 @@
 #include "engine/input/input.h"
 
+#include <SDL_events.h>
+#include <SDL_keycode.h>
 #include <SDL_mouse.h>
 #include <SDL_touch.h>
 #include <SDL_video.h>
 
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/core/log.h"
+
+static_assert(std::is_same_v<SDL_Keycode, engine::KeyCode>);
+static_assert(std::is_same_v<SDL_TouchID, std::int64_t> && std::is_same_v<SDL_FingerID, std::int64_t>);
 
 namespace engine {
 
@@ -31,6 +37,23 @@ Vec2 Input::mouseToScreen(int x, int y) const {
     return {static_cast<float>(x) * sx, screenSize_.y - static_cast<float>(y) * sy};
 }
 
+void Input::press(int id, Vec2 at) {
+    tracker_.press(id, at);
+    pendingContacts_.push_back({ContactEvent::Kind::Down, id, at});
+}
+void Input::move(int id, Vec2 at) {
+    tracker_.move(id, at);
+    pendingContacts_.push_back({ContactEvent::Kind::Move, id, at});
+}
+void Input::release(int id, Vec2 at) {
+    tracker_.release(id, at);
+    pendingContacts_.push_back({ContactEvent::Kind::Up, id, at});
+}
+void Input::cancel(int id) {
+    tracker_.cancel(id);
+    pendingContacts_.push_back({ContactEvent::Kind::Cancel, id, {}});
+}
+
 void Input::handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_FINGERDOWN:
@@ -47,7 +70,7 @@ void Input::handleEvent(const SDL_Event& event) {
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
             mousePosition_ = mouseToScreen(event.motion.x, event.motion.y);
             mouseSeen_ = true;
-            if (mouseDown_) tracker_.move(kMouseFingerId, mousePosition_);
+            if (mouseDown_) move(kMouseFingerId, mousePosition_);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -71,15 +94,15 @@ void Input::fingerEvent(const SDL_TouchFingerEvent& e) {
     if (e.type == SDL_FINGERDOWN) {
         if (it == fingers_.end())
             it = fingers_.insert(fingers_.end(), {e.touchId, e.fingerId, freeFingerId()});
-        tracker_.press(it->id, at);
+        press(it->id, at);
         return;
     }
     if (it == fingers_.end()) return;
     if (e.type == SDL_FINGERMOTION) {
-        tracker_.move(it->id, at);
+        move(it->id, at);
         return;
     }
-    tracker_.release(it->id, at);
+    release(it->id, at);
     fingers_.erase(it);
 }
 
@@ -89,15 +112,15 @@ void Input::mouseButtonEvent(const SDL_MouseButtonEvent& e) {
     mouseSeen_ = true;
     if (e.type == SDL_MOUSEBUTTONDOWN) {
         mouseDown_ = true;
-        tracker_.press(kMouseFingerId, mousePosition_);
+        press(kMouseFingerId, mousePosition_);
     } else if (mouseDown_) {
         mouseDown_ = false;
-        tracker_.release(kMouseFingerId, mousePosition_);
+        release(kMouseFingerId, mousePosition_);
     }
 }
 
 void Input::keyEvent(const SDL_KeyboardEvent& e) {
-    const SDL_Keycode key = e.keysym.sym;
+    const KeyCode key = e.keysym.sym;
     auto down = std::find(keysDown_.begin(), keysDown_.end(), key);
     // Count each key once: repeats come as more downs, and a key already down when the window
     // opened comes up unannounced.
@@ -125,9 +148,9 @@ void Input::windowResized(const SDL_WindowEvent& e) {
 }
 
 void Input::cancelAll() {
-    for (const Finger& f : fingers_) tracker_.cancel(f.id);
+    for (const Finger& f : fingers_) cancel(f.id);
     fingers_.clear();
-    if (mouseDown_) tracker_.cancel(kMouseFingerId);
+    if (mouseDown_) cancel(kMouseFingerId);
     mouseDown_ = false;
     keysDown_.clear();
     for (ButtonHold& b : buttons_) b.keys = 0;
@@ -141,7 +164,7 @@ int Input::freeFingerId() const {
     return id;
 }
 
-void Input::mapKey(SDL_Keycode key, std::string objectName) {
+void Input::mapKey(KeyCode key, std::string objectName) {
     button(objectName);
     keyButtons_.emplace_back(key, std::move(objectName));
 }
@@ -195,18 +218,18 @@ void Input::touchButtons() {
         if (!wanted) b.reported = false;
         if (at) {
             if (b.touching) {
-                tracker_.move(id, *at);
+                move(id, *at);
             } else {
-                tracker_.press(id, *at);
+                press(id, *at);
             }
             b.touching = true;
             b.position = *at;
         } else if (b.touching) {
             // Still held but no longer on screen: the contact was lost, not lifted.
             if (wanted) {
-                tracker_.cancel(id);
+                cancel(id);
             } else {
-                tracker_.release(id, b.position);
+                release(id, b.position);
             }
             b.touching = false;
         }
@@ -236,6 +259,8 @@ void Input::updatePointer() {
 void Input::input() {
     if (script_) script_->apply(*this, engine_.time().preciseTime());
     touchButtons();
+    contacts_.swap(pendingContacts_);
+    pendingContacts_.clear();
     tracker_.advance();
     updatePointer();
     if ((pointer_.wentDown || pointer_.wentUp) && pointerHandler_) pointerHandler_(pointer_);

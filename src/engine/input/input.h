@@ -2,9 +2,7 @@
 // Touches and the primary pointer. Fingers, the mouse, keys that hold on-screen buttons and input
 // scripts all end as the same touches and pointer state, so the game cannot tell them apart.
 
-#include <SDL_events.h>
-#include <SDL_keycode.h>
-
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,9 +15,19 @@
 #include "engine/input/touch.h"
 #include "engine/input/touch_tracker.h"
 
+// SDL's event types, named here so that callers of the input subsystem need no SDL header.
+union SDL_Event;
+struct SDL_KeyboardEvent;
+struct SDL_MouseButtonEvent;
+struct SDL_TouchFingerEvent;
+struct SDL_WindowEvent;
+
 namespace engine {
 
 class Object;
+
+/// A key as SDL names it (SDLK_UP, SDLK_a, ...).
+using KeyCode = std::int32_t;
 
 /// Where an object's centre shows on screen (pixels, bottom-left origin), or none when no enabled
 /// camera draws it. The real one asks the render cameras; tests supply their own.
@@ -49,7 +57,7 @@ public:
     void handleEvent(const SDL_Event& event);
     /// While `key` is down it holds the named on-screen button (see holdButton). Several keys may
     /// hold one button.
-    void mapKey(SDL_Keycode key, std::string objectName);
+    void mapKey(KeyCode key, std::string objectName);
 
     /// While held, the active object of that name is touched at its centre as the camera that
     /// draws its layer shows it, so it goes through the same ray casts as a finger. A button that
@@ -68,6 +76,10 @@ public:
     const std::vector<Touch>& touches() const { return tracker_.touches(); }
     int touchCount() const { return static_cast<int>(tracker_.touches().size()); }
     const PointerState& pointer() const { return pointer_; }
+    /// Every contact's downs, moves and ups since the previous frame, in the order they came
+    /// (held buttons' contacts after the rest). Each contact is its own pointer here: a finger or
+    /// the mouse tapping while a key holds a button is seen, as the primary pointer can not show it.
+    const std::vector<ContactEvent>& contactEvents() const { return contacts_; }
 
     void input() override;
     void sceneLoaded(Scene& scene) override;
@@ -86,8 +98,8 @@ private:
     };
     static constexpr std::uint64_t kNeverLooked = ~std::uint64_t{0};
     struct Finger {
-        SDL_TouchID device;
-        SDL_FingerID finger;
+        std::int64_t device;  // SDL's touch device and finger ids
+        std::int64_t finger;
         int id;
     };
 
@@ -103,18 +115,25 @@ private:
     ButtonHold& button(const std::string& objectName);
     std::optional<Vec2> locate(ButtonHold& button);
     void touchButtons();
+    // Every contact event goes to the tracker and to this frame's list.
+    void press(int id, Vec2 at);
+    void move(int id, Vec2 at);
+    void release(int id, Vec2 at);
+    void cancel(int id);
     void updatePointer();
 
     Engine& engine_;
     TouchTracker tracker_;
+    std::vector<ContactEvent> contacts_;         // this frame's
+    std::vector<ContactEvent> pendingContacts_;  // since the last input hook
     PointerState pointer_;
     ScreenProjector projector_;
     PointerHandler pointerHandler_;
     std::optional<InputScriptPlayer> script_;
     std::vector<Finger> fingers_;
     std::vector<ButtonHold> buttons_;
-    std::vector<std::pair<SDL_Keycode, std::string>> keyButtons_;
-    std::vector<SDL_Keycode> keysDown_;
+    std::vector<std::pair<KeyCode, std::string>> keyButtons_;
+    std::vector<KeyCode> keysDown_;
     Vec2 screenSize_;
     Vec2 windowSize_;  // zero until set: mouse units are pixels
     Vec2 mousePosition_;

@@ -20,6 +20,18 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+/// A contact going down, moving or lifting, as it came in. Unlike touches, which change phase at
+/// most once a frame, these keep every press and release, so a tap that went down and up between
+/// two frames is seen in the first of them (Input::contactEvents).
+struct ContactEvent {
+    enum class Kind { Down, Move, Up, Cancel };
+    Kind kind = Kind::Down;
+    /// The id of the touch it belongs to (see Touch::fingerId).
+    int fingerId = 0;
+    /// Screen pixels, bottom-left origin; none for Cancel.
+    Vec2 position;
+};
+
 /// The primary pointer: held while any touch is down (the mouse is one of them).
 struct PointerState {
     /// Screen pixels, bottom-left origin: the first touch down, else where the pointer was last.

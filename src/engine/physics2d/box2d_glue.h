@@ -12,7 +12,7 @@ namespace engine {
 
 class Collider2D;
 class Rigidbody2D;
-class WheelJoint2D;
+class Joint2D;
 
 inline b2Vec2 toB2(Vec2 v) {
     return {v.x, v.y};
@@ -21,11 +21,25 @@ inline Vec2 fromB2(b2Vec2 v) {
     return {v.x, v.y};
 }
 
-/// The turn about z of a rotation, radians. A pure z turn is read exactly; otherwise through the
-/// Euler angles, whose z is applied first.
+/// True for a rotation that turns the object round to face the other way along x (a half turn
+/// about y, as a vehicle riding toward −x has). Such an object's plane is mirrored in the 2D
+/// world: its local x points to −x and its own turn about z runs clockwise.
+inline bool isMirrored(Quat q) {
+    return q.rotate({0, 0, 1}).z < 0;
+}
+
+/// A point or direction in a mirrored object's local plane as its 2D body sees it.
+inline Vec2 mirroredIf(bool mirrored, Vec2 v) {
+    return mirrored ? Vec2{-v.x, v.y} : v;
+}
+
+/// The turn about z of a rotation, radians counter-clockwise in the 2D world. A pure z turn is
+/// read exactly; otherwise through the Euler angles, whose z is applied first (and runs the other
+/// way for a mirrored object).
 inline float zAngle(Quat q) {
     if (q.x == 0 && q.y == 0) return 2 * std::atan2(q.z, q.w);
-    return q.eulerAngles().z * kDegToRad;
+    const float z = q.eulerAngles().z * kDegToRad;
+    return isMirrored(q) ? -z : z;
 }
 
 /// A transform's world pose as the library's frame.
@@ -52,15 +66,16 @@ inline void writePose(Transform& t, const b2Transform& pose) {
         }
     } else {
         Vec3 e = q.eulerAngles();
-        t.setEulerAngles({e.x, e.y, pose.q.GetAngle() * kRadToDeg});
+        const float z = pose.q.GetAngle() * kRadToDeg;
+        t.setEulerAngles({e.x, e.y, isMirrored(q) ? -z : z});
     }
 }
 
 inline Collider2D* colliderOf(b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
 }
-inline WheelJoint2D* wheelJointOf(b2Joint* j) {
-    return reinterpret_cast<WheelJoint2D*>(j->GetUserData().pointer);
+inline Joint2D* jointOf(b2Joint* j) {
+    return reinterpret_cast<Joint2D*>(j->GetUserData().pointer);
 }
 
 /// Where a collider's shape goes: from its object's local space (scaled) into the frame of the

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/subsystem_link.h"
 #include "engine/physics2d/box2d_glue.h"
 #include "engine/physics2d/physics2d.h"
 
@@ -12,20 +13,11 @@ Collider2D::~Collider2D() {
 }
 
 void Collider2D::onEnable() {
-    Physics2D* physics = engine().find<Physics2D>();
-    if (!physics) {
-        log::error(std::string(typeName()) + " on '" + object().path() +
-                   "' found no Physics2D in the engine");
-        return;
-    }
-    physics_ = physics;
-    physics->addCollider(*this);
+    attachToSubsystem(physics_, *this, "2D physics", [this](Physics2D& physics) { physics.addCollider(*this); });
 }
 
 void Collider2D::onDisable() {
-    if (!physics_) return;
-    physics_->removeCollider(*this, true);
-    physics_ = nullptr;
+    detachFromSubsystem(physics_, [this](Physics2D& physics) { physics.removeCollider(*this, true); });
 }
 
 Rigidbody2D* Collider2D::findBody() const {

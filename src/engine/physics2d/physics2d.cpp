@@ -14,7 +14,7 @@ namespace engine {
 class Physics2D::Listener : public b2DestructionListener {
 public:
     void SayGoodbye(b2Joint* joint) override {
-        if (WheelJoint2D* j = wheelJointOf(joint)) j->joint_ = nullptr;
+        if (Joint2D* j = jointOf(joint)) j->joint_ = nullptr;
     }
     void SayGoodbye(b2Fixture* fixture) override {
         if (Collider2D* c = colliderOf(fixture)) c->fixture_ = nullptr;
@@ -35,7 +35,7 @@ Physics2D::Physics2D()
 
 Physics2D::~Physics2D() {
     // Components may outlive the world (the engine tears scenes down last): cut them loose.
-    for (WheelJoint2D* j : joints_) {
+    for (Joint2D* j : joints_) {
         j->joint_ = nullptr;
         j->physics_ = nullptr;
     }
@@ -62,7 +62,7 @@ void Physics2D::setGravity(Vec2 gravity) {
 void Physics2D::fixedStep(float seconds) {
     for (Collider2D* c : colliders_) c->beforeStep();
     for (Rigidbody2D* b : bodies_) b->beforeStep(seconds);
-    for (WheelJoint2D* j : joints_) j->prepare();
+    for (Joint2D* j : joints_) j->prepare();
     world_->Step(seconds, kVelocityIterations, kPositionIterations);
     for (Rigidbody2D* b : bodies_) b->afterStep();
     contacts_->collect(*world_);
@@ -110,11 +110,11 @@ void Physics2D::removeCollider(Collider2D& collider, bool reportExits) {
     contacts_->colliderRemoved(collider, reportExits);
 }
 
-void Physics2D::addJoint(WheelJoint2D& joint) {
+void Physics2D::addJoint(Joint2D& joint) {
     joints_.push_back(&joint);
 }
 
-void Physics2D::removeJoint(WheelJoint2D& joint) {
+void Physics2D::removeJoint(Joint2D& joint) {
     joints_.erase(std::remove(joints_.begin(), joints_.end(), &joint), joints_.end());
     joint.destroyJoint();
 }

@@ -12,6 +12,8 @@
 #include "engine/core/registry.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/physics2d/rigidbody2d.h"
+#include "engine/physics2d/hinge_joint2d.h"
+#include "engine/physics2d/joint2d.h"
 #include "engine/physics2d/wheel_joint2d.h"
 
 class b2Body;
@@ -83,7 +85,7 @@ public:
 private:
     friend class Rigidbody2D;
     friend class Collider2D;
-    friend class WheelJoint2D;
+    friend class Joint2D;
     class Listener;
 
     void addBody(Rigidbody2D& body);
@@ -91,8 +93,8 @@ private:
     void removeBody(Rigidbody2D& body, bool reattach);
     void addCollider(Collider2D& collider);
     void removeCollider(Collider2D& collider, bool reportExits);
-    void addJoint(WheelJoint2D& joint);
-    void removeJoint(WheelJoint2D& joint);
+    void addJoint(Joint2D& joint);
+    void removeJoint(Joint2D& joint);
     /// Re-attaches the colliders below `root` after a body appeared or went away there.
     void reattachBelow(const Object& root);
     b2World& world() { return *world_; }
@@ -104,12 +106,12 @@ private:
     b2Body* ground_ = nullptr;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
-    std::vector<WheelJoint2D*> joints_;
+    std::vector<Joint2D*> joints_;
     std::uint64_t nextColliderId_ = 1;
 };
 
 /// Registers Rigidbody2D, CircleCollider2D, BoxCollider2D, PolygonCollider2D, EdgeCollider2D and
-/// WheelJoint2D with their scene-file fields.
+/// WheelJoint2D and HingeJoint2D with their scene-file fields.
 void registerPhysics2DComponents(ComponentRegistry& registry);
 
 }  // namespace engine

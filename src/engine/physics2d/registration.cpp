@@ -13,6 +13,15 @@ struct Physics2DFields {
             .field("bounciness", static_cast<float T::*>(&Collider2D::bounciness_));
     }
 
+    template <class T>
+    static TypeBuilder<T>& jointFields(TypeBuilder<T>& type) {
+        return type.field("connectedBody", static_cast<Ref<Rigidbody2D> T::*>(&Joint2D::connectedBody_))
+            .field("anchor", static_cast<Vec2 T::*>(&Joint2D::anchor_))
+            .field("connectedAnchor", static_cast<Vec2 T::*>(&Joint2D::connectedAnchor_))
+            .field("autoConfigureConnectedAnchor",
+                   static_cast<bool T::*>(&Joint2D::autoConfigureConnectedAnchor_));
+    }
+
     static void add(ComponentRegistry& registry) {
         registry.add<Rigidbody2D>("Rigidbody2D")
             .field("isKinematic", &Rigidbody2D::isKinematic_)
@@ -36,11 +45,8 @@ struct Physics2DFields {
         auto edge = registry.add<EdgeCollider2D>("EdgeCollider2D");
         colliderFields(edge).field("points", &EdgeCollider2D::points_);
 
-        registry.add<WheelJoint2D>("WheelJoint2D")
-            .field("connectedBody", &WheelJoint2D::connectedBody_)
-            .field("anchor", &WheelJoint2D::anchor_)
-            .field("connectedAnchor", &WheelJoint2D::connectedAnchor_)
-            .field("autoConfigureConnectedAnchor", &WheelJoint2D::autoConfigureConnectedAnchor_)
+        auto wheel = registry.add<WheelJoint2D>("WheelJoint2D");
+        jointFields(wheel)
             .field("suspensionAngle", &WheelJoint2D::suspensionAngle_)
             .field("frequency", &WheelJoint2D::frequency_)
             .field("dampingRatio", &WheelJoint2D::dampingRatio_)
@@ -50,6 +56,11 @@ struct Physics2DFields {
             .field("useLimits", &WheelJoint2D::useLimits_)
             .field("lowerTranslation", &WheelJoint2D::lowerTranslation_)
             .field("upperTranslation", &WheelJoint2D::upperTranslation_);
+        auto hinge = registry.add<HingeJoint2D>("HingeJoint2D");
+        jointFields(hinge)
+            .field("useLimits", &HingeJoint2D::useLimits_)
+            .field("lowerAngle", &HingeJoint2D::lowerAngle_)
+            .field("upperAngle", &HingeJoint2D::upperAngle_);
     }
 };
 

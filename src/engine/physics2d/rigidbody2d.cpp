@@ -61,7 +61,7 @@ void Rigidbody2D::applyMass() {
     massDirty_ = false;
     if (!body_) return;
     for (b2JointEdge* e = body_->GetJointList(); e; e = e->next)
-        if (WheelJoint2D* j = wheelJointOf(e->joint)) j->springDirty_ = true;
+        if (Joint2D* j = jointOf(e->joint)) j->massChanged_ = true;
     if (body_->GetType() != b2_dynamicBody) return;
     body_->ResetMassData();
     b2MassData shapes;
@@ -70,7 +70,7 @@ void Rigidbody2D::applyMass() {
     float centroidal = std::max(0.0f, shapes.I - shapes.mass * b2Dot(shapes.center, shapes.center));
     b2MassData data;
     data.mass = mass_;
-    data.center = customCenterOfMass_ ? toB2(centerOfMass_) : shapes.center;
+    data.center = customCenterOfMass_ ? toB2(mirroredIf(mirrored(), centerOfMass_)) : shapes.center;
     data.I = centroidal * (mass_ / shapes.mass) + mass_ * b2Dot(data.center, data.center);
     body_->SetMassData(&data);
 }
@@ -181,7 +181,11 @@ void Rigidbody2D::setAngularDrag(float perSecond) {
 
 Vec2 Rigidbody2D::centerOfMass() const {
     if (customCenterOfMass_) return centerOfMass_;
-    return body_ ? fromB2(body_->GetLocalCenter()) : Vec2{};
+    return body_ ? mirroredIf(mirrored(), fromB2(body_->GetLocalCenter())) : Vec2{};
+}
+
+bool Rigidbody2D::mirrored() const {
+    return isMirrored(transform().rotation());
 }
 
 void Rigidbody2D::setCenterOfMass(Vec2 local) {
@@ -196,7 +200,7 @@ void Rigidbody2D::resetCenterOfMass() {
 }
 
 Vec2 Rigidbody2D::worldCenterOfMass() const {
-    b2Vec2 local = toB2(centerOfMass());
+    b2Vec2 local = toB2(mirroredIf(mirrored(), centerOfMass()));
     if (body_) return fromB2(body_->GetWorldPoint(local));
     return fromB2(b2Mul(frameOf(transform()), local));
 }

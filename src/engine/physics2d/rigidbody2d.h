@@ -74,7 +74,7 @@ public:
     float angularDrag() const { return angularDrag_; }
     void setAngularDrag(float perSecond);
 
-    /// The centre of mass in the body's local frame (metres, unscaled); the colliders' centroid
+    /// The centre of mass in the object's local plane (metres, unscaled); the colliders' centroid
     /// unless one was set.
     Vec2 centerOfMass() const;
     /// Fixes the centre of mass in local coordinates; angular velocity turns about it.
@@ -82,6 +82,10 @@ public:
     /// Goes back to the colliders' centroid.
     void resetCenterOfMass();
     Vec2 worldCenterOfMass() const;
+    /// The object is turned round to face −x (a half turn about y): its local plane, and so its
+    /// shapes, anchors and centre of mass, are mirrored in the 2D world, and its Euler turn about z
+    /// runs clockwise.
+    bool mirrored() const;
 
     RigidbodyConstraints2D constraints() const;
     void setConstraints(RigidbodyConstraints2D constraints);
@@ -116,7 +120,7 @@ public:
 private:
     friend class Physics2D;
     friend class Collider2D;
-    friend class WheelJoint2D;
+    friend class Joint2D;
     friend class ContactTracker2D;
     friend struct Physics2DFields;
 

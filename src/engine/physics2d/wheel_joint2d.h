@@ -1,16 +1,8 @@
 #pragma once
 
-#include "engine/core/component.h"
-#include "engine/core/math.h"
-#include "engine/core/ref.h"
-
-class b2Joint;
+#include "engine/physics2d/joint2d.h"
 
 namespace engine {
-
-class Physics2D;
-class Rigidbody2D;
-struct Physics2DFields;
 
 /// The spring of a wheel joint, read and written as a value: read it, change a field, write it back.
 struct JointSuspension2D {
@@ -27,23 +19,9 @@ struct JointMotor2D {
 
 /// Holds a wheel (the connected body) on this object's body: the wheel turns freely and slides,
 /// sprung, along the suspension line. Without a connected body the wheel point is pinned to the
-/// world. The joint acts while the component is enabled and both bodies are in the world.
-class WheelJoint2D : public Component {
+/// world.
+class WheelJoint2D : public Joint2D {
 public:
-    ~WheelJoint2D() override;
-
-    Rigidbody2D* connectedBody() const { return connectedBody_.get(); }
-    void setConnectedBody(Rigidbody2D* body);
-    /// Metres in this body's frame (unscaled).
-    Vec2 anchor() const { return anchor_; }
-    void setAnchor(Vec2 local);
-    /// Metres in the connected body's frame (the world without one).
-    Vec2 connectedAnchor() const { return connectedAnchor_; }
-    void setConnectedAnchor(Vec2 local);
-    /// When set, the connected anchor is placed under the anchor whenever the joint is built.
-    bool autoConfigureConnectedAnchor() const { return autoConfigureConnectedAnchor_; }
-    void setAutoConfigureConnectedAnchor(bool automatic);
-
     JointSuspension2D suspension() const { return {suspensionAngle_, frequency_, dampingRatio_}; }
     void setSuspension(JointSuspension2D suspension);
 
@@ -61,27 +39,17 @@ public:
     /// Metres from the anchor to the wheel along the suspension line's direction (a wheel pushed up
     /// a line at 90 degrees reads more); 0 while the joint is not built.
     float jointTranslation() const;
-    /// The body on this object, or null.
-    Rigidbody2D* attachedRigidbody() const;
 
-    void onEnable() override;
-    void onDisable() override;
+protected:
+    std::unique_ptr<b2JointDef> makeDef(b2Body& own, b2Body& other, const BodyAnchors& anchors) const override;
+    /// The spring's stiffness comes from the masses as they are now.
+    void jointMade() override { applySpring(); }
 
 private:
-    friend class Physics2D;
-    friend class Rigidbody2D;
     friend struct Physics2DFields;
 
-    /// Builds the joint once both bodies are in the world; refreshes the spring after mass changes.
-    void prepare();
-    void destroyJoint();
     void applySpring();
-    void rebuild();
 
-    Ref<Rigidbody2D> connectedBody_;
-    Vec2 anchor_{};
-    Vec2 connectedAnchor_{};
-    bool autoConfigureConnectedAnchor_ = true;
     float suspensionAngle_ = 90;
     float frequency_ = 2;
     float dampingRatio_ = 0.7f;
@@ -91,11 +59,6 @@ private:
     bool useLimits_ = true;
     float lowerTranslation_ = -0.25f;
     float upperTranslation_ = 0.25f;
-
-    Physics2D* physics_ = nullptr;
-    b2Joint* joint_ = nullptr;
-    bool springDirty_ = true;
-    bool reportedSelf_ = false;
 };
 
 }  // namespace engine

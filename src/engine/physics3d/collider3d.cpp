@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/log.h"
+#include "engine/core/subsystem_link.h"
 #include "engine/physics3d/physics3d.h"
 
 namespace engine {
@@ -18,19 +19,11 @@ Rigidbody3D* Collider3D::attachedRigidbody() const {
 }
 
 void Collider3D::onEnable() {
-    physics_ = engine().find<Physics3D>();
-    if (!physics_) {
-        log::error(std::string(typeName()) + " on \"" + object().path() +
-                   "\": this engine has no 3D physics");
-        return;
-    }
-    physics_->addCollider(*this);
+    attachToSubsystem(physics_, *this, "3D physics", [this](Physics3D& physics) { physics.addCollider(*this); });
 }
 
 void Collider3D::onDisable() {
-    if (!physics_) return;
-    physics_->removeCollider(*this);
-    physics_ = nullptr;
+    detachFromSubsystem(physics_, [this](Physics3D& physics) { physics.removeCollider(*this); });
 }
 
 void Collider3D::onDestroy() {

@@ -75,12 +75,17 @@ private:
     std::uint64_t chainBodies_ = 0;
     std::uint64_t chainHierarchy_ = 0;
     Rigidbody3D* owner_ = nullptr;  // the body whose shape holds shape_
+    /// What shape_ was built from; any difference at a step rebuilds it.
+    struct BuiltFrom {
+        Vec3 scale;
+        ShapeKey key;
+        bool trigger = false;
+        int group = 0;
+        bool apart = false;  // in the world of colliders kept apart
+        friend bool operator==(const BuiltFrom&, const BuiltFrom&) = default;
+    };
     bool built_ = false;
-    ShapeKey builtKey_;
-    Vec3 builtScale_;
-    bool builtTrigger_ = false;
-    int builtGroup_ = 0;
-    bool builtApart_ = false;  // in the world of colliders kept apart
+    BuiltFrom builtFrom_;
     // In the owner's frame, as built into its shape.
     Vec3 partPosition_;
     Quat partRotation_;

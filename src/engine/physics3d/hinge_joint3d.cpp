@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/log.h"
+#include "engine/core/subsystem_link.h"
 #include "engine/physics3d/physics3d.h"
 
 namespace engine {
@@ -14,18 +15,11 @@ HingeJoint3D::~HingeJoint3D() {
 }
 
 void HingeJoint3D::onEnable() {
-    physics_ = engine().find<Physics3D>();
-    if (!physics_) {
-        log::error("HingeJoint3D on \"" + object().path() + "\": this engine has no 3D physics");
-        return;
-    }
-    physics_->addJoint(*this);
+    attachToSubsystem(physics_, *this, "3D physics", [this](Physics3D& physics) { physics.addJoint(*this); });
 }
 
 void HingeJoint3D::onDisable() {
-    if (!physics_) return;
-    physics_->removeJoint(*this);
-    physics_ = nullptr;
+    detachFromSubsystem(physics_, [this](Physics3D& physics) { physics.removeJoint(*this); });
 }
 
 HingeJoint3D::Settings HingeJoint3D::wanted() const {

@@ -19,7 +19,6 @@
 #include "engine/physics3d/mesh_collider3d.h"
 #include "engine/physics3d/primitive_colliders3d.h"
 #include "engine/physics3d/rigidbody3d.h"
-#include "engine/physics3d/trigger_pairs.h"
 
 class btBroadphaseInterface;
 class btCollisionDispatcher;
@@ -34,6 +33,7 @@ class btSequentialImpulseConstraintSolver;
 namespace engine {
 
 class ComponentRegistry;
+class TriggerPairs;
 
 /// The closest hit of a ray cast.
 struct RaycastHit3D {
@@ -155,7 +155,8 @@ private:
     std::uint64_t nextId_ = 1;
     std::uint64_t bodiesVersion_ = 1;  // counts bodies joining and leaving
     bool boxesByStep_ = false;         // during sync(true)
-    TriggerPairs triggers_;
+    // The pairs touching, and the enters and exits still to deliver.
+    std::unique_ptr<TriggerPairs> triggers_;
     Ref<Object> pressed_;
 };
 

@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/log.h"
+#include "engine/core/subsystem_link.h"
 #include "engine/physics3d/bullet_convert.h"
 #include "engine/physics3d/physics3d.h"
 
@@ -20,18 +21,11 @@ Rigidbody3D::~Rigidbody3D() {
 }
 
 void Rigidbody3D::onEnable() {
-    physics_ = engine().find<Physics3D>();
-    if (!physics_) {
-        log::error("Rigidbody3D on \"" + object().path() + "\": this engine has no 3D physics");
-        return;
-    }
-    physics_->addBody(*this);
+    attachToSubsystem(physics_, *this, "3D physics", [this](Physics3D& physics) { physics.addBody(*this); });
 }
 
 void Rigidbody3D::onDisable() {
-    if (!physics_) return;
-    physics_->removeBody(*this);
-    physics_ = nullptr;
+    detachFromSubsystem(physics_, [this](Physics3D& physics) { physics.removeBody(*this); });
 }
 
 Rigidbody3D::Settings Rigidbody3D::wanted() const {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/render/painter.h"
 #include "engine/render/render_system.h"
 
 namespace engine {

@@ -22,7 +22,9 @@
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/painter.h"
 #include "engine/render/renderer.h"
+#include "engine/render/world_pass.h"
 
 namespace engine {
 
@@ -51,7 +53,8 @@ std::string writeWholeFile(const std::filesystem::path& file, const std::vector<
 Render::Render(RenderSettings settings)
     : settings_(std::move(settings)),
       width_(std::max(settings_.width, 1)),
-      height_(std::max(settings_.height, 1)) {
+      height_(std::max(settings_.height, 1)),
+      pass_(std::make_unique<WorldPass>()) {
     if (!open()) {
         close();
         settings_.backend = Backend::Null;
@@ -177,10 +180,10 @@ void Render::drawFrame() {
 void Render::draw(Camera& camera) {
     if (camera.clearFlags == ClearFlags::SolidColor)
         painter_->fill(camera.pixelRect(), camera.backgroundColor);
-    pass_.begin(camera, fog_, *painter_);
+    pass_->begin(camera, fog_, *painter_);
     for (const Ref<Renderer>& r : renderers_)
-        if (r && r->isActiveAndEnabled() && camera.drawsLayer(r->object().layer())) r->submit(pass_);
-    pass_.finish();
+        if (r && r->isActiveAndEnabled() && camera.drawsLayer(r->object().layer())) r->submit(*pass_);
+    pass_->finish();
 }
 
 std::shared_ptr<Texture> Render::capture() const {

@@ -9,8 +9,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "engine/render/painter.h"
-#include "engine/render/world_pass.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -20,7 +18,10 @@ struct SDL_Surface;
 namespace engine {
 
 class Camera;
+class Painter;
 class Renderer;
+class Texture;
+class WorldPass;
 
 /// Where frames go.
 enum class Backend {
@@ -119,7 +120,7 @@ private:
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<Renderer>> renderers_;
     std::vector<std::function<void(Painter&)>> overlays_;
-    WorldPass pass_;
+    std::unique_ptr<WorldPass> pass_;  // kept from frame to frame for its buffers
 };
 
 }  // namespace engine

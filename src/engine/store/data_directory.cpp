@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <string>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -20,6 +21,20 @@ std::filesystem::path defaultDataDirectory() {
     if (error) here = ".";
     log::error("neither XDG_DATA_HOME nor HOME is set; the settings are stored in '" + here.string() + "'");
     return here;
+}
+
+TemporaryFolder::TemporaryFolder(std::string_view prefix) {
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error) return;
+    std::string pattern = (base / (std::string(prefix) + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
 }
 
 }  // namespace engine

@@ -95,4 +95,21 @@ private:
 /// A relative XDG_DATA_HOME is ignored, as the XDG rules ask.
 std::filesystem::path defaultDataDirectory();
 
+/// A fresh, empty folder of its own under the system's temporary directory (its name starts with
+/// `prefix`), removed with everything in it when this goes. Headless runs keep their settings in
+/// one, and so do tests. When the folder cannot be made, path() is empty and the object is false.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(std::string_view prefix = "ridgeline");
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    explicit operator bool() const { return !path_.empty(); }
+
+private:
+    std::filesystem::path path_;
+};
+
 }  // namespace engine

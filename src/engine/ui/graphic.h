@@ -5,12 +5,12 @@
 #include "engine/core/alpha.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/render/painter.h"
 #include "engine/render/rect.h"
 
 namespace engine {
 
 class Canvas;
+class Painter;
 
 /// Base of the drawn UI widgets (labels, images): a colour, and the rectangle of the RectLayout
 /// on the same object (none: nothing is drawn or hit). Drawn in hierarchy order under their

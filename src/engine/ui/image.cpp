@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/painter.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/input.h"
+#include "engine/render/painter.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -73,31 +74,43 @@ Button* Ui::buttonAt(Vec2 screen) const {
     return nullptr;
 }
 
-void Ui::handlePointer(const PointerState& pointer) {
-    if (pointer.wentDown) {
-        if (pressed_) pressed_->setPressed(false);
-        pressed_ = buttonAt(pointer.position);
+void Ui::handleContact(const ContactEvent& contact) {
+    auto held = std::find_if(presses_.begin(), presses_.end(),
+                             [&](const Press& p) { return p.fingerId == contact.fingerId; });
+    if (contact.kind == ContactEvent::Kind::Down) {
+        // A second down of a contact that is down only says where it is.
+        if (held != presses_.end()) return;
+        if (Button* button = buttonAt(contact.position)) {
+            button->setPressed(true);
+            presses_.push_back({contact.fingerId, button});
+        }
+        return;
     }
-    if (!pressed_) return;
-    Button* over = buttonAt(pointer.position);
-    pressed_->setPressed(pointer.held && over == pressed_.get());
-    if (pointer.wentUp || !pointer.held) {
-        Button* released = pressed_.get();
-        released->setPressed(false);
-        pressed_ = nullptr;
-        if (pointer.wentUp && over == released) released->click();
+    if (held == presses_.end()) return;
+    Button* button = held->button.get();
+    const bool over = button && contact.kind != ContactEvent::Kind::Cancel && buttonAt(contact.position) == button;
+    if (contact.kind == ContactEvent::Kind::Move) {
+        if (button) button->setPressed(over);
+        return;
     }
+    presses_.erase(held);
+    if (!button) return;
+    button->setPressed(false);
+    if (contact.kind == ContactEvent::Kind::Up && over) button->click();
 }
 
 void Ui::input() {
     attachOverlay();
     const Input* input = engine_.find<Input>();
     if (!input) return;
+    const auto& contacts = input->contactEvents();
     // Layout only follows screen and parent size changes; a drawn frame lays out for itself, so
-    // here it is needed only when the pointer is about to hit-test (a press, or a button held).
-    if (!input->pointer().wentDown && !pressed_) return;
+    // here it is needed only when a contact is about to hit-test (a down, or a button held).
+    const bool down = std::any_of(contacts.begin(), contacts.end(),
+                                  [](const ContactEvent& c) { return c.kind == ContactEvent::Kind::Down; });
+    if (!down && presses_.empty()) return;
     layout();
-    handlePointer(input->pointer());
+    for (const ContactEvent& contact : contacts) handleContact(contact);
 }
 
 void Ui::draw(Painter& painter) {

@@ -5,13 +5,13 @@
 #include "engine/core/engine.h"
 #include "engine/core/ref.h"
 #include "engine/input/touch.h"
-#include "engine/render/painter.h"
 
 namespace engine {
 
 class Button;
 class Canvas;
 class Graphic;
+class Painter;
 
 /// The UI subsystem: keeps canvases laid out, draws them over every camera (as a Render overlay)
 /// and turns the primary pointer into button clicks. Add it after Render and Input, so its input
@@ -20,13 +20,15 @@ class Graphic;
 /// A press goes to the topmost widget under the pointer that takes presses. When that widget
 /// belongs to an interactable button (on its object or a parent), the button is pressed; a
 /// non-interactable button lets the press through to what lies below; any other widget stops it.
-/// Pointer down and up over the same button is a click.
+/// A contact going down and up over the same button is a click, in the frame its up came in.
+/// Every contact (each finger, the mouse, each held button) presses on its own, so a tap is
+/// seen while another contact is held.
 class Ui : public Subsystem {
 public:
     explicit Ui(Engine& engine);
 
-    /// The click logic for one frame's pointer (the input hook passes Input::pointer()).
-    void handlePointer(const PointerState& pointer);
+    /// The click logic for one contact event (the input hook passes Input::contactEvents()).
+    void handleContact(const ContactEvent& contact);
     /// The topmost widget under a screen point (pixels) that takes presses, or null.
     Graphic* raycast(Vec2 screen) const;
     /// The button a press at a screen point would reach, or null.
@@ -49,7 +51,11 @@ private:
     Engine& engine_;
     bool overlayAttached_ = false;
     std::vector<Ref<Canvas>> canvases_;
-    Ref<Button> pressed_;
+    struct Press {
+        int fingerId;
+        Ref<Button> button;
+    };
+    std::vector<Press> presses_;  // contacts that went down on a button and are still down
 };
 
 }  // namespace engine

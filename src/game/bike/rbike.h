@@ -107,6 +107,8 @@ private:
     void runNotifyLevelFail();
     void runCompleteDelay();
     void RemoveJoints();
+    /// Fails the level, as a hazard does, once the bike has fallen far below the level's ground.
+    void failBelowTheWorld();
     void driveDecision(float vx, float ez);
     void reversedDriveDecision(float vx, float ez);
     void cameraHints(float vx) const;

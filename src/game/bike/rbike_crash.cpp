@@ -9,6 +9,8 @@ namespace {
 
 const engine::Vec3 kWreckThrow{500, 2000, 0};  // newtons on the 3D wreck
 const engine::Vec3 kBlastHips{-500, 6000, 0};  // newtons on the ragdoll's hips
+// Units below the level's lowest ground at which a falling bike has left the world for good.
+constexpr float kFallDepth = 10;
 
 void hide(const engine::Ref<engine::Object>& object) {
     if (object) object->setActive(false);
@@ -32,6 +34,12 @@ engine::Rigidbody3D* hipsBody(const engine::Ref<engine::Object>& ragdoll) {
 
 engine::Rigidbody3D* RBike::wreckBody() const {
     return bike3d_col ? bike3d_col->getComponent<engine::Rigidbody3D>() : nullptr;
+}
+
+void RBike::failBelowTheWorld() {
+    const LevelHandler* level = LevelHandler::mee.get();
+    if (!level || !level->lowestGround || LevelHandler::IsFail) return;
+    if (transform().position().y < *level->lowestGround - kFallDepth) ConvertBodyTo3D();
 }
 
 void RBike::RemoveJoints() {
@@ -134,8 +142,13 @@ engine::Routine RBike::completeDelay() {
         body->setKinematic(true);
         body->setConstraints(engine::RigidbodyConstraints2D::FreezeAll);
     }
+    // A kinematic body keeps its velocity: stopped with the bike, the wheels stay on it.
     for (const engine::Ref<engine::Rigidbody2D>& wheel : {frontwheel, backwheel, back2wheel})
-        if (wheel) wheel->setKinematic(true);
+        if (wheel) {
+            wheel->setKinematic(true);
+            wheel->setVelocity({0, 0});
+            wheel->setAngularVelocity(0);
+        }
     if (CameraFollow::mee) CameraFollow::mee->follow = false;
     co_await wait(0.6f);
     if (LevelHandler::mee) LevelHandler::mee->call("showLC");

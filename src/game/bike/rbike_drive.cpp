@@ -3,9 +3,9 @@
 
 #include <cmath>
 
+#include "bike/control_sampling.h"
 #include "bike/rbike.h"
 #include "cameras/smooth_follow_cs.h"
-#include "bike/control_sampling.h"
 #include "level/level_handler.h"
 
 namespace {
@@ -39,6 +39,7 @@ std::optional<engine::RaycastHit2D> probe(const engine::Physics2D& physics, engi
 
 void RBike::fixedUpdate() {
     if (LevelHandler::IsComplete || holded == 1 || !body) return;
+    failBelowTheWorld();
 
     game::sampleControls(*this);
     angvel = -kLeanRate * _horizontal;

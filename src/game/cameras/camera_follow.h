@@ -4,7 +4,7 @@
 
 #include "core/shared_instances.h"
 #include "engine/core/core.h"
-#include "engine/ui/text.h"
+#include "engine/ui/ui.h"
 
 class WheelVehicle;
 

@@ -2,8 +2,8 @@
 
 #include "cameras/tagged_camera.h"
 #include "engine/input/input.h"
-#include "engine/render/camera.h"
-#include "engine/ui/image.h"
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "cameras/smooth_follow_cs.h"
-#include "engine/render/text_mesh.h"
+#include "engine/render/render.h"
 #include "engine/tween/tween.h"
-#include "engine/ui/text.h"
+#include "engine/ui/ui.h"
 
 namespace {
 

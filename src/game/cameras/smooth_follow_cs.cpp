@@ -77,15 +77,21 @@ void SmoothFollowCs::Cam() {
     const float dt = time().deltaTime();
     const engine::Transform& aim = target->transform();
     const engine::Vec3 targetPosition = aim.position();
-    const float wantedHeading = aim.eulerAngles().y + angle + Mrotation;
+    // A target turned round to ride toward −x (a reversed level) is still watched from the
+    // scenery's side of the track, with the side angle mirrored so the camera looks ahead of it.
+    const float heading = aim.eulerAngles().y;
+    const float wantedHeading =
+        aim.forward().z < 0 ? heading - 180 - (angle + Mrotation) : heading + angle + Mrotation;
     const float wantedHeight = targetPosition.y + height;
 
     engine::Transform& self = transform();
-    const float heading = game::lerpAngle(self.eulerAngles().y, wantedHeading, rotationDamping * dt);
+    const float turned = game::lerpAngle(self.eulerAngles().y, wantedHeading, rotationDamping * dt);
+    // The camera's own height carries MOffset; blend from the height without it, or the offset
+    // would be added again every frame and the camera would climb (even with time stopped).
     const float currentHeight =
-        engine::lerp(self.position().y, wantedHeight, engine::clamp01(heightDamping * dt));
+        engine::lerp(self.position().y - MOffset.y, wantedHeight, engine::clamp01(heightDamping * dt));
 
-    const float radians = heading * engine::kDegToRad;
+    const float radians = turned * engine::kDegToRad;
     const engine::Vec3 position{targetPosition.x - std::sin(radians) * distance, currentHeight,
                                 targetPosition.z - std::cos(radians) * distance};
     self.setPosition(position + MOffset);

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "engine/core/engine.h"
-#include "engine/render/camera.h"
+#include "engine/core/core.h"
+#include "engine/render/render.h"
 
 namespace game {
 

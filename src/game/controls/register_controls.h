@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/registry.h"
+#include "engine/core/core.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/audio/audio.h"
 #include "core/stored_keys.h"
+#include "engine/audio/audio.h"
 #include "engine/platform/platform.h"
 #include "engine/store/store.h"
 #include "level/level_handler.h"
@@ -27,7 +27,8 @@ void LevelHandler::click() {
 }
 
 void LevelHandler::reload() {
-    engine().loadSceneAsync(game::scenes::IngameScene);
+    // At the end of this frame, so the next frame already shows the new attempt.
+    engine().loadScene(game::scenes::IngameScene);
 }
 
 std::shared_ptr<engine::Texture> LevelHandler::switchPicture(bool on) const {
@@ -85,6 +86,12 @@ void LevelHandler::SwitchOnOffVibration() {
 
 void LevelHandler::RestLvlIngame() {
     click();
+    reload();
+}
+
+void LevelHandler::RestLvlPause() {
+    // Closed as Resume closes it, so the new attempt neither starts paused nor silent.
+    CloseSettings();
     reload();
 }
 

@@ -6,6 +6,7 @@
 #include "cameras/camera_follow.h"
 #include "cameras/smooth_follow_cs.h"
 #include "core/stored_keys.h"
+#include "engine/physics2d/physics2d.h"
 #include "engine/store/store.h"
 #include "engine/tween/tween.h"
 #include "level/helpmanager.h"
@@ -18,6 +19,16 @@ constexpr int kLastLevel = 50;
 
 void setText(const engine::Ref<engine::Text>& label, const std::string& text) {
     if (label) label->text = text;
+}
+
+std::optional<float> lowestEdgePoint(const engine::Object& level) {
+    std::optional<float> lowest;
+    for (const engine::EdgeCollider2D* edge : level.getComponentsInChildren<engine::EdgeCollider2D>())
+        for (engine::Vec2 p : edge->points()) {
+            const float y = edge->transform().transformPoint({p.x, p.y, 0}).y;
+            if (!lowest || y < *lowest) lowest = y;
+        }
+    return lowest;
 }
 }  // namespace
 
@@ -33,6 +44,7 @@ LevelHandler::LevelHandler() {
     operation("SwitchOnOffSound", &LevelHandler::SwitchOnOffSound);
     operation("SwitchOnOffVibration", &LevelHandler::SwitchOnOffVibration);
     operation("RestLvlIngame", &LevelHandler::RestLvlIngame);
+    operation("RestLvlPause", &LevelHandler::RestLvlPause);
     operation("RestLvl", &LevelHandler::RestLvl);
     operation("RestLvlFail", &LevelHandler::RestLvlFail);
     operation("OnNextClick", &LevelHandler::OnNextClick);
@@ -93,7 +105,11 @@ void LevelHandler::start() {
     if (!level) engine::log::error("LevelHandler: no level root for level " + std::to_string(lvlNum));
     if (!bike) engine::log::error("LevelHandler: no vehicle " + std::to_string(vehNum));
     if (level) level->setActive(true);
+    lowestGround = level ? lowestEdgePoint(*level) : std::nullopt;
     if (bike) {
+        // A reversed level is ridden toward −x: its vehicle is turned round to face that way
+        // before its bodies are made, so they are made mirrored.
+        if (needReverseControls) bike->object().transform().setRotation(engine::Quat::euler(0, 180, 0));
         bike->object().setActive(true);
         if (CameraFollow* chase = CameraFollow::mee.get()) chase->target = &bike->object();
         if (level && level->childCount() > 0)

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio.h"
 #include "core/shared_instances.h"
+#include "engine/audio/audio.h"
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
@@ -53,6 +54,9 @@ public:
     std::shared_ptr<engine::AudioClip> starting, rolling, idle;
     std::vector<std::shared_ptr<engine::AudioClip>> vehiclesound;
     bool needReverseControls = false;
+    /// World y of the active level's lowest ground (the lowest point of its edge colliders), set
+    /// at level start; empty when the level has none. The bike fails below it (RBike).
+    std::optional<float> lowestGround;
     int vehiclsndnum = 0;                          ///< index into vehiclesound for this level
     std::vector<engine::Ref<engine::Text>> mtxet;  ///< settings labels: 0 sound, 1 music
     engine::Ref<engine::Button> watch1btn, watch2btn;
@@ -82,6 +86,8 @@ public:
     void SwitchOnOffSound();
     void SwitchOnOffVibration();
     void RestLvlIngame();
+    /// Restart from the pause page: closes it as CloseSettings does, then restarts.
+    void RestLvlPause();
     void RestLvl();
     void RestLvlFail();
     void OnNextClick();

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/store/store.h"
 #include "core/stored_keys.h"
+#include "engine/store/store.h"
 #include "engine/tween/tween.h"
 #include "level/level_handler.h"
 #include "menu/sound_manger.h"

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/core/engine.h"
-#include "engine/core/registry.h"
+#include "engine/core/core.h"
 
 namespace game {
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "engine/core/core.h"
-#include "engine/core/pose_hash.h"
 
 /// Keeps the fingerprint of the ride in the loaded scene for the end-of-run report: how many
 /// frames from the level's first frame until it was complete or failed, and a hash of the bike's

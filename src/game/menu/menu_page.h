@@ -4,8 +4,7 @@
 
 #include "core/stored_keys.h"
 #include "engine/core/core.h"
-#include "engine/ui/image.h"
-#include "engine/ui/text.h"
+#include "engine/ui/ui.h"
 
 /// The menu scene's loader. Its class-wide constants name the stored progress keys and the two
 /// scenes for the whole game.

@@ -1,7 +1,7 @@
 #include "menu/register_menu.h"
 
-#include "menu/menu_page.h"
 #include "menu/info_text.h"
+#include "menu/menu_page.h"
 #include "menu/sound_manger.h"
 #include "menu/tween_objects.h"
 

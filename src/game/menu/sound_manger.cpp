@@ -1,7 +1,7 @@
 #include "menu/sound_manger.h"
 
 #include "core/stored_keys.h"
-#include "engine/platform/vibration.h"
+#include "engine/platform/platform.h"
 #include "engine/store/store.h"
 
 soundManger::soundManger() {

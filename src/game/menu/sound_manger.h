@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/audio/audio.h"
 #include "core/shared_instances.h"
+#include "engine/audio/audio.h"
 #include "engine/core/core.h"
 
 /// Music, effect sounds and vibration, following the stored switches. Survives scene loads.

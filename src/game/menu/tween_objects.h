@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
-#include "engine/ui/image.h"
+#include "engine/ui/ui.h"
 
 /// Staggered entrance tweens of a screen's items, played once, when the behaviour is first enabled
 /// (activating a hidden panel starts it): `scalObjs` grow from nothing one after another,

@@ -25,7 +25,7 @@ LeverObject::LeverObject() {
     operation("RemoveElement", &LeverObject::runRemoveElement);
 }
 
-void LeverObject::onEnable() {
+void LeverObject::start() {
     S1 = false;
     S2 = false;
 }

@@ -62,8 +62,8 @@ public:
     /// Seconds between touching a falling object and its fall.
     static constexpr float kFallDelay = 0.6f;
 
-    /// Both switches start released whenever a prop starts.
-    void onEnable() override;
+    /// Both switches start released when any prop starts (once, before its first frame).
+    void start() override;
     void onTriggerEnter(engine::Collider3D& other) override;
     void onTriggerStay(engine::Collider3D& other) override;
     void onTriggerExit(engine::Collider3D& other) override;

@@ -4,7 +4,7 @@
 
 #include "core/shared_instances.h"
 #include "engine/core/core.h"
-#include "engine/render/camera.h"
+#include "engine/render/render.h"
 #include "screen/object_custom.h"
 
 /// Works out the UI correction factor for the device's aspect ratio.

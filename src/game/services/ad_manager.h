@@ -8,7 +8,7 @@
 
 #include "core/shared_instances.h"
 #include "engine/core/core.h"
-#include "engine/platform/advertising.h"
+#include "engine/platform/platform.h"
 
 /// Rewarded adverts and the catalogue-fed rating settings. The first one survives scene loads.
 ///

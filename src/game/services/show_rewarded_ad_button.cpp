@@ -1,6 +1,6 @@
 #include "services/show_rewarded_ad_button.h"
 
-#include "engine/ui/button.h"
+#include "engine/ui/ui.h"
 #include "services/ad_manager.h"
 
 ShowRewardedAdButton::ShowRewardedAdButton() {

@@ -162,6 +162,28 @@ TEST_F(SceneTest, CopiesWakeLikeNewObjects) {
     EXPECT_EQ(copy.parent(), &parent);
 }
 
+struct SeesItsPose : Behaviour {
+    Vec3 atAwake, atEnable;
+    void awake() override { atAwake = transform().position(); }
+    void onEnable() override { atEnable = transform().position(); }
+};
+
+TEST_F(SceneTest, ACopyPlacedAtAPoseIsThereWhenItWakes) {
+    engine.registry().add<SeesItsPose>("SeesItsPose");
+    Scene& scene = engine.newScene("t");
+    Object& original = scene.createObject("Plank");
+    original.addComponent<SeesItsPose>();
+    Object& parent = scene.createObject("Bridge");
+    parent.transform().setPosition({10, 0, 0});
+    Object& copy = engine.instantiate(original, &parent, {12, 3, 0}, Quat::euler(0, 0, 30));
+    auto* seen = copy.getComponent<SeesItsPose>();
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->atAwake, (Vec3{12, 3, 0})) << "a world pose, under a moved parent";
+    EXPECT_EQ(seen->atEnable, (Vec3{12, 3, 0}));
+    EXPECT_NEAR(copy.transform().eulerAngles().z, 30, 1e-3);
+    EXPECT_EQ(copy.parent(), &parent);
+}
+
 TEST_F(SceneTest, FindByNameAndTagSeesOnlyActiveObjects) {
     Scene& scene = engine.newScene("t");
     Object& a = scene.createObject("A");

@@ -3,11 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "engine/data/data.h"
+#include "engine/store/store.h"
 #include "probe.h"
 
 namespace datatest {
@@ -20,13 +21,11 @@ namespace fs = std::filesystem;
 class ContentTest : public ::testing::Test {
   protected:
     ContentTest() {
-        std::string pattern = (fs::temp_directory_path() / "ridgeline-data-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
+        if (dir.empty()) throw std::runtime_error("cannot make a temporary folder");
         fs::create_directories(dir / "scenes");
         fs::create_directories(dir / "prefabs");
         registerProbe(engine.registry());
     }
-    ~ContentTest() override { fs::remove_all(dir); }
 
     void write(const fs::path& relative, std::string_view text) { std::ofstream(dir / relative) << text; }
     /// Writes the standard scene list and installs a source over the folder.
@@ -38,7 +37,8 @@ class ContentTest : public ::testing::Test {
         return ref;
     }
 
-    fs::path dir;
+    TemporaryFolder folder{"ridgeline-data"};
+    fs::path dir = folder.path();
     log::Capture logged;
     Engine engine;
 };
@@ -55,6 +55,16 @@ TEST_F(ContentTest, LoadsAListedSceneByNameAndWakesItWithReferencesSet) {
     ASSERT_NE(probe, nullptr);
     EXPECT_TRUE(probe->awoken);
     EXPECT_EQ(probe->targetAtAwake, "Finish") << "references are set before anything wakes";
+
+    // A reload copies the objects kept from the first load (the file is not read again), with
+    // references pointing into the new copy, which wakes as the first did.
+    write("scenes/ingame_kovel_@6.json", "{broken");
+    ASSERT_TRUE(engine.loadSceneNow("ingame_kovel_@6")) << engine.failure();
+    Probe* again = engine.activeScene().findPath("Bike")->getComponent<Probe>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->awoken);
+    EXPECT_EQ(again->target.get(), engine.activeScene().findPath("Level/Finish"));
+    EXPECT_TRUE(again->target->activeInHierarchy());
 }
 
 TEST_F(ContentTest, SceneListGivesNamesByBuildIndex) {
@@ -210,9 +220,98 @@ TEST_F(ContentTest, ScenesPlacePrefabCopiesThatTheirReferencesReachInto) {
     EXPECT_TRUE(river->getComponent<Probe>()->awoken);
     EXPECT_EQ(engine.activeScene().findPath("Watcher")->getComponent<Probe>()->target.get(), river->findChild("Plank"));
 
-    write("scenes/start.json", R"({"objects": [{"prefab": "Nowhere"}]})");
-    EXPECT_FALSE(engine.loadSceneNow("start"));
-    EXPECT_THAT(engine.failure(), HasSubstr("start.json: objects[0]: prefab: no prefab named 'Nowhere'"));
+    write("scenes/MENU_VELTRAMOND.json", R"({"objects": [{"prefab": "Nowhere"}]})");
+    EXPECT_FALSE(engine.loadSceneNow("MENU_VELTRAMOND"));
+    EXPECT_THAT(engine.failure(), HasSubstr("MENU_VELTRAMOND.json: objects[0]: prefab: no prefab named 'Nowhere'"));
+}
+
+TEST_F(ContentTest, DeferredPrefabCopiesAreBuiltWhenFirstSwitchedOn) {
+    installSource();
+    write("prefabs/Track.json", R"({"object": {"name": "Track",
+        "components": [{"type": "Probe", "target": "Track/Start", "partner": "Track", "waypoints": ["Track"]}],
+        "children": [{"name": "Start"}, {"name": "Hidden", "active": false}]}})");
+    write("prefabs/Tracks.json", R"({"object": {"name": "Tracks", "children": [
+        {"prefab": "Track", "deferred": true, "name": "One", "active": false, "position": [2, 0, 0]},
+        {"prefab": "Track", "deferred": true, "active": false}]}})");
+    write("scenes/start.json", R"({"objects": [{"prefab": "Tracks"},
+        {"prefab": "Track", "deferred": true, "name": "Awake"}]})");
+    ASSERT_TRUE(engine.loadSceneNow("start")) << engine.failure();
+    Object& one = *engine.activeScene().findPath("Tracks/One");
+    Object& other = *engine.activeScene().findPath("Tracks/Track");
+    EXPECT_EQ(one.childCount(), 0u) << "nothing of a stand-in is built before it is switched on";
+    EXPECT_TRUE(one.components().empty());
+    EXPECT_EQ(one.deferredPrefab(), "Track");
+
+    one.setActive(true);
+    ASSERT_EQ(one.childCount(), 2u);
+    EXPECT_EQ(one.deferredPrefab(), "");
+    Probe* probe = one.getComponent<Probe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_TRUE(probe->awoken);
+    EXPECT_EQ(probe->targetAtAwake, "Start") << "references are set before the copy wakes";
+    EXPECT_EQ(probe->target.get(), &one.child(0)) << "remapped into this copy";
+    EXPECT_EQ(probe->partner.get(), probe);
+    ASSERT_EQ(probe->waypoints.size(), 1u);
+    EXPECT_EQ(probe->waypoints[0].get(), &one) << "the prefab's root stands for the stand-in";
+    EXPECT_EQ(one.transform().position().x, 2) << "the stand-in keeps its own pose";
+    EXPECT_TRUE(one.child(0).activeInHierarchy());
+    EXPECT_FALSE(one.child(1).activeInHierarchy());
+    EXPECT_EQ(other.childCount(), 0u) << "switching one on builds only that one";
+
+    one.setActive(false);
+    one.setActive(true);
+    EXPECT_EQ(one.childCount(), 2u) << "filled once";
+
+    Object& awake = *engine.activeScene().findPath("Awake");
+    ASSERT_EQ(awake.childCount(), 2u) << "a stand-in active at load is built before the scene wakes";
+    EXPECT_TRUE(awake.getComponent<Probe>()->awoken);
+    EXPECT_TRUE(awake.child(0).activeInHierarchy());
+}
+
+TEST_F(ContentTest, DeferredPrefabCopiesTakeNothingOfTheirOwnAndMayNameNoFile) {
+    installSource();
+    const struct {
+        const char* objects;
+        const char* error;
+    } cases[] = {
+        {R"({"prefab": "Track", "deferred": true, "children": [{"name": "A"}]})",
+         "objects[0]: children: a deferred prefab copy takes no children of its own"},
+        {R"({"prefab": "Track", "deferred": true, "components": []})",
+         "objects[0]: components: a deferred prefab copy takes no components of its own"},
+        {R"({"prefab": "../scenes/start", "deferred": true})", "objects[0]: prefab: '../scenes/start' is not a prefab name"},
+        {R"({"prefab": "Track", "deferred": 1})", "objects[0]: deferred: expected true or false"},
+    };
+    for (const auto& c : cases) {
+        write("scenes/start.json", std::string(R"({"objects": [)") + c.objects + "]}");
+        EXPECT_FALSE(engine.loadSceneNow("start")) << c.objects;
+        EXPECT_TRUE(logged.contains(c.error)) << c.objects;
+    }
+
+    // A prefab file that is missing shows only when the stand-in is switched on: logged, left empty.
+    Engine fresh;
+    registerProbe(fresh.registry());
+    fresh.setSceneSource(std::make_unique<JsonSceneSource>(fresh, dir));
+    write("scenes/start.json", R"({"objects": [{"prefab": "Gone", "deferred": true, "active": false}]})");
+    ASSERT_TRUE(fresh.loadSceneNow("start")) << fresh.failure();
+    Object& gone = *fresh.activeScene().findPath("Gone");
+    gone.setActive(true);
+    EXPECT_EQ(gone.childCount(), 0u);
+    EXPECT_TRUE(logged.contains("no prefab named 'Gone' for 'Gone'"));
+    EXPECT_FALSE(fresh.failed());
+}
+
+TEST_F(ContentTest, PrefabsMadeByTheBuildAreFoundAfterTheContentsOwn) {
+    const fs::path made = dir / "made";
+    fs::create_directories(made);
+    write("scenes/scenes.json", R"({"scenes": ["start"]})");
+    write("prefabs/Both.json", R"({"object": {"name": "FromContent"}})");
+    std::ofstream(made / "Both.json") << R"({"object": {"name": "FromBuild"}})";
+    std::ofstream(made / "Level.json") << R"({"object": {"name": "Level"}})";
+    JsonSceneSource source(engine, dir, {made});
+    ASSERT_NE(source.prefab("Both"), nullptr);
+    EXPECT_EQ(source.prefab("Both")->name(), "FromContent");
+    ASSERT_NE(source.prefab("Level"), nullptr);
+    EXPECT_EQ(source.prefab("Level")->name(), "Level");
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "world2d.h"
 
 namespace test2d {
@@ -241,6 +243,51 @@ TEST_F(Bodies2D, KinematicBodyFollowingItsObjectTurnsTheShortWayAndPushes) {
     EXPECT_NEAR(turned, 20, 0.01f) << "350 to 10 degrees is 20 degrees counter-clockwise, not 340 back";
     EXPECT_NEAR(arm.transform().eulerAngles().z, 10, 0.01f);
     EXPECT_GT(target.velocity().length(), 0.1f) << "the turning arm swept the ball along";
+}
+
+}  // namespace
+}  // namespace test2d
+
+namespace test2d {
+namespace {
+
+using Mirrored2D = World2D;
+
+// A vehicle turned round to ride toward −x: its shapes, joint anchors and centre of mass are
+// mirrored in the 2D world, and its transform turns as its body does.
+TEST_F(Mirrored2D, TurnedRoundObjectIsTheMirrorImageOfItsPlane) {
+    physics.setGravity({0, 0});
+    Object& ramp = place("Ramp", {0, 0});
+    ramp.transform().setEulerAngles({0, 180, 0});
+    ramp.addComponent<PolygonCollider2D>().setPoints({{0, 0}, {2, 0}, {0, 1}});
+    steps(1);
+    EXPECT_TRUE(physics.raycast({-0.5f, 2}, {0, -1}, 3)) << "the shape's +x side lies at −x";
+    EXPECT_FALSE(physics.raycast({0.5f, 2}, {0, -1}, 3));
+
+    Object& frame = place("Frame", {0, 5});
+    frame.transform().setEulerAngles({0, 180, 0});
+    frame.addComponent<BoxCollider2D>().setSize({0.5f, 0.5f});
+    auto& body = frame.addComponent<Rigidbody2D>();
+    body.setCenterOfMass({1, 0});
+    Rigidbody2D& wheel = ball("Wheel", {-3, 5});
+    auto& joint = frame.addComponent<WheelJoint2D>();
+    joint.setAnchor({3, 0});
+    joint.setAutoConfigureConnectedAnchor(false);
+    joint.setConnectedAnchor({0, 0});
+    joint.setConnectedBody(&wheel);
+    steps(2);
+    EXPECT_NEAR(body.worldCenterOfMass().x, -1, 1e-4f);
+    EXPECT_NEAR(wheel.position().x, -3, 1e-3f) << "the anchor lies on the mirrored side";
+
+    for (int i = 0; i < 25; ++i) {
+        body.setAngularVelocity(90);  // degrees per second, counter-clockwise in the world
+        steps(1);
+    }
+    const Vec3 along = frame.transform().right();  // the frame's local +x, at −x when turned round
+    EXPECT_GT(body.rotation(), 5);
+    EXPECT_NEAR(std::atan2(along.y, along.x) * kRadToDeg + 360, 180 + body.rotation(), 0.5f)
+        << "the drawn frame turns with its body";
+    EXPECT_NEAR(frame.transform().eulerAngles().z, 360 - body.rotation(), 0.5f) << "its own turn runs clockwise";
 }
 
 }  // namespace

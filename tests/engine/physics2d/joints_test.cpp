@@ -75,6 +75,67 @@ TEST_F(Joints2D, DisablingTheJointLetsTheWheelGo) {
     EXPECT_GT(rig.frontWheel->position().x - rig.body->position().x, 1.5f);
 }
 
+class Hinges2D : public World2D {
+protected:
+    struct Pendulum {
+        Rigidbody2D* bar;
+        HingeJoint2D* hinge;
+    };
+    /// A 4 m bar pinned at its left end to the world at `pivot`, made with its limits already set.
+    Pendulum pendulum(Vec2 pivot, bool limits = false) {
+        Object& o = place("Bar", {pivot.x + 2, pivot.y});
+        o.addComponent<BoxCollider2D>().setSize({4, 0.2f});
+        auto& bar = o.addComponent<Rigidbody2D>();
+        auto& hinge = o.addComponent<HingeJoint2D>();
+        hinge.setLimits(limits, -30, 30);
+        hinge.setAnchor({-2, 0});
+        return {&bar, &hinge};
+    }
+};
+
+TEST_F(Hinges2D, SwingsAboutItsPinAndKeepsWithinItsLimits) {
+    struct Case {
+        bool limits;
+        float lowestY;  // the bar's lowest height: under the pin without limits, 30° down with them
+    };
+    float x = 0;  // each case far from the others
+    for (Case c : {Case{false, -2}, Case{true, -1}}) {
+        SCOPED_TRACE(c.limits ? "with limits" : "free");
+        x += 20;
+        Pendulum p = pendulum({x, 10}, c.limits);
+        float lowest = 10, worstStretch = 0;
+        for (int i = 0; i < 150; ++i) {
+            steps(1);
+            Vec2 pos = p.bar->position();
+            lowest = std::min(lowest, pos.y - 10);
+            worstStretch = std::max(worstStretch, std::fabs((pos - Vec2{x, 10}).length() - 2));
+            if (c.limits) {
+                EXPECT_GE(p.hinge->jointAngle(), -31) << "step " << i;
+            }
+        }
+        EXPECT_TRUE(p.hinge->connected());
+        EXPECT_LT(worstStretch, 0.02f) << "the bar stays on its circle round the pin";
+        EXPECT_NEAR(lowest, c.lowestY, 0.1f);
+    }
+}
+
+TEST_F(Hinges2D, ChainBetweenTwoBodiesHoldsAndLetsGoWhenABodyGoes) {
+    Object& left = place("Left", {0, 0});
+    auto& anchor = left.addComponent<Rigidbody2D>();
+    anchor.setKinematic(true);
+    Pendulum p = pendulum({0, 0});
+    p.hinge->setConnectedBody(&anchor);
+    steps(30);
+    EXPECT_NEAR((p.bar->position() - anchor.position()).length(), 2, 0.02f) << "the bar hangs from the body";
+    engine.destroy(left);
+    steps(1);
+    p.bar->setVelocity({0, 0});
+    EXPECT_FALSE(p.hinge->connected()) << "the joint went with the body";
+    float y = p.bar->position().y;
+    steps(20);
+    EXPECT_LT(p.bar->position().y, y - 0.5f) << "and the bar falls free";
+}
+
 std::uint64_t rideHash(int steps) {
     Engine engine;
     engine.emplace<Physics2D>();

@@ -10,9 +10,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/store/store.h"
 
 namespace engine::store_test {
 
@@ -32,11 +34,11 @@ inline std::string logged(const log::Capture& capture) {
 class StoreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::path(::testing::TempDir()) / "store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        folder_.emplace("store");
+        ASSERT_TRUE(*folder_) << "cannot make a temporary folder";
+        dir_ = folder_->path();
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override { folder_.reset(); }
 
     std::filesystem::path file() const { return dir_ / "settings.db"; }
 
@@ -48,6 +50,7 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
     }
 
+    std::optional<TemporaryFolder> folder_;
     std::filesystem::path dir_;
 };
 

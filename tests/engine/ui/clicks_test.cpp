@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "engine/core/core.h"
 #include "engine/input/input.h"
 #include "engine/render/render.h"
@@ -45,9 +47,9 @@ protected:
     }
     void tap(Vec2 at) { tap(at, at); }
     void tap(Vec2 down, Vec2 up) {
-        ui.handlePointer({down, true, true, false});
-        ui.handlePointer({up, true, false, false});
-        ui.handlePointer({up, false, false, true});
+        ui.handleContact({ContactEvent::Kind::Down, 0, down});
+        ui.handleContact({ContactEvent::Kind::Move, 0, up});
+        ui.handleContact({ContactEvent::Kind::Up, 0, up});
     }
 };
 
@@ -86,14 +88,14 @@ TEST_F(ClickTest, DownAndUpMustBeOverTheSameButton) {
     tap({200, 200}, {1000, 700});
     EXPECT_EQ(a + b, 0);
 
-    ui.handlePointer({{200, 200}, true, true, false});
+    ui.handleContact({ContactEvent::Kind::Down, 0, {200, 200}});
     EXPECT_TRUE(left.pressed());
     EXPECT_EQ(left.tint(), left.pressedColor);
-    ui.handlePointer({{600, 200}, true, false, false});
+    ui.handleContact({ContactEvent::Kind::Move, 0, {600, 200}});
     EXPECT_FALSE(left.pressed()) << "dragged off, no longer pressed";
-    ui.handlePointer({{200, 200}, true, false, false});
+    ui.handleContact({ContactEvent::Kind::Move, 0, {200, 200}});
     EXPECT_TRUE(left.pressed()) << "dragged back on";
-    ui.handlePointer({{200, 200}, false, false, true});
+    ui.handleContact({ContactEvent::Kind::Up, 0, {200, 200}});
     EXPECT_FALSE(left.pressed());
     EXPECT_EQ(a, 1);
 }
@@ -134,33 +136,101 @@ TEST_F(ClickTest, SceneListenersSendMessagesAndShowOrHideObjects) {
     EXPECT_TRUE(capture.contains("no target for click operation Record"));
 }
 
-// The whole path: an SDL mouse click goes through the Input subsystem's pointer to the button.
-TEST(UiInput, MouseClickThroughTheInputSubsystemClicksTheButton) {
-    Engine engine;
-    engine.emplace<Render>(Backend::Null, 1280, 720);
-    Input& input = engine.emplace<Input>(engine);
-    input.setScreenSize(1280, 720);
-    engine.emplace<Ui>(engine);
-    Scene& scene = engine.newScene("input");
-    Object& canvas = scene.createObject("Canvas");
-    canvas.addComponent<Canvas>();
-    Object& o = scene.createObject("Play", &canvas);
-    o.addComponent<RectLayout>().size = {200, 100};  // centred on the screen
-    o.addComponent<Image>();
-    int clicks = 0;
-    o.addComponent<Button>().addListener([&] { ++clicks; });
+// The whole path: SDL events go through the Input subsystem's contacts to the button.
+class UiInput : public ::testing::Test {
+protected:
+    UiInput() {
+        engine.emplace<Render>(Backend::Null, 1280, 720);
+        input.setScreenSize(1280, 720);
+        // A held on-screen button shows at the bottom left, away from the page button.
+        input.setProjector([](const Object&) { return std::optional<Vec2>(Vec2{100, 100}); });
+        engine.emplace<Ui>(engine);
+        Object& canvas = scene.createObject("Canvas");
+        canvas.addComponent<Canvas>();
+        Object& o = scene.createObject("Restart", &canvas);
+        o.addComponent<RectLayout>().size = {200, 100};  // centred on the screen
+        o.addComponent<Image>();
+        o.addComponent<Button>().addListener([this] { ++clicks; });
+        scene.createObject("ForwardInput");
+        input.mapKey(SDLK_UP, "ForwardInput");
+    }
+    void mouse(Uint32 type, int x = 640, int y = 360) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        input.handleEvent(e);
+    }
+    void key(Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = SDLK_UP;
+        input.handleEvent(e);
+    }
+    void finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        input.handleEvent(e);
+    }
+    void frame() { engine.frame(1.0f / 60); }
 
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = 640;
-    e.button.y = 360;
-    input.handleEvent(e);
-    engine.frame(1.0f / 60);
-    e.type = SDL_MOUSEBUTTONUP;
-    input.handleEvent(e);
-    engine.frame(1.0f / 60);
+    Engine engine;
+    Input& input = engine.emplace<Input>(engine);
+    Scene& scene = engine.newScene("input");
+    int clicks = 0;
+};
+
+TEST_F(UiInput, AClickActsInTheFrameItsUpArrives) {
+    mouse(SDL_MOUSEBUTTONDOWN);
+    frame();
+    EXPECT_EQ(clicks, 0);
+    mouse(SDL_MOUSEBUTTONUP);
+    frame();
     EXPECT_EQ(clicks, 1);
+
+    // Down and up between two frames: the click is in the first frame after them.
+    mouse(SDL_MOUSEBUTTONDOWN);
+    mouse(SDL_MOUSEBUTTONUP);
+    frame();
+    EXPECT_EQ(clicks, 2);
+    frame();
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(UiInput, AClickIsNotLostWhileAnotherContactHoldsAButton) {
+    // A key holding an on-screen button is a contact of its own; the mouse still clicks.
+    key(SDL_KEYDOWN);
+    frame();
+    for (int i = 0; i < 3; ++i) {
+        mouse(SDL_MOUSEBUTTONDOWN);
+        mouse(SDL_MOUSEBUTTONUP);
+        frame();
+    }
+    EXPECT_EQ(clicks, 3) << "while the key is held";
+
+    // In the frame the key comes up.
+    key(SDL_KEYUP);
+    mouse(SDL_MOUSEBUTTONDOWN);
+    mouse(SDL_MOUSEBUTTONUP);
+    frame();
+    EXPECT_EQ(clicks, 4) << "in the frame the key is released";
+
+    // A second finger taps while the first holds gas at the bottom left.
+    finger(SDL_FINGERDOWN, 1, 0.05f, 0.9f);
+    frame();
+    finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f);
+    frame();
+    finger(SDL_FINGERUP, 2, 0.5f, 0.5f);
+    frame();
+    EXPECT_EQ(clicks, 5) << "a second finger";
+    finger(SDL_FINGERUP, 1, 0.05f, 0.9f);
+    frame();
+    EXPECT_EQ(clicks, 5) << "the first finger never was on the button";
 }
 
 }  // namespace

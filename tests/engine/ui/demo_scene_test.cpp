@@ -36,8 +36,8 @@ TEST(DemoScene, LoadsAndDrawsEveryPart) {
     Rect pause = engine.find("PauseButton")->getComponent<Image>()->screenRect();
     EXPECT_GT(pause.x, 320);
     EXPECT_GT(pause.y, 180);
-    ui.handlePointer({pause.center(), true, true, false});
-    ui.handlePointer({pause.center(), false, false, true});
+    ui.handleContact({ContactEvent::Kind::Down, 0, pause.center()});
+    ui.handleContact({ContactEvent::Kind::Up, 0, pause.center()});
     Object* page = engine.activeScene().findPath("Canvas/PausePage");
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->activeSelf());

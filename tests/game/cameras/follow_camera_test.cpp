@@ -149,6 +149,37 @@ TEST_F(FollowCamera, WithTimeStoppedOnlyTheHorizontalFollowGoesOn) {
     EXPECT_NEAR(heading(), headingBefore, 0.01f);
 }
 
+TEST_F(FollowCamera, WithTimeStoppedAnOffsetCameraKeepsItsPose) {
+    SmoothFollowCs& follow = rig();
+    follow.MOffset = {0, 0.6f, 0};  // as the level scene sets it
+    run(0.5);
+    engine().time().setTimeScale(0);
+    frame();
+    const Vec3 position = camera->transform().position();
+    const engine::Quat rotation = camera->transform().rotation();
+    for (int f = 0; f < 200; ++f) frame();
+    EXPECT_EQ(camera->transform().position(), position);
+    EXPECT_EQ(camera->transform().rotation(), rotation);
+}
+
+TEST_F(FollowCamera, SettledHeightDoesNotDependOnTheFrameRate) {
+    float settled[3];
+    const float rates[] = {30, 60, 144};
+    for (int i = 0; i < 3; ++i) {
+        SmoothFollowCs& follow = rig();
+        follow.height = 2.5f;
+        follow.MOffset = {0, 0.6f, 0};
+        for (double t = 0; t < 20; t += 1 / rates[i]) {
+            // Riding along flat ground.
+            target->transform().translate({10 / rates[i], 0, 0});
+            engine().frame(1 / rates[i]);
+        }
+        settled[i] = camera->transform().position().y;
+        EXPECT_NEAR(settled[i], 1 + 2.5f + 0.6f, 0.01f) << rates[i] << " frames per second";
+    }
+    EXPECT_NEAR(settled[0], settled[2], 0.01f * settled[1]);
+}
+
 TEST_F(FollowCamera, DestroyedTargetLeavesTheCameraWhereItIs) {
     rig();
     run(0.5);

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "engine/physics2d/physics2d.h"
 #include "game_world.h"
-#include "objects/track_builder.h"
-#include "objects/track_design.h"
+#include "tracks/track_builder.h"
+#include "tracks/track_design.h"
 
 namespace {
 
@@ -15,13 +13,6 @@ using engine::Object;
 using game::TrackDesign;
 
 const std::filesystem::path kContent = RIDGELINE_CONTENT_DIR;
-
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 float rideLength(const TrackDesign& d) {
     float total = 0;
@@ -64,29 +55,39 @@ TEST(LevelFiles, FiftyTracksOfFairLengthWithEveryFeatureSomewhere) {
     EXPECT_GE(gaps, 10);
 }
 
-TEST(LevelFiles, LevelsPrefabIsUpToDate) {
-    fixtures::GameWorld world;
-    auto types = game::TrackBuilder::Types::registeredIn(world.engine().registry());
-    std::string built = game::TrackBuilder(types).levelsPrefab(TrackDesign::loadAll(kContent / "levels"));
-    EXPECT_TRUE(built == readFile(kContent / "prefabs" / "Levels.json"))
-        << "content/prefabs/Levels.json differs from the level files: run make_levels (tools/tracks)";
-}
-
-/// The prefab copied into a fresh scene, every level still inactive.
+/// The prefab the build made from the level files, copied into a fresh scene, every level still
+/// inactive.
 class LevelsPrefab : public ::testing::Test {
 protected:
     LevelsPrefab() {
         world.engine().newScene("tracks");
         levels = world.engine().instantiatePrefab("Levels");
     }
+    /// Switches every level on and off again, so each is built.
+    void buildAll() {
+        for (std::size_t i = 0; i < levels->childCount(); ++i) {
+            levels->child(i).setActive(true);
+            levels->child(i).setActive(false);
+        }
+    }
     fixtures::GameWorld world;
     Object* levels = nullptr;
 };
 
-TEST_F(LevelsPrefab, LevelRootsAreInactiveWithTheStartPointFirstAndAFinish) {
+TEST_F(LevelsPrefab, EachLevelIsBuiltOnlyWhenSwitchedOn) {
     ASSERT_NE(levels, nullptr);
     ASSERT_EQ(levels->childCount(), 50u);
-    const bool themed = world.engine().registry().find("LevelData") != nullptr;
+    for (std::size_t i = 0; i < 50; ++i) {
+        EXPECT_EQ(levels->child(i).childCount(), 0u);
+        EXPECT_EQ(levels->child(i).deferredPrefab(), levels->child(i).name());
+    }
+    levels->child(11).setActive(true);
+    for (std::size_t i = 0; i < 50; ++i) EXPECT_EQ(levels->child(i).childCount() > 0, i == 11) << i;
+}
+
+TEST_F(LevelsPrefab, LevelRootsAreInactiveWithTheStartPointFirstAndAFinish) {
+    ASSERT_EQ(levels->childCount(), 50u);
+    buildAll();
     for (std::size_t i = 0; i < 50; ++i) {
         Object& level = levels->child(i);
         SCOPED_TRACE(level.name());
@@ -95,9 +96,7 @@ TEST_F(LevelsPrefab, LevelRootsAreInactiveWithTheStartPointFirstAndAFinish) {
         EXPECT_EQ(level.name(), name);
         EXPECT_FALSE(level.activeSelf());
         EXPECT_EQ(level.child(0).name(), "StartPoint");
-        if (themed) {
-            EXPECT_EQ(level.components().size(), 1u);
-        }
+        EXPECT_EQ(level.components().size(), 1u);
         Object* finish = level.findChild("Finish");
         ASSERT_NE(finish, nullptr);
         EXPECT_TRUE(finish->compareTag("completetrig"));
@@ -112,6 +111,7 @@ TEST_F(LevelsPrefab, LevelRootsAreInactiveWithTheStartPointFirstAndAFinish) {
 }
 
 TEST_F(LevelsPrefab, NamedTriggersAreWhereTheBikeLooksForThem) {
+    buildAll();
     int water = 0, electric = 0, switches = 0, wool = 0;
     world.engine().activeScene().forEachObject([&](Object& o) {
         auto* c = o.getComponent<engine::Collider2D>();

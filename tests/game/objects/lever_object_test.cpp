@@ -6,7 +6,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/physics3d/physics3d.h"
-#include "engine/platform/vibration.h"
+#include "engine/platform/platform.h"
 #include "engine/render/render.h"
 #include "engine/tween/tween.h"
 #include "game_world.h"
@@ -219,6 +219,7 @@ TEST_F(LeverTest, EveryPropThatStartsReleasesBothSwitches) {
     later.setActive(false);
     later.addComponent<LeverObject>().ObjType = MyEnum::booster;
     later.setActive(true);
+    world.frame();
     EXPECT_FALSE(LeverObject::S1);
     EXPECT_FALSE(LeverObject::S2);
 }

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/scene.h"
-#include "objects/track_design.h"
-#include "objects/track_profile.h"
+#include "tracks/track_design.h"
+#include "tracks/track_profile.h"
 
 namespace {
 

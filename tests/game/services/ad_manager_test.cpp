@@ -38,9 +38,6 @@ public:
 
 class AdManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { AdManager::rewardType = -1; }
-    void TearDown() override { AdManager::rewardType = -1; }
-
     /// A manager on a root of the start scene, with its settings applied before it wakes.
     AdManager& addManager(ServicesWorld& world, const std::function<void(AdManager&)>& configure = {}) {
         engine::Object& o = world.scene().createObject("AdManager");

@@ -52,8 +52,6 @@ Popup buildPopup(ServicesWorld& world, bool startActive = true) {
 
 class RatePopHandlerTest : public ::testing::Test {
 protected:
-    void SetUp() override { RatePopHandler::instance = nullptr; }
-
     Popup build(bool startActive = true) { return buildPopup(world, startActive); }
     AdManager& addManager() { return world.scene().createObject("AdManager").addComponent<AdManager>(); }
 

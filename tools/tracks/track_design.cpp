@@ -1,4 +1,4 @@
-#include "objects/track_design.h"
+#include "tracks/track_design.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,9 +9,11 @@
 #include <sstream>
 #include <utility>
 
-#include "engine/core/scene.h"
-#include "objects/track_reader.h"
-#include "objects/track_theme.h"
+#include "engine/core/core.h"
+#include "tracks/track_levers.h"
+#include "tracks/track_motion.h"
+#include "tracks/track_reader.h"
+#include "tracks/track_theme.h"
 
 namespace game {
 namespace {
@@ -154,12 +156,23 @@ TrackDesign TrackDesign::parse(std::string_view text, std::string_view label) {
             std::string where = "props[" + std::to_string(i) + "]";
             if (!props[i].is_object()) Reader(root, file, "").fail(where, "must be an object");
             Reader pr(props[i], file, where);
-            TrackProp prop = readProp(pr);
-            if (prop.at <= d.start || prop.at >= d.finish)
-                pr.fail("at", "must lie between the start and the finish");
-            d.props.push_back(prop);
+            auto onTrack = [&](float at) {
+                if (at <= d.start || at >= d.finish) pr.fail("at", "must lie between the start and the finish");
+            };
+            if (isLeverPropType(pr.text("type"))) {
+                d.levers.push_back(readLeverProp(pr, where));
+                onTrack(d.levers.back().at);
+            } else if (isMotionPropType(pr.text("type"))) {
+                d.motions.push_back(readMotionProp(pr, where));
+                onTrack(d.motions.back().at);
+            } else {
+                d.props.push_back(readProp(pr));
+                onTrack(d.props.back().at);
+            }
         }
     }
+    checkLeverProps(d, file);
+    checkMotionProps(d, file);
     return d;
 }
 

@@ -1,4 +1,4 @@
-#include "objects/track_builder.h"
+#include "tracks/track_builder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -6,16 +6,17 @@
 #include <cstdio>
 #include <sstream>
 
-#include "engine/core/scene.h"
-#include "objects/track_profile.h"
-#include "objects/track_theme.h"
+#include "engine/core/core.h"
+#include "tracks/track_json.h"
+#include "tracks/track_levers.h"
+#include "tracks/track_motion.h"
+#include "tracks/track_profile.h"
+#include "tracks/track_theme.h"
 
 namespace game {
 namespace {
 
-using Json = nlohmann::ordered_json;
-using engine::Color;
-using engine::Vec2;
+using namespace trackjson;
 
 constexpr float kGroundDepth = 6;  // z extent of the ground, centred on the riding plane
 constexpr float kBelowLowest = 4;  // how far the ground's mesh reaches below its lowest point
@@ -23,46 +24,6 @@ constexpr float kDeckThickness = 0.4f;
 constexpr float kGroundFriction = 1;  // the wheels' own friction decides the grip
 constexpr float kFinishHeight = 14;
 constexpr float kTreeSpacing = 24;
-
-/// Rounded to a thousandth, so the file stays short and reads the same on every machine.
-double r3(float v) {
-    double rounded = std::round(static_cast<double>(v) * 1000) / 1000;
-    return rounded == 0 ? 0.0 : rounded;  // no "-0"
-}
-Json vec(std::initializer_list<float> values) {
-    Json out = Json::array();
-    for (float v : values) out.push_back(r3(v));
-    return out;
-}
-Json colour(Color c) {
-    return vec({c.r, c.g, c.b, c.a});
-}
-Json points(const std::vector<Vec2>& pts) {
-    Json out = Json::array();
-    for (Vec2 p : pts) out.push_back(vec({p.x, p.y}));
-    return out;
-}
-
-Json object(const std::string& name, Vec2 at = {}, float z = 0) {
-    Json o;
-    o["name"] = name;
-    if (at.x != 0 || at.y != 0 || z != 0) o["position"] = vec({at.x, at.y, z});
-    return o;
-}
-void add(Json& o, const char* key, Json value) {
-    o[key].push_back(std::move(value));
-}
-Json box2D(Vec2 size, Vec2 offset = {}) {
-    Json c = {{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", vec({size.x, size.y})}};
-    if (offset.x != 0 || offset.y != 0) c["offset"] = vec({offset.x, offset.y});
-    return c;
-}
-Json boxMesh(engine::Vec3 size, Color c) {
-    return {{"type", "MeshRenderer"},
-            {"shape", "Box"},
-            {"size", vec({size.x, size.y, size.z})},
-            {"color", colour(c)}};
-}
 
 const Color kWater{0.2f, 0.45f, 0.85f, 0.75f};
 const Color kSpikes{0.78f, 0.12f, 0.1f, 1};
@@ -81,15 +42,12 @@ class LevelWriter {
 public:
     LevelWriter(const TrackDesign& design, const TrackBuilder::Types& types)
         : d_(design), types_(types), profile_(design), theme_(*findTrackTheme(design.theme)) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Level%02d", design.level);
-        name_ = name;
-        root_ = "Levels/" + name_;
+        name_ = TrackBuilder::prefabName(design.level);
+        root_ = name_;
     }
 
     Json build() {
         Json level = object(name_);
-        level["active"] = false;
         if (types_.levelData)
             add(level, "components",
                 {{"type", "LevelData"},
@@ -103,6 +61,8 @@ public:
         add(level, "children", water());
         add(level, "children", hazards());
         add(level, "children", props());
+        if (Json levers = leverObjects(d_, profile_, root_); !levers.is_null()) add(level, "children", std::move(levers));
+        if (Json motions = motionObjects(d_, profile_, root_); !motions.is_null()) add(level, "children", std::move(motions));
         add(level, "children", finish());
         add(level, "children", environment());
         return level;
@@ -327,16 +287,36 @@ void write(std::ostream& out, const Json& o, int indent) {
     out << "}";
 }
 
-}  // namespace
-
-std::string TrackBuilder::levelsPrefab(const std::vector<TrackDesign>& levels) const {
-    Json root = object("Levels");
-    for (const TrackDesign& design : levels) add(root, "children", LevelWriter(design, types_).build());
+std::string prefabText(const Json& root) {
     std::ostringstream out;
     out << "{\"object\":\n";
     write(out, root, 0);
     out << "\n}\n";
     return out.str();
+}
+
+}  // namespace
+
+std::string TrackBuilder::prefabName(int level) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Level%02d", level);
+    return name;
+}
+
+std::string TrackBuilder::levelPrefab(const TrackDesign& level) const {
+    return prefabText(LevelWriter(level, types_).build());
+}
+
+std::string TrackBuilder::levelsIndex(const std::vector<TrackDesign>& levels) {
+    Json root = object("Levels");
+    for (const TrackDesign& design : levels) {
+        Json level = object(prefabName(design.level));
+        level["active"] = false;
+        level["prefab"] = level["name"];
+        level["deferred"] = true;
+        add(root, "children", std::move(level));
+    }
+    return prefabText(root);
 }
 
 }  // namespace game

@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "tracks/track_lever_prop.h"
+#include "tracks/track_motion_prop.h"
+
 namespace game {
 
 /// One piece of a track's terrain profile, in ride order. Lengths run along the ride direction
@@ -38,7 +41,10 @@ struct TrackProp {
 /// Piece types: flat (length), ramp (length, rise), hill (length, rise), steps (count, length,
 /// rise), gap (length, rise), pit (length, depth: a dry dip to ride through), water (length,
 /// depth: a steep pit with water, to be jumped), bridge (length: a plank deck over a chasm).
-/// Prop types: hazard (at, width, height), wool (at), electric (at, switch).
+/// Prop types: hazard (at, width, height), wool (at), electric (at, switch); the props worked by
+/// levers (lever, falling, hammer, loop, booster, switches, lift, cubes) are in
+/// tracks/track_lever_prop.h, the moving ones (hangingbridge, rotator, scaler, block) in
+/// tracks/track_motion_prop.h.
 /// `direction` -1 mirrors the track so it is ridden toward negative x.
 struct TrackDesign {
     /// Levels of the game, each with its file.
@@ -51,6 +57,8 @@ struct TrackDesign {
     float finish = 0;  ///< distance along the ride of the finish line
     std::vector<TrackPiece> pieces;
     std::vector<TrackProp> props;
+    std::vector<LeverProp> levers;  ///< the "props" worked by levers (tracks/track_levers.h)
+    std::vector<MotionProp> motions;  ///< the "props" that swing, turn, pulse or switch (tracks/track_motion.h)
 
     /// Reads a level file's text. Throws engine::DataError whose message reads
     /// "LABEL: pieces[2].length: must be above 0" for anything missing, unknown or out of range.

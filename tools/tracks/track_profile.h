@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/core/math.h"
-#include "objects/track_design.h"
+#include "engine/core/core.h"
+#include "tracks/track_design.h"
 
 namespace game {
 

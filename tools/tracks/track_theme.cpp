@@ -1,4 +1,4 @@
-#include "objects/track_theme.h"
+#include "tracks/track_theme.h"
 
 namespace game {
 

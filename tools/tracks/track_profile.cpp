@@ -1,4 +1,4 @@
-#include "objects/track_profile.h"
+#include "tracks/track_profile.h"
 
 #include <algorithm>
 #include <cmath>

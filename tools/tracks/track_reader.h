@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/core/scene.h"
+#include "engine/core/core.h"
 
 namespace game {
 

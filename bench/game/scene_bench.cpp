@@ -1,0 +1,37 @@
+// What a restart and a launch cost the game before the window shows them: a reload of the
+// in-game scene up to the end of the new attempt's first frame, for a small and a large level,
+// and the start-up of an engine (every subsystem, clips, textures, the first scene) to the end
+// of its first frame. Headless: drawing and presenting are not counted.
+
+#include <benchmark/benchmark.h>
+
+#include "engine/store/store.h"
+#include "game_world.h"
+#include "core/stored_keys.h"
+
+namespace {
+
+void BM_ReloadIngameScene(benchmark::State& state) {
+    fixtures::GameWorld world;
+    engine::Engine& engine = world.engine();
+    engine.find<engine::Store>()->setInt(game::keys::leveldata, static_cast<int>(state.range(0)));
+    engine.loadSceneNow(game::scenes::IngameScene);
+    world.frame();
+    for (auto _ : state) {
+        engine.loadSceneNow(game::scenes::IngameScene);
+        world.frame();
+    }
+    if (engine.failed()) state.SkipWithError(engine.failure().c_str());
+}
+BENCHMARK(BM_ReloadIngameScene)->Arg(1)->Arg(48)->Unit(benchmark::kMillisecond);
+
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        fixtures::GameWorld world;
+        world.engine().loadSceneNow(world.engine().sceneSource()->sceneNames().front());
+        world.frame();
+    }
+}
+BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,48 @@
+// The designer's level picture, made by the real executable.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/render/render.h"
+#include "run_command.h"
+
+namespace {
+
+float distance(engine::Color a, engine::Color b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+TEST(LevelOverview, DrawsTheWholeTrackInStripsWithItsStartAndFinish) {
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "overview05.png";
+    std::filesystem::remove(file);
+    auto r = fixtures::runCommand(std::string(RIDGELINE_EXE) + " --level 5 --overview " + file.string() + " 2>&1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto png = engine::Texture::load(file, "overview");
+    ASSERT_NE(png, nullptr);
+    // Level 5 runs from 0 to about 228: two strips of 200 at 12 pixels a unit, one above the other.
+    EXPECT_EQ(png->width(), 2400);
+    ASSERT_EQ(png->height() % 2, 0);
+    const int strip = png->height() / 2;
+    const engine::Color sky = png->pixel(1200, 2);
+    auto column = [&](int x, int top, int bottom, auto&& found) {
+        for (int y = top; y < bottom; ++y)
+            if (found(png->pixel(x, y))) return true;
+        return false;
+    };
+    auto ground = [&](engine::Color c) { return distance(c, sky) > 0.2f; };
+    EXPECT_TRUE(column(12 * 20, strip / 2, strip - 20, ground)) << "the ground at 20 is drawn in the first strip";
+    EXPECT_FALSE(column(2400 - 12 * 20, strip + 20, 2 * strip - 20, ground)) << "and nothing past the track's end";
+    auto red = [](engine::Color c) { return c.r > 0.8f && c.g < 0.3f && c.b < 0.3f; };
+    const int finish = static_cast<int>((224.2f + 3 - 200) * 12);
+    EXPECT_TRUE(column(finish, strip + 30, 2 * strip - 30, red)) << "the finish line crosses the second strip";
+}
+
+TEST(LevelOverview, NeedsALevel) {
+    auto r = fixtures::runCommand(std::string(RIDGELINE_EXE) + " --overview x.png 2>&1");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.output.find("--overview needs --level N"), std::string::npos) << r.output;
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// Restarting from the in-game scene's pages, through the buttons' own scene bindings.
+
+#include <gtest/gtest.h>
+
+#include "core/stored_keys.h"
+#include "engine/audio/audio.h"
+#include "engine/store/store.h"
+#include "engine/ui/ui.h"
+#include "game_world.h"
+#include "level/level_handler.h"
+
+namespace {
+
+class Restart : public ::testing::Test {
+protected:
+    Restart() {
+        engine().find<engine::Store>()->setInt(game::keys::leveldata, 4);
+        engine().loadSceneNow(game::scenes::IngameScene);
+        world.frame();
+    }
+    engine::Engine& engine() { return world.engine(); }
+    engine::Object& object(const std::string& path) { return *engine().activeScene().findPath(path); }
+    void press(const std::string& path) { object(path).getComponent<engine::Button>()->click(); }
+
+    fixtures::GameWorld world;
+};
+
+TEST_F(Restart, EveryRestartButtonStartsTheNewAttemptAtTheEndOfItsFrame) {
+    for (const char* page : {"Canvas/Controls", "Canvas/FailPage", "Canvas/CompletePage", "Canvas/PausePage"}) {
+        SCOPED_TRACE(page);
+        const std::string button = std::string(page) == "Canvas/Controls"       ? "TopRight/RestartButton"
+                                   : std::string(page) == "Canvas/CompletePage" ? "ReplayButton"
+                                   : std::string(page) == "Canvas/PausePage"    ? "Panel/RestartButton"
+                                                                                : "RestartButton";
+        object(page).setActive(true);
+        engine::Ref<LevelHandler> before = LevelHandler::mee;
+        press(std::string(page) + "/" + button);
+        world.frame();
+        EXPECT_FALSE(before) << "the scene was reloaded at the end of the button's frame";
+        world.frame();
+        ASSERT_TRUE(LevelHandler::mee);
+        EXPECT_EQ(LevelHandler::mee->lvlNum, 4);
+    }
+}
+
+TEST_F(Restart, RestartFromThePausePageRunsAndSounds) {
+    press("Canvas/Controls/TopRight/PauseButton");
+    ASSERT_TRUE(object("Canvas/PausePage").activeSelf());
+    EXPECT_EQ(engine().time().timeScale(), 0);
+    press("Canvas/PausePage/Panel/RestartButton");
+    world.frame();
+    world.frame();
+    EXPECT_EQ(engine().time().timeScale(), 1);
+    EXPECT_EQ(engine().find<engine::Audio>()->listenerVolume(), 1);
+    EXPECT_FALSE(object("Canvas/PausePage").activeSelf());
+    const double before = engine().time().preciseTime();
+    world.frame();
+    EXPECT_GT(engine().time().preciseTime(), before) << "the new attempt runs";
+}
+
+}  // namespace

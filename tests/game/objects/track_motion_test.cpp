@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/physics2d/physics2d.h"
+#include "engine/physics3d/physics3d.h"
+#include "engine/tween/tween.h"
+#include "game_world.h"
+#include "objects/bridge_generator.h"
+#include "objects/collision_converter.h"
+#include "objects/rotator.h"
+#include "objects/scale_obj.h"
+#include "tracks/track_design.h"
+#include "tracks/track_motion.h"
+#include "test_track.h"
+
+namespace {
+
+using engine::Object;
+using game::MotionProp;
+using game::TrackDesign;
+
+/// A track of flat 20, a 10 gap, flat 40, with these props.
+std::string track(const std::string& props) {
+    return R"({"level": 3, "theme": "meadow", "pieces": [{"type": "flat", "length": 20},
+              {"type": "gap", "length": 10}, {"type": "flat", "length": 40}], "props": [)" +
+           props + "]}";
+}
+
+TEST(MotionProps, ReadsEveryKindWithItsFieldsAndDefaults) {
+    TrackDesign d = TrackDesign::parse(
+        track(R"({"type": "wool", "at": 5}, {"type": "hangingbridge", "at": 20},
+                 {"type": "rotator", "at": 40, "speed": -2, "delay": 1.5},
+                 {"type": "rotator", "at": 45, "look": "finish"},
+                 {"type": "scaler", "at": 8, "ease": "easeOutBack", "loop": "loop"},
+                 {"type": "scaler", "at": 25, "bob": true, "y": 2},
+                 {"type": "block", "at": 50, "height": 1.2})"),
+        "t.json");
+    EXPECT_EQ(d.props.size(), 1u) << "the plain props stay where they were";
+    ASSERT_EQ(d.motions.size(), 6u);
+    const MotionProp& bridge = d.motions[0];
+    EXPECT_EQ(bridge.kind, MotionProp::Kind::HangingBridge);
+    EXPECT_EQ(bridge.place, "props[1]");
+    EXPECT_FLOAT_EQ(bridge.sag, 0.02f);
+    EXPECT_FLOAT_EQ(d.motions[1].speed, -2);
+    EXPECT_FLOAT_EQ(d.motions[1].delay, 1.5f);
+    EXPECT_FLOAT_EQ(d.motions[1].length, 5);
+    EXPECT_EQ(d.motions[2].look, "finish");
+    EXPECT_EQ(d.motions[3].ease, "easeOutBack");
+    EXPECT_EQ(d.motions[3].loop, "loop");
+    EXPECT_FLOAT_EQ(d.motions[3].x, 0.9f);
+    EXPECT_TRUE(d.motions[4].bob);
+    EXPECT_FLOAT_EQ(d.motions[4].x, 0);
+    EXPECT_FLOAT_EQ(d.motions[4].y, 2);
+    EXPECT_FLOAT_EQ(d.motions[5].width, 1.6f);
+    EXPECT_FLOAT_EQ(d.motions[5].height, 1.2f);
+}
+
+TEST(MotionProps, BadPropsNameTheFileThePropAndTheField) {
+    struct Case {
+        std::string props, message;
+    };
+    const Case cases[] = {
+        {R"({"type": "hangingbridge", "at": 15})", "t.json: props[0].at: must be where a gap begins"},
+        {R"({"type": "hangingbridge", "at": 20}, {"type": "hangingbridge", "at": 20})",
+         "t.json: props[1].at: that gap already has a bridge"},
+        {R"({"type": "hangingbridge", "at": 20, "sag": 0.5})", "t.json: props[0].sag: must lie between 0.01 and 0.2"},
+        {R"({"type": "hangingbridge", "at": 20, "length": 4})", "t.json: props[0].length: unknown field"},
+        {R"({"type": "rotator", "at": 25})", "t.json: props[0].at: a rotator stands on ground"},
+        {R"({"type": "rotator", "at": 40, "look": "bike"})", "t.json: props[0].look: must be \"start\" or \"finish\""},
+        {R"({"type": "rotator", "at": 40, "look": "finish", "speed": 2})",
+         "t.json: props[0].speed: a lamp that looks does not turn"},
+        {R"({"type": "scaler", "at": 40, "ease": "wobbly"})", "t.json: props[0].ease: unknown ease \"wobbly\""},
+        {R"({"type": "scaler", "at": 40, "loop": "forever"})", "t.json: props[0].loop: unknown loop \"forever\""},
+        {R"({"type": "scaler", "at": 40, "width": 2})", "t.json: props[0].width: only a bobbing platform has one"},
+        {R"({"type": "scaler", "at": 40, "bob": "yes"})", "t.json: props[0].bob: must be true or false"},
+        {R"({"type": "scaler", "at": 40, "x": 0})", "t.json: props[0].x: must lie between 0.05 and 5"},
+        {R"({"type": "scaler", "at": 25})", "t.json: props[0].at: a sign stands on ground"},
+        {R"({"type": "block", "at": 19.5})", "t.json: props[0].at: a block stands on ground"},
+        {R"({"type": "block", "at": 40, "height": 3})", "t.json: props[0].height: must lie between 0.2 and 2.5"},
+        {R"({"type": "block", "at": 90})", "t.json: props[0].at: must lie between the start and the finish"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.props);
+        try {
+            TrackDesign::parse(track(c.props), "t.json");
+            ADD_FAILURE() << "no error";
+        } catch (const engine::DataError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+TEST(MotionProps, BridgeChainIsLongerThanItsGapAndItsPlanksClearTheRimsAsLaid) {
+    for (float span : {3.0f, 7.5f, 10.0f, 30.0f}) {
+        for (float sag : {0.01f, 0.2f}) {
+            SCOPED_TRACE("span " + std::to_string(span) + " sag " + std::to_string(sag));
+            auto L = game::BridgeLayout::across(span, sag);
+            EXPECT_NEAR(2 * L.half * static_cast<float>(L.planks), span * (1 + sag), 1e-3);
+            // Laid as the generator lays them: from the start anchor, half a link before the rim.
+            float first = -L.half + bridgegenrator::kFirstGap;
+            float last = first + L.spaces * static_cast<float>(L.planks - 1);
+            EXPECT_GE(first - L.width / 2, 0) << "the first plank clears the near rim";
+            EXPECT_LE(last + L.width / 2, span) << "the last plank clears the far rim";
+            EXPECT_LE(L.width, L.spaces) << "planks do not overlap";
+        }
+    }
+}
+
+/// Each test level, built as the game builds its levels.
+class TestLevels : public ::testing::Test {
+protected:
+    Object& load(const char* name) {
+        world.engine().newScene(name);
+        return fixtures::loadTestTrack(world.engine(), fixtures::testLevelFile(name));
+    }
+    static Object& motion(Object& level, const char* name) {
+        Object* found = level.findChild("Motion")->findChild(name);
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    }
+    fixtures::GameWorld world;
+};
+
+TEST_F(TestLevels, HangingBridgeHangsItsPlanksBetweenItsRims) {
+    Object& bridge = motion(load("hanging_bridge"), "HangingBridge");
+    auto* generator = bridge.getComponent<bridgegenrator>();
+    ASSERT_NE(generator, nullptr);
+    const std::size_t planks = static_cast<std::size_t>(generator->BridgeLength - 1);
+    std::size_t live = 0;
+    for (std::size_t i = 0; i < bridge.childCount(); ++i) live += bridge.child(i).name() == "Plank" && bridge.child(i).activeSelf();
+    EXPECT_EQ(live, planks);
+    world.run(3);
+    float lowest = 0;
+    for (std::size_t i = 0; i < bridge.childCount(); ++i)
+        if (bridge.child(i).activeSelf() && bridge.child(i).name() == "Plank") {
+            engine::Vec3 at = bridge.child(i).transform().position();
+            EXPECT_GT(at.x, 16) << i;
+            EXPECT_LT(at.x, 26) << i;
+            lowest = std::min(lowest, at.y);
+        }
+    EXPECT_LT(lowest, -0.3f) << "it sags";
+    EXPECT_GT(lowest, -2) << "and holds";
+}
+
+TEST_F(TestLevels, RotatorTurnsItsBarAfterItsDelayAndTheLampFacesTheFinish) {
+    Object& level = load("rotator");
+    Object& hub = *motion(level, "Rotator").findChild("Hub");
+    auto* body = hub.getComponent<engine::Rigidbody2D>();
+    ASSERT_NE(body, nullptr);
+    world.run(0.5);
+    EXPECT_NEAR(hub.transform().eulerAngles().z, 0, 1e-3) << "waits for its delay";
+    world.run(1);
+    EXPECT_GT(hub.transform().eulerAngles().z, 10);
+    EXPECT_NEAR(body->rotation(), hub.transform().eulerAngles().z, 3) << "its 2D bar turns with it";
+
+    Object& head = *motion(level, "Lamp").findChild("Head");
+    engine::Vec3 toFinish = level.findChild("Finish")->transform().position() - head.transform().position();
+    engine::Vec3 forward = head.transform().forward();
+    EXPECT_GT((forward.x * toFinish.x + forward.y * toFinish.y + forward.z * toFinish.z) / toFinish.length(), 0.999f);
+}
+
+TEST_F(TestLevels, ScalerPulsesItsSignAndCarriesAPlatformUpAndDown) {
+    Object& level = load("scaler");
+    Object& board = *motion(level, "Sign").findChild("Board");
+    Object& platform = motion(level, "Platform");
+    const float place = -0.2f;  // level with the gap's edge: its 0.4 thick top at the ground's height
+    EXPECT_TRUE(world.engine().find<engine::Tweens>()->isTweening(board));
+    world.frame();
+    EXPECT_NEAR(board.transform().localScale().x, 0.9f, 0.05f);
+    EXPECT_NEAR(platform.transform().position().y, place - 1.5f, 0.05f) << "starts 1.5 below its place";
+
+    Object& ball = world.engine().activeScene().createObject("Ball");
+    ball.transform().setPosition({20, place - 1.5f + 0.6f, 0});
+    ball.addComponent<engine::CircleCollider2D>().setRadius(0.4f);
+    ball.addComponent<engine::Rigidbody2D>();
+    world.run(1.9);
+    EXPECT_NEAR(platform.transform().position().y, place, 0.1f) << "up at its place after one pass";
+    EXPECT_NEAR(ball.transform().position().y, place + 0.6f, 0.1f) << "and it carried the ball up";
+}
+
+TEST_F(TestLevels, BlockSwitchesToItsMeshForTheCrash) {
+    Object& block = motion(load("block"), "Block");
+    auto* converter = block.getComponent<CollisionConverter>();
+    ASSERT_NE(converter, nullptr);
+    EXPECT_EQ(converter->PCollisers.size(), 1u);
+    EXPECT_EQ(converter->MColliders.size(), 1u);
+    EXPECT_FALSE(converter->PCollisers[0]->isTrigger()) << "solid: the bike rides over it";
+    converter->ConvertCollisionTo3D();
+    EXPECT_FALSE(converter->PCollisers[0]->object().activeSelf());
+    EXPECT_TRUE(converter->MColliders[0]->enabled());
+}
+
+}  // namespace
