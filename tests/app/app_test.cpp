@@ -8,6 +8,7 @@
 #include <string>
 
 #include "child_process.h"
+#include "engine/store/store.h"
 #include "run_command.h"
 
 namespace {
@@ -35,8 +36,8 @@ TEST(App, StartSceneMovesOnToTheMenuScene) {
 }
 
 TEST(App, BadSceneFileStopsTheRunWithANamedError) {
-    auto dir = std::filesystem::temp_directory_path() / "ridgeline-app-test-content";
-    std::filesystem::remove_all(dir);
+    const engine::TemporaryFolder folder("ridgeline-app-test-content");
+    const std::filesystem::path& dir = folder.path();
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "scenes.json") << R"({"scenes": ["broken"]})";
     std::ofstream(dir / "scenes" / "broken.json")
@@ -46,7 +47,6 @@ TEST(App, BadSceneFileStopsTheRunWithANamedError) {
     EXPECT_NE(r.output.find("broken.json"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Level/Gate"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("NoSuchThing"), std::string::npos) << r.output;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(App, BadCommandLineExitsWithUsage) {
@@ -61,10 +61,26 @@ TEST(App, BadCommandLineExitsWithUsage) {
 namespace {
 
 TEST(App, WindowedRunWithoutADisplayStopsWithAClearError) {
-    auto dir = std::filesystem::temp_directory_path() / "ridgeline-app-test-nodisplay";
-    Outcome r = ridgeline("--data-dir " + dir.string() + " --seconds 1", "SDL_VIDEODRIVER=nosuch ALSOFT_DRIVERS=null");
+    const engine::TemporaryFolder data("ridgeline-app-test-nodisplay");
+    Outcome r = ridgeline("--data-dir " + data.path().string() + " --seconds 1",
+                          "SDL_VIDEODRIVER=nosuch ALSOFT_DRIVERS=null");
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("cannot open a window"), std::string::npos) << r.output;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(App, LookingForASoundCardPrintsNoLibraryNoise) {
+    // The windowed run opens the sound device before it finds there is no display.
+    auto dir = std::filesystem::temp_directory_path() / "ridgeline-app-test-sound";
+    Outcome r = ridgeline("--data-dir " + dir.string() + " --seconds 1", "SDL_VIDEODRIVER=nosuch");
+    EXPECT_EQ(r.output.find("ALSA lib"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("AL lib"), std::string::npos) << r.output;
+    const bool silent = r.output.find("[info] Audio: no sound device; sound is off") != std::string::npos;
+    const bool sound = r.output.find("Audio:") == std::string::npos;
+    EXPECT_TRUE(silent || sound) << "one line says sound is off, or there is a sound device\n" << r.output;
     std::filesystem::remove_all(dir);
 }
 
@@ -74,17 +90,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path freshFolder(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("ridgeline-app-test-" + name);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
 // What the player or a script hands the game from outside: each ends the run with exit code 1 and
 // one line that says what is wrong, instead of a crash, a hang or a run reported as fine.
 TEST(App, BadOutsideInputEndsTheRunWithOneClearLine) {
-    const fs::path dir = freshFolder("bad-input");
+    const engine::TemporaryFolder folder("ridgeline-app-test-bad-input");
+    const fs::path& dir = folder.path();
     fs::create_directories(dir / "content" / "scenes");
     std::ofstream(dir / "content" / "scenes" / "scenes.json") << R"({"scenes": ["huge"]})";
     std::ofstream(dir / "content" / "scenes" / "huge.json") << R"({"objects": [{"name": "Far", "position": [1e400, 0, 0]}]})";
@@ -113,7 +123,6 @@ TEST(App, BadOutsideInputEndsTheRunWithOneClearLine) {
         EXPECT_EQ(r.exitCode, 1) << r.output;
         EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output;
     }
-    fs::remove_all(dir);
 }
 
 // A headless run keeps its settings in a temporary folder; stopping it by a signal still removes
@@ -121,7 +130,8 @@ TEST(App, BadOutsideInputEndsTheRunWithOneClearLine) {
 TEST(App, StopSignalsEndAHeadlessRunAndRemoveItsTemporaryFolder) {
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
-        const fs::path tmp = freshFolder("signal-" + std::to_string(signal));
+        const engine::TemporaryFolder folder("ridgeline-app-test-signal");
+        const fs::path& tmp = folder.path();
         fixtures::ChildProcess game("env TMPDIR=" + tmp.string() + " " RIDGELINE_EXE " --headless --seconds 86400",
                                     (tmp / "output.txt").string());
         auto holdsTemporaryFolder = [&] {
@@ -138,13 +148,13 @@ TEST(App, StopSignalsEndAHeadlessRunAndRemoveItsTemporaryFolder) {
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << output;
         EXPECT_NE(output.find("stopped by SIG"), std::string::npos) << output;
         EXPECT_FALSE(holdsTemporaryFolder());
-        fs::remove_all(tmp);
     }
 }
 
 // A write past the file-size limit fails and is logged; the game is not killed by SIGXFSZ.
 TEST(App, AWritePastTheFileSizeLimitIsLoggedAndTheRunGoesOn) {
-    const fs::path dir = freshFolder("file-size");
+    const engine::TemporaryFolder folder("ridgeline-app-test-file-size");
+    const fs::path& dir = folder.path();
     // 64 blocks of 512 bytes: room to open the store, not to write a finished level into it.
     Outcome r = ridgeline("--headless --level 1 --inputs " + fs::path(RIDGELINE_CONTENT_DIR).string() +
                               "/levels/inputs/level01.txt --data-dir " + (dir / "data").string(),
@@ -152,7 +162,6 @@ TEST(App, AWritePastTheFileSizeLimitIsLoggedAndTheRunGoesOn) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("cannot write key 'leveldata'"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("\"outcome\": \"complete\""), std::string::npos) << r.output;
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -68,8 +68,8 @@ int storedLevel(const fs::path& data, std::string& problem) {
 }
 
 TEST(KillDuringWrites, StoreStaysSoundAndTheLevelNeverGoesBack) {
-    const fs::path root = fs::temp_directory_path() / "ridgeline-kill-during-writes";
-    fs::remove_all(root);
+    const engine::TemporaryFolder folder("ridgeline-kill-during-writes");
+    const fs::path& root = folder.path();
     std::mt19937 random(20261224);
     std::vector<Stream> streams(kStreams);
     // A fresh folder holds level 1 from the start, so a kill before the first write reads the same.
@@ -143,7 +143,6 @@ TEST(KillDuringWrites, StoreStaysSoundAndTheLevelNeverGoesBack) {
     EXPECT_LT(afterTheWrite, kills);
     RecordProperty("kills", kills);
     RecordProperty("killedAfterTheWrite", afterTheWrite);
-    fs::remove_all(root);
 }
 
 }  // namespace

@@ -560,6 +560,12 @@ Object& Engine::copyInto(const Object& original, Scene& home, Object* parent, co
     std::unique_ptr<Object> copy = copySubtree(original, home, copies);
     remap(copies);
     Object& ref = *copy;
+    if (pose) {
+        // Detached, its world pose is its own; it is given again once hung under its parent, so
+        // code reading the copy's pose before a queued hang sees where it will stand.
+        ref.transform_.setPosition(pose->position);
+        ref.transform_.setRotation(pose->rotation);
+    }
     if (walking() && home.live())
         queueHang(std::move(copy), parent, home, pose);
     else

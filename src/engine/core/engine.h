@@ -179,9 +179,9 @@ private:
         std::unique_ptr<Object> made;          // hang this new object under `parent` or in `scene`
         Ref<Object> parent;                    // new parent (null with toRoot: a root)
         Scene* scene = nullptr;
-        std::optional<Pose> pose;              // where `made` goes in the world
         bool toRoot = false;
         bool keepWorldPose = true;
+        std::optional<Pose> pose;              // the world pose `made` takes as it is hung
     };
     bool walking() const { return walks_ > 0; }
     /// Runs `f` as a walk: changes to the tree it asks for wait for the end of the outermost walk.

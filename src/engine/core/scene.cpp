@@ -18,7 +18,7 @@ Object& Scene::createObject(std::string name, Object* parent) {
     Object& ref = *object;
     if (engine_.walking() && home.live()) {
         // Asleep and out of the tree until the walk ends; components added meanwhile wake then.
-        engine_.queueHang(std::move(object), parent, home);
+        engine_.queueHang(std::move(object), parent, home, nullptr);
         return ref;
     }
     engine_.hierarchyChanged();
