@@ -112,7 +112,7 @@ void App::runHeadless() {
     std::optional<double> levelEnd;
     while (!e.quitRequested() && e.time().preciseUnscaledTime() + 1e-9 < limit) {
         if (stoppedBySignal()) break;
-        e.frame(kHeadlessFrame);
+        frame(kHeadlessFrame);
         if (!levelEnd && game::levelEnded()) levelEnd = e.time().preciseTime();
         if (levelEnd && e.time().preciseTime() + 1e-9 >= *levelEnd + linger) break;
     }
@@ -141,7 +141,7 @@ void App::runWindowed() {
             input.handleEvent(event);
         }
         auto now = Clock::now();
-        e.frame(std::chrono::duration<float>(now - last).count());
+        frame(std::chrono::duration<float>(now - last).count());
         last = now;
         if (options_.seconds && e.time().preciseUnscaledTime() >= *options_.seconds) e.quit();
         // Without vsync, sleep off the rest of the frame the game asked for.
@@ -153,6 +153,19 @@ void App::runWindowed() {
                     static_cast<Uint32>(std::chrono::duration<double, std::milli>(budget - spent).count()));
         }
     }
+}
+
+void App::frame(float seconds) {
+    engine::Engine& e = *engine_;
+    e.frame(seconds);
+    // A level run in a scene without a level controller would ride nothing until its time is up.
+    // By the second frame in the level scene its starts have run, the controller's among them.
+    if (!(options_.level || options_.inputs) || levelChecked_) return;
+    framesInLevelScene_ = e.activeScene().name() == game::levelScene() ? framesInLevelScene_ + 1 : 0;
+    if (framesInLevelScene_ < 2) return;
+    levelChecked_ = true;
+    if (!game::levelStarted())
+        e.fail("the level scene '" + game::levelScene() + "' has no LevelHandler: there is no level to ride");
 }
 
 bool App::stoppedBySignal() {

@@ -35,6 +35,8 @@ void storeLevel(engine::Engine& engine, int level) {
     if (auto* store = engine.find<engine::Store>()) store->setInt(keys::leveldata, level);
 }
 
+bool levelStarted() { return static_cast<bool>(LevelHandler::mee); }
+
 bool levelEnded() {
     return LevelHandler::mee && (LevelHandler::IsComplete || LevelHandler::IsFail);
 }

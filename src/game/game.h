@@ -19,6 +19,8 @@ inline constexpr int kLevelCount = 50;
 const std::string& levelScene();
 /// Stores `level` as the one the next level scene starts with (a value above 50 starts level 1).
 void storeLevel(engine::Engine& engine, int level);
+/// True once a level controller has started a level in the active scene.
+bool levelStarted();
 /// True once the level being played is complete or failed.
 bool levelEnded();
 

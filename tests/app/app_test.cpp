@@ -98,6 +98,14 @@ TEST(App, BadOutsideInputEndsTheRunWithOneClearLine) {
     fs::create_directories(dir / "content" / "scenes");
     std::ofstream(dir / "content" / "scenes" / "scenes.json") << R"({"scenes": ["huge"]})";
     std::ofstream(dir / "content" / "scenes" / "huge.json") << R"({"objects": [{"name": "Far", "position": [1e400, 0, 0]}]})";
+    // Well-formed level scenes that hold nothing to ride.
+    auto levelScene = [&](const std::string& name, const std::string& objects) {
+        const fs::path content = dir / name;
+        fs::create_directories(content / "scenes");
+        std::ofstream(content / "scenes" / "scenes.json") << R"({"scenes": ["ingame_kovel_@6"]})";
+        std::ofstream(content / "scenes" / "ingame_kovel_@6.json") << R"({"objects": )" + objects + "}";
+        return "RIDGELINE_CONTENT_DIR=" + content.string();
+    };
     const std::string data = " --data-dir " + (dir / "data").string();
     struct Case {
         const char* what;
@@ -116,6 +124,11 @@ TEST(App, BadOutsideInputEndsTheRunWithOneClearLine) {
          "/dev/zero: cannot use the input script: not a regular file"},
         {"a number too large for a double", "--headless --seconds 1", "RIDGELINE_CONTENT_DIR=" + (dir / "content").string(),
          "huge.json: number overflow parsing '1e400'"},
+        {"a level scene without a level controller", "--headless --level 1" + data, levelScene("empty", "[]"),
+         "the level scene 'ingame_kovel_@6' has no LevelHandler"},
+        {"a level controller without levels", "--headless --level 1" + data,
+         levelScene("nolevels", R"([{"name": "Levels", "components": [{"type": "LevelHandler"}]}])"),
+         "LevelHandler on 'Levels': no level root for level 1 (AllLevels holds 0)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
