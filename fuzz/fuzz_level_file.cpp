@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/core/scene.h"
+#include "engine/core/core.h"
 #include "tracks/track_builder.h"
 #include "tracks/track_design.h"
 #include "tracks/track_profile.h"

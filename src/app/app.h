@@ -7,6 +7,7 @@
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "engine/store/store.h"
+#include "frame_stats.h"
 #include "options.h"
 
 /// Builds the engine with every subsystem the run needs and runs frames until the end.
@@ -39,6 +40,7 @@ private:
     std::optional<engine::TemporaryFolder> temporaryData_;
     std::unique_ptr<engine::Engine> engine_;
     engine::Render* render_ = nullptr;
+    FrameStats stats_;
     int framesInLevelScene_ = 0;
     bool levelChecked_ = false;  // the level scene of a level run was seen to start a level
 };
