@@ -4,8 +4,12 @@
 #include <cmath>
 
 #include "engine/net/net.h"
+#include "game.h"
 
 namespace {
+// Longer runs are mistakes (1e308 would never end): a day of game time is the most one may ask.
+constexpr double kMaxSeconds = 86400;
+
 bool toDouble(const std::string& s, double& out) {
     auto res = std::from_chars(s.data(), s.data() + s.size(), out);
     return res.ec == std::errc() && res.ptr == s.data() + s.size() && std::isfinite(out);
@@ -21,11 +25,11 @@ const char* Options::usage() {
            "  --help               show this text\n"
            "  --headless           no window or sound; fixed 1/60 s frames; prints a JSON report\n"
            "  --scene NAME         start in the named scene\n"
-           "  --level N            play level N (stores it as the level to play)\n"
-           "  --inputs FILE        hold the ride's buttons from an input script\n"
+           "  --level N            play level N, 1 to 50 (stores it as the level to play)\n"
+           "  --inputs FILE        hold the ride's buttons from an input script (a file of at most 1 MiB)\n"
            "  --replay FILE        play a recorded ride (rides/levelNN.txt in the data folder) on its level;\n"
            "                       progress and best times stay as they were unless --data-dir is given\n"
-           "  --seconds S          stop after S seconds (headless default: 120)\n"
+           "  --seconds S          stop after S seconds, at most 86400 (headless default: 120)\n"
            "  --linger S           run on S game seconds after the level ends (headless default: 2)\n"
            "  --data-dir DIR       where stored settings live (headless default: a fresh temporary folder)\n"
            "  --screenshot FILE    write a PNG of the last frame\n"
@@ -62,12 +66,14 @@ Options Options::parse(const std::vector<std::string>& args, std::string& error)
         } else if (a == "--seconds") {
             if (!value(v)) return o;
             double s;
-            if (!toDouble(v, s) || s < 0) return error = "--seconds takes a number of seconds, not '" + v + "'", o;
+            if (!toDouble(v, s) || s < 0 || s > kMaxSeconds)
+                return error = "--seconds takes a number of seconds from 0 to 86400, not '" + v + "'", o;
             o.seconds = s;
         } else if (a == "--linger") {
             if (!value(v)) return o;
             double s;
-            if (!toDouble(v, s) || s < 0) return error = "--linger takes a number of seconds, not '" + v + "'", o;
+            if (!toDouble(v, s) || s < 0 || s > kMaxSeconds)
+                return error = "--linger takes a number of seconds from 0 to 86400, not '" + v + "'", o;
             o.linger = s;
         } else if (a == "--data-dir") {
             if (!value(v)) return o;
@@ -92,7 +98,10 @@ Options Options::parse(const std::vector<std::string>& args, std::string& error)
         } else if (a == "--level") {
             if (!value(v)) return o;
             int n;
-            if (!toInt(v, n) || n < 1) return error = "--level takes a level number, not '" + v + "'", o;
+            if (!toInt(v, n) || n < 1 || n > game::kLevelCount)
+                return error = "--level takes a level number from 1 to " + std::to_string(game::kLevelCount) +
+                               ", not '" + v + "'",
+                       o;
             o.level = n;
         } else if (a == "--size") {
             if (!value(v)) return o;

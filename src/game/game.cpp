@@ -36,6 +36,8 @@ void storeLevel(engine::Engine& engine, int level) {
     if (auto* store = engine.find<engine::Store>()) store->setInt(keys::leveldata, level);
 }
 
+bool levelStarted() { return static_cast<bool>(LevelHandler::mee); }
+
 std::optional<int> recordedRideLevel(const std::filesystem::path& file) {
     std::optional<RideFile> ride = RideFile::load(file);
     return ride ? std::optional<int>(ride->level) : std::nullopt;

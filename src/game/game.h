@@ -15,10 +15,15 @@ namespace game {
 /// to the end-of-run report.
 void install(engine::Engine& engine);
 
+/// Levels are numbered 1 to kLevelCount.
+inline constexpr int kLevelCount = 50;
+
 /// The scene every level is ridden in.
 const std::string& levelScene();
 /// Stores `level` as the one the next level scene starts with (a value above 50 starts level 1).
 void storeLevel(engine::Engine& engine, int level);
+/// True once a level controller has started a level in the active scene.
+bool levelStarted();
 /// True once the level being played is complete or failed.
 bool levelEnded();
 /// The ride's buttons as input scripts and recorded rides name them ("gas", "brake", "left",

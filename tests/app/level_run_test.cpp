@@ -65,7 +65,8 @@ TEST_F(LevelRun, FailEndsTheRunAndStoresNothing) {
 }
 
 TEST_F(LevelRun, StoredLevelPastTheLastPlaysTheFirst) {
-    ASSERT_EQ(ridgeline("--headless --level 51 --seconds 0.2" + dataDir()).exitCode, 0);
+    // The command line refuses --level 51, so the store is given it directly.
+    engine::Store::open(dir_ / "data", engine::Durability::Synced)->setInt("leveldata", 51);
     Outcome r = ridgeline("--headless --scene ingame_kovel_@6 --seconds 0.2" + dataDir());
     EXPECT_TRUE(has(r, R"("level": 1, "vehicle": 1)")) << r.output;
     EXPECT_TRUE(has(r, R"("leveldata": 1)")) << r.output;

@@ -67,6 +67,8 @@ void throwDataError(std::string_view file, std::string_view where, std::string_v
 }
 
 namespace {
+constexpr double kMaxMagnitude = 1e6;
+
 json parseDataFile(std::string_view text, std::string_view file) {
     try {
         return json::parse(text);
@@ -394,8 +396,10 @@ int SceneBuilder::readInt(const json& value, const std::string& where) const {
 float SceneBuilder::readFloat(const json& value, const std::string& where) const {
     if (!value.is_number()) fail(where, "expected a number, got " + describeJson(value));
     double number = value.get<double>();
-    if (!(std::abs(number) <= std::numeric_limits<float>::max()))
-        fail(where, "number " + value.dump() + " is out of range");
+    // Far past anything a scene holds (the largest is in the thousands), and small enough that
+    // the physics' sums of masses, radii, points and scales stay finite.
+    if (!(std::abs(number) <= kMaxMagnitude))
+        fail(where, "number " + value.dump() + " is out of range (at most 1000000 either way)");
     return static_cast<float>(number);
 }
 
