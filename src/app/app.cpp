@@ -12,6 +12,7 @@
 #include "engine/render/render.h"
 #include "engine/store/store.h"
 #include "engine_setup.h"
+#include "frame_pacer.h"
 #include "level_overview.h"
 #include "game.h"
 
@@ -98,6 +99,7 @@ int App::run() {
     if (options_.headless)
         printReport(std::chrono::duration<double>(running - started).count(),
                     std::chrono::duration<double>(ended - running).count());
+    if (options_.stats) std::cout << stats_.toJson() << std::endl;
     return engine_->failed() ? 1 : 0;
 }
 
@@ -108,12 +110,43 @@ void App::runHeadless() {
     // after its level is complete or failed.
     const double linger = options_.linger.value_or(kAfterLevelEnd);
     std::optional<double> levelEnd;
+    auto last = std::chrono::steady_clock::now();
     while (!e.quitRequested() && e.time().preciseUnscaledTime() + 1e-9 < limit) {
         e.frame(kHeadlessFrame);
+        if (options_.stats) {
+            // Headless frames follow each other without waiting: these are the times spent in them.
+            const auto now = std::chrono::steady_clock::now();
+            stats_.frame(std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
         if (!levelEnd && game::levelEnded()) levelEnd = e.time().preciseTime();
         if (levelEnd && e.time().preciseTime() + 1e-9 >= *levelEnd + linger) break;
     }
 }
+
+namespace {
+/// Counts scene loads, so the loop can show a new scene's first frame as soon as it is loaded.
+class SceneLoads : public engine::Subsystem {
+public:
+    void sceneLoaded(engine::Scene&) override { ++count; }
+    std::uint64_t count = 0;
+};
+
+bool isPressOrRelease(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+            return true;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            return event.key.repeat == 0;
+        default:
+            return false;
+    }
+}
+}  // namespace
 
 void App::runWindowed() {
     engine::Engine& e = *engine_;
@@ -127,28 +160,39 @@ void App::runWindowed() {
     input.mapKey(SDLK_DOWN, "BackwardInput");
     input.mapKey(SDLK_LEFT, "LeftLean");
     input.mapKey(SDLK_RIGHT, "RightLean");
-    using Clock = std::chrono::steady_clock;
+    auto& loads = e.emplace<SceneLoads>();
+    // The loop draws after each frame's end, so a frame that ends in a scene load is never drawn:
+    // the new scene's first frame runs at once and is the next picture.
+    render_->setPaused(true);
+    auto handle = [&](const SDL_Event& event) {
+        if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE))
+            e.quit();
+        render_->handleEvent(event);
+        input.handleEvent(event);
+        return isPressOrRelease(event);
+    };
+    using Clock = FramePacer::Clock;
+    auto seconds = [](Clock::duration d) { return std::chrono::duration<float>(d).count(); };
+    FramePacer pacer;
     auto last = Clock::now();
     while (!e.quitRequested()) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE))
-                e.quit();
-            render_->handleEvent(event);
-            input.handleEvent(event);
+        pacer.wait(e.time().targetFrameRate(), handle);
+        const auto started = Clock::now();
+        if (options_.stats) stats_.frame(std::chrono::duration<double>(started - last).count());
+        const std::uint64_t loadsBefore = loads.count;
+        const std::string sceneBefore = e.activeScene().name();
+        e.frame(seconds(started - last));
+        last = started;
+        if (loads.count != loadsBefore && !e.quitRequested()) {
+            const auto now = Clock::now();
+            e.frame(seconds(now - last));
+            last = now;
         }
-        auto now = Clock::now();
-        e.frame(std::chrono::duration<float>(now - last).count());
-        last = now;
+        render_->drawFrame();
+        // A restart reloads the scene that was showing.
+        if (loads.count != loadsBefore && options_.stats && e.activeScene().name() == sceneBefore)
+            stats_.restart(std::chrono::duration<double>(Clock::now() - started).count());
         if (options_.seconds && e.time().preciseUnscaledTime() >= *options_.seconds) e.quit();
-        // Without vsync, sleep off the rest of the frame the game asked for.
-        if (int fps = e.time().targetFrameRate(); fps > 0) {
-            auto budget = std::chrono::duration<double>(1.0 / fps);
-            auto spent = Clock::now() - now;
-            if (spent < budget)
-                SDL_Delay(
-                    static_cast<Uint32>(std::chrono::duration<double, std::milli>(budget - spent).count()));
-        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "engine/store/store.h"
+#include "frame_stats.h"
 #include "options.h"
 
 /// Builds the engine with every subsystem the run needs and runs frames until the end.
@@ -35,4 +36,5 @@ private:
     std::optional<engine::TemporaryFolder> temporaryData_;
     std::unique_ptr<engine::Engine> engine_;
     engine::Render* render_ = nullptr;
+    FrameStats stats_;
 };

@@ -31,6 +31,19 @@ std::filesystem::path generatedDirectory() {
 }
 
 bool setUpEngine(engine::Engine& e, const EngineSetup& setup) {
+    // The window opens first and shows the loading screen; the store, the audio device, the
+    // clips, textures and the first scene all load behind it.
+    engine::RenderSettings render;
+    render.backend = !setup.headless   ? engine::Backend::Window
+                     : setup.offscreen ? engine::Backend::Offscreen
+                                       : engine::Backend::Null;
+    render.width = setup.width;
+    render.height = setup.height;
+    render.vsync = !setup.headless;
+    render.fontFile = setup.contentDir / "fonts" / "DejaVuSans.ttf";
+    auto window = std::make_unique<engine::Render>(render);
+    if (!setup.headless) window->drawPlainFrame(setup.loadingColour);
+
     // Hooks run in the order subsystems are added: physics 2D before 3D in the fixed step,
     // tweens before audio follows its sources, rendering last.
     e.add(engine::Store::open(setup.dataDir, setup.dataDirIsTemporary ? engine::Durability::Throwaway
@@ -41,14 +54,7 @@ bool setUpEngine(engine::Engine& e, const EngineSetup& setup) {
     e.emplace<engine::Tweens>();
     e.emplace<engine::Audio>(
         e, setup.headless ? engine::AudioBackendKind::Null : engine::AudioBackendKind::Device);
-    engine::RenderSettings render;
-    render.backend = !setup.headless   ? engine::Backend::Window
-                     : setup.offscreen ? engine::Backend::Offscreen
-                                       : engine::Backend::Null;
-    render.width = setup.width;
-    render.height = setup.height;
-    render.fontFile = setup.contentDir / "fonts" / "DejaVuSans.ttf";
-    auto& screen = e.emplace<engine::Render>(render);
+    auto& screen = e.add(std::move(window));
     // The UI reads this frame's pointer in its input hook and draws over the cameras.
     e.emplace<engine::Ui>(e);
     input.setScreenSize(screen.screenWidth(), screen.screenHeight());

@@ -20,6 +20,9 @@ struct EngineSetup {
     std::filesystem::path contentDir;  ///< scenes, prefabs, levels, fonts
     /// Prefabs the build makes from the content (the levels); searched after the content's own.
     std::filesystem::path generatedDir = generatedDirectory();
+    /// What a window shows from the moment it opens until the first scene draws: the start
+    /// scene's loading screen, so the switch to it does not show.
+    engine::Color loadingColour{0.07f, 0.09f, 0.16f, 1};
 };
 
 /// Adds every subsystem in frame-hook order, registers every component type and synthesised clip,

@@ -26,7 +26,9 @@ const char* Options::usage() {
            "  --data-dir DIR       where stored settings live (headless default: a fresh temporary folder)\n"
            "  --screenshot FILE    write a PNG of the last frame\n"
            "  --overview FILE      with --level: write a PNG of the whole track side-on, props named, and stop\n"
-           "  --size WxH           screen size in pixels (default 1280x720)\n";
+           "  --size WxH           screen size in pixels (default 1280x720)\n"
+           "  --stats              at exit, print the frame count, median and 99th-percentile frame\n"
+           "                       time and the restart times seen (one JSON line)\n";
 }
 
 Options Options::parse(const std::vector<std::string>& args, std::string& error) {
@@ -47,6 +49,8 @@ Options Options::parse(const std::vector<std::string>& args, std::string& error)
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--scene") {
             if (!value(v)) return o;
             o.scene = v;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/store/store.h"
 #include "run_command.h"
 
 namespace {
@@ -33,8 +34,8 @@ TEST(App, StartSceneMovesOnToTheMenuScene) {
 }
 
 TEST(App, BadSceneFileStopsTheRunWithANamedError) {
-    auto dir = std::filesystem::temp_directory_path() / "ridgeline-app-test-content";
-    std::filesystem::remove_all(dir);
+    const engine::TemporaryFolder folder("ridgeline-app-test-content");
+    const std::filesystem::path& dir = folder.path();
     std::filesystem::create_directories(dir / "scenes");
     std::ofstream(dir / "scenes" / "scenes.json") << R"({"scenes": ["broken"]})";
     std::ofstream(dir / "scenes" / "broken.json")
@@ -44,7 +45,6 @@ TEST(App, BadSceneFileStopsTheRunWithANamedError) {
     EXPECT_NE(r.output.find("broken.json"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Level/Gate"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("NoSuchThing"), std::string::npos) << r.output;
-    std::filesystem::remove_all(dir);
 }
 
 TEST(App, BadCommandLineExitsWithUsage) {
@@ -59,10 +59,26 @@ TEST(App, BadCommandLineExitsWithUsage) {
 namespace {
 
 TEST(App, WindowedRunWithoutADisplayStopsWithAClearError) {
-    auto dir = std::filesystem::temp_directory_path() / "ridgeline-app-test-nodisplay";
-    Outcome r = ridgeline("--data-dir " + dir.string() + " --seconds 1", "SDL_VIDEODRIVER=nosuch ALSOFT_DRIVERS=null");
+    const engine::TemporaryFolder data("ridgeline-app-test-nodisplay");
+    Outcome r = ridgeline("--data-dir " + data.path().string() + " --seconds 1",
+                          "SDL_VIDEODRIVER=nosuch ALSOFT_DRIVERS=null");
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_NE(r.output.find("cannot open a window"), std::string::npos) << r.output;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(App, LookingForASoundCardPrintsNoLibraryNoise) {
+    // The windowed run opens the sound device before it finds there is no display.
+    auto dir = std::filesystem::temp_directory_path() / "ridgeline-app-test-sound";
+    Outcome r = ridgeline("--data-dir " + dir.string() + " --seconds 1", "SDL_VIDEODRIVER=nosuch");
+    EXPECT_EQ(r.output.find("ALSA lib"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("AL lib"), std::string::npos) << r.output;
+    const bool silent = r.output.find("[info] Audio: no sound device; sound is off") != std::string::npos;
+    const bool sound = r.output.find("Audio:") == std::string::npos;
+    EXPECT_TRUE(silent || sound) << "one line says sound is off, or there is a sound device\n" << r.output;
     std::filesystem::remove_all(dir);
 }
 

@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
+#include "engine/store/store.h"
 #include "run_command.h"
 
 namespace {
@@ -21,13 +23,11 @@ bool has(const Outcome& r, const std::string& text) {
 class LevelRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("ridgeline-level-run-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
+        folder_.emplace("ridgeline-level-run");
+        ASSERT_TRUE(*folder_) << "cannot make a temporary folder";
+        dir_ = folder_->path();
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override { folder_.reset(); }
     std::string dataDir() const { return " --data-dir " + (dir_ / "data").string(); }
     std::filesystem::path file(const std::string& name, const std::string& text) const {
         std::ofstream(dir_ / name) << text;
@@ -40,6 +40,7 @@ protected:
         auto path = std::filesystem::path(RIDGELINE_CONTENT_DIR) / "levels" / "inputs" / name;
         return std::filesystem::exists(path) ? path.string() : std::string();
     }
+    std::optional<engine::TemporaryFolder> folder_;
     std::filesystem::path dir_;
 };
 

@@ -7,7 +7,8 @@ namespace {
 TEST(Options, ParsesEveryOption) {
     std::string error;
     Options o = Options::parse({"--headless", "--scene", "demo", "--seconds", "2.5", "--data-dir", "/tmp/d",
-                                "--screenshot", "a.png", "--size", "640x360", "--level", "12", "--inputs", "i.txt", "--linger", "4"},
+                                "--screenshot", "a.png", "--size", "640x360", "--level", "12", "--inputs", "i.txt", "--linger", "4",
+                                "--stats"},
                                error);
     EXPECT_EQ(error, "");
     EXPECT_TRUE(o.headless);
@@ -20,6 +21,8 @@ TEST(Options, ParsesEveryOption) {
     EXPECT_EQ(o.level, 12);
     EXPECT_EQ(o.inputs, "i.txt");
     EXPECT_EQ(o.linger, 4);
+    EXPECT_TRUE(o.stats);
+    EXPECT_FALSE(Options::parse({}, error).stats);
 
     Options picture = Options::parse({"--level", "3", "--overview", "o.png"}, error);
     EXPECT_EQ(error, "");

@@ -244,7 +244,7 @@ private:
         for (float s = 10; s < length; s += kTreeSpacing) {
             float h = 0;
             if (!profile_.heightAt(s, h)) continue;
-            float z = 6 + 3 * static_cast<float>(n++ % 2);
+            float z = 1.8f + 0.8f * static_cast<float>(n++ % 2);
             Json tree = object("Tree", {profile_.worldX(s), h}, z);
             Json trunk = object("Trunk", {0, 1});
             add(trunk, "components", boxMesh({0.4f, 2, 0.4f}, kTrunk));

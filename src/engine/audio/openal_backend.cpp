@@ -1,7 +1,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <alsa/asoundlib.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -208,8 +210,15 @@ std::unique_ptr<AudioBackend> openLoopback(int rate) {
     return std::make_unique<OpenAlBackend>(device, context, AudioBackendKind::Loopback, fn, channels);
 }
 
+// Without a sound card the sound library's ALSA backend writes a dozen lines to stderr while it
+// looks for one; the game says once that sound is off instead.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
 std::unique_ptr<AudioBackend> openDevice() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);  // the sound library's own error lines; a user's choice wins
+    snd_lib_error_set_handler(quietAlsa);
     ALCdevice* device = alcOpenDevice(nullptr);
+    snd_lib_error_set_handler(nullptr);
     if (!device) return silent("no sound device");
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context) {

@@ -55,9 +55,14 @@ bool Render::open() {
                 SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  width_, height_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
             if (!window_) break;
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+            renderer_ = SDL_CreateRenderer(
+                window_, -1, SDL_RENDERER_ACCELERATED | (settings_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
             if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-            if (renderer_) SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+            if (renderer_) {
+                SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+                SDL_RendererInfo info;
+                vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+            }
             break;
     }
     if (!renderer_) {
@@ -131,6 +136,16 @@ void Render::drawFrame() {
     painter_->fill({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, {0, 0, 0, 1});
     for (Camera* camera : cameras()) draw(*camera);
     for (const auto& overlay : overlays_) overlay(*painter_);
+    present();
+}
+
+void Render::drawPlainFrame(Color colour) {
+    if (!painter_) return;
+    painter_->fill({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, colour);
+    present();
+}
+
+void Render::present() {
     painter_->endFrame();
     if (window_)
         SDL_RenderPresent(renderer_);

@@ -46,6 +46,8 @@ struct RenderSettings {
     /// A TrueType font for labels and 3D text; without one no text is drawn.
     std::filesystem::path fontFile;
     std::string title = "Ridgeline";
+    /// Window: ask for presents paced by the display's refresh (not every driver gives it).
+    bool vsync = false;
 };
 
 /// The rendering subsystem. Each frame (its render hook) it draws the enabled cameras in
@@ -91,8 +93,12 @@ public:
     /// While paused, frames are not drawn (a headless screenshot run draws only its last frame by
     /// calling drawFrame itself).
     void setPaused(bool paused) { paused_ = paused; }
+    /// True when presents wait for the display's refresh.
+    bool vsync() const { return vsync_; }
     /// Draws the scene as it is now, outside the frame loop.
     void drawFrame();
+    /// Shows the screen filled with one colour at once (a loading screen while the content loads).
+    void drawPlainFrame(Color colour);
 
     // Used by cameras and renderers as they are enabled and disabled.
     void addCamera(Camera& camera);
@@ -113,7 +119,10 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;  // Offscreen: the frame in memory
     bool videoStarted_ = false;
+    void present();
+
     bool paused_ = false;
+    bool vsync_ = false;
     std::unique_ptr<Painter> painter_;
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<Renderer>> renderers_;

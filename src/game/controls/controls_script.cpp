@@ -1,6 +1,10 @@
 #include "controls/controls_script.h"
 
+#include <string>
+#include <utility>
+
 #include "engine/physics3d/physics3d.h"
+#include "engine/render/render.h"
 
 ControlsScript::ControlsScript() {
     operation("ChangePos", &ControlsScript::ChangePos);
@@ -12,4 +16,12 @@ void ControlsScript::awake() {
         physics->keepApart(1 << layer);
 }
 
-void ControlsScript::ChangePos() {}
+void ControlsScript::ChangePos() {
+    auto label = [this](const char* button) -> engine::TextMesh* {
+        engine::Object* o = object().findChild(std::string(button) + "/Label");
+        return o ? o->getComponent<engine::TextMesh>() : nullptr;
+    };
+    engine::TextMesh* left = label("LeftLean");
+    engine::TextMesh* right = label("RightLean");
+    if (left && right) std::swap(left->text, right->text);
+}

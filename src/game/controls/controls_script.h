@@ -10,6 +10,8 @@ public:
     /// physics step look at the buttons alone.
     void awake() override;
     /// Called by the bike on the levels ridden toward negative x. The buttons keep their places
-    /// and meaning there (the reversal lives in the drive), so it changes nothing.
+    /// and their turn (the reversal lives in the drive), but the bike faces the other way there,
+    /// so the lean buttons' labels ("Label" children) trade places: counter-clockwise leans it
+    /// forward. Call it once per controls set.
     void ChangePos();
 };

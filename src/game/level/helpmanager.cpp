@@ -44,6 +44,7 @@ void helpmanager::CheckHelp(int level) {
     } else if (level == 2) {
         if (store->getInt(game::keys::helpnum) >= 2) {
             CurrentHelpNum = 2;
+            showRideHintOnReversedLevel();
             return;
         }
         showSecondHint();
@@ -53,7 +54,26 @@ void helpmanager::CheckHelp(int level) {
         CurrentHelpNum = 2;
     } else {
         CurrentHelpNum = level;
+        showRideHintOnReversedLevel();
     }
+}
+
+void helpmanager::showRideHintOnReversedLevel() {
+    const LevelHandler* handler = LevelHandler::mee.get();
+    if (handler && handler->needReverseControls) showRideHint();
+}
+
+void helpmanager::showRideHint() {
+    engine::Object* backing = RideHint ? RideHint->object().parent() : nullptr;
+    if (!backing) return;
+    const LevelHandler* handler = LevelHandler::mee.get();
+    RideHint->text = handler && handler->needReverseControls ? kRideLeft : kRideRight;
+    backing->setActive(true);
+    if (engine::Tweens* tweens = engine().find<engine::Tweens>())
+        tweens->start(engine::scaleTo(*backing, engine::TweenAxes::all({0, 0, 0}))
+                          .withTime(kShrinkTime)
+                          .withDelay(kRideHintTime)
+                          .withEase(engine::Ease::InBounce));
 }
 
 void helpmanager::showSecondHint() {
@@ -62,6 +82,7 @@ void helpmanager::showSecondHint() {
             if (group) group->setActive(true);
     }
 
+    showRideHint();
     engine::Object* second = panel(AllHelps, 1);
     if (!second) return;
     // Activating the panel plays its own entrance; the shrinks below queue behind it.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/core.h"
+#include "engine/ui/ui.h"
 
 class TweenObjects;
 
@@ -16,6 +17,13 @@ public:
 
     /// The hint panels: index 0 the first hint, index 1 the second.
     std::vector<engine::Ref<TweenObjects>> AllHelps;
+    /// The hint's line of text, which says where the ride goes. It comes with the second hint,
+    /// and at every start of a level ridden toward −x, whose direction surprises; its parent (the
+    /// line's backing) is shown with it and shrinks away after `kRideHintTime`. Optional.
+    engine::Ref<engine::Text> RideHint;
+
+    static constexpr const char* kRideRight = "Hold GAS to ride right to the finish.\nBACK and FORWARD tilt the bike.";
+    static constexpr const char* kRideLeft = "This track runs the other way:\nhold GAS to ride left to the finish.";
 
     /// Shows the hint due for `level`, if any.
     void CheckHelp(int level);
@@ -29,9 +37,15 @@ public:
     static constexpr float kShrinkDelay = 2.5f;
     static constexpr float kShrinkStep = 1;
     static constexpr float kShrinkTime = 0.8f;
+    /// Seconds the line of text stays before it shrinks away.
+    static constexpr float kRideHintTime = 5;
 
 private:
     void showSecondHint();
+    /// Shows the line of text for the level being started.
+    void showRideHint();
+    /// The line of text on a level ridden toward −x, where no second hint is due.
+    void showRideHintOnReversedLevel();
 
     int CurrentHelpNum = 1;
 };

@@ -13,6 +13,8 @@
 namespace {
 constexpr int kLastLevel = 50;
 constexpr int kLevelCoins = 500;
+/// The fail page's child that covers an end page shown before it.
+constexpr const char* kPageCover = "Cover";
 
 using engine::Ease;
 
@@ -111,6 +113,11 @@ void LevelHandler::callratepopup() {
 }
 
 void LevelHandler::failpage() {
+    // A crash just after the finish brings this page up over the complete (or final) page, which
+    // stays up: the page's opaque cover hides that one and takes its presses, so one page reads.
+    const auto shown = [](const engine::Ref<engine::Object>& page) { return page && page->activeInHierarchy(); };
+    if (engine::Object* cover = Lfobj ? Lfobj->findChild(kPageCover) : nullptr)
+        cover->setActive(shown(LCobj) || shown(finalpage));
     struct Entrance {
         std::size_t index;
         bool scale;

@@ -1,5 +1,6 @@
 #include "level/register_level.h"
 
+#include "level/confetti_fall.h"
 #include "level/helpmanager.h"
 #include "level/level_data.h"
 #include "level/level_registration.h"
@@ -9,8 +10,16 @@
 namespace game {
 
 void registerLevelComponents(engine::ComponentRegistry& registry) {
-    registry.add<helpmanager>("helpmanager").field("AllHelps", &helpmanager::AllHelps);
+    registry.add<helpmanager>("helpmanager")
+        .field("AllHelps", &helpmanager::AllHelps)
+        .field("RideHint", &helpmanager::RideHint);
     registerLevelHandler(registry);
+    registry.add<ConfettiFall>("ConfettiFall")
+        .field("fallSpeed", &ConfettiFall::fallSpeed)
+        .field("swayWidth", &ConfettiFall::swayWidth)
+        .field("spinSpeed", &ConfettiFall::spinSpeed)
+        .field("top", &ConfettiFall::top)
+        .field("bottom", &ConfettiFall::bottom);
     registry.add<LevelData>("LevelData")
         .field("EnvironObject", &LevelData::EnvironObject)
         .field("EnviYpos", &LevelData::EnviYpos)

@@ -3,7 +3,11 @@
 #include "bike/collision_tester2d.h"
 #include "bike/rcollision_tester.h"
 #include "bike/switch_handler.h"
+#include "../menu/sound_rig.h"
+#include "engine/platform/vibration.h"
+#include "engine/store/store.h"
 #include "fixture_track.h"
+#include "objects/collision_converter.h"
 
 namespace {
 
@@ -54,6 +58,89 @@ TEST(BikeContacts, TesterTriggerRules) {
     }
 }
 
+TEST(BikeContacts, FinishCountsOnlyWhileTheLevelRuns) {
+    struct Case {
+        const char* what;
+        bool failed, completed;
+        bool finishes;
+    };
+    const Case cases[] = {
+        {"running", false, false, true},
+        {"after a fail", true, false, false},
+        {"after the finish", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ride ride;
+        ride.world.frame();
+        engine::Collider2D& finish = trigger(ride, "Finish", "completetrig");
+        LevelHandler::IsFail = c.failed;
+        LevelHandler::IsComplete = c.completed;
+        ride.bike->onTriggerEnter2D(finish);
+        EXPECT_EQ(LevelHandler::IsComplete, c.completed || c.finishes);
+        EXPECT_EQ(ride.level->FinalCam->activeSelf(), c.finishes);
+        EXPECT_EQ(ride.bike->UiControls->activeSelf(), !c.finishes);
+        EXPECT_EQ(ride.source->isPlaying(), !c.finishes) << "the engine sound stops at the finish";
+        ride.world.run(0.5);
+        EXPECT_EQ(ride.bike->body->isKinematic(), c.finishes) << "only a finish freezes the bike";
+    }
+}
+
+/// A level piece as the tracks build it: the converter's object, a drawn child, and under that
+/// the object of the 2D collider the bike touches. `converterOn` is "piece" or "drawn".
+struct Piece {
+    CollisionConverter* converter = nullptr;
+    engine::Collider2D* collider = nullptr;
+};
+Piece piece(Ride& ride, const std::string& converterOn, bool trigger) {
+    engine::Scene& scene = ride.world.engine().activeScene();
+    engine::Object& root = scene.createObject("Piece");
+    root.transform().setPosition({500, 0, 0});
+    engine::Object& drawn = scene.createObject("Drawn", &root);
+    drawn.addComponent<engine::MeshRenderer>().shape = engine::MeshShape::Box;
+    engine::Object& edge = scene.createObject("Edge", &drawn);
+    Piece p;
+    p.converter = &(converterOn == "piece" ? root : drawn).addComponent<CollisionConverter>();
+    auto& box = edge.addComponent<engine::BoxCollider2D>();
+    box.setTrigger(trigger);
+    p.collider = &box;
+    return p;
+}
+
+TEST(BikeContacts, ThePieceHitFallsApartOnlyThroughTheConverterTwoLevelsUp) {
+    struct Case {
+        const char* what;
+        bool collision;  // else a stay in a trigger
+        int holded;      // the rider state before the contact
+        const char* converterOn;
+        bool converts;
+    };
+    const Case cases[] = {
+        {"collision", true, 0, "piece", true},
+        {"collision, converter on the parent", true, 0, "drawn", false},
+        {"stay after the throw-off", false, 1, "piece", true},
+        {"stay while riding", false, 0, "piece", false},
+        {"stay after the crash settled", false, 2, "piece", false},
+        {"stay, converter on the parent", false, 1, "drawn", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ride ride;
+        ride.world.frame();
+        const Piece p = piece(ride, c.converterOn, !c.collision);
+        ride.world.frame();
+        ride.bike->holded = c.holded;
+        if (c.collision) {
+            engine::Collision2D hit;
+            hit.collider = p.collider;
+            head(ride).onCollisionEnter2D(hit);
+        } else {
+            head(ride).onTriggerStay2D(*p.collider);
+        }
+        EXPECT_EQ(p.converter->_in, c.converts ? "3D" : "2D");
+    }
+}
+
 TEST(BikeContacts, HazardAfterTheFinishDoesNothing) {
     Ride ride;
     ride.world.frame();
@@ -66,8 +153,11 @@ TEST(BikeContacts, HazardAfterTheFinishDoesNothing) {
 
 TEST(BikeContacts, CollisionRunsTheSlowMotionAndThenStopsTheCamera) {
     Ride ride;
+    auto& camera = ride.world.engine().activeScene().createObject("Camera").addComponent<SmoothFollowCs>();
     ride.world.frame();
+    ASSERT_EQ(camera.player.get(), &ride.body->child(0)) << "the bike gave the camera its targets";
     head(ride).onCollisionEnter2D(engine::Collision2D{});
+    EXPECT_EQ(camera.player.get(), ride.body) << "the camera now follows the bike body";
     EXPECT_EQ(ride.bike->holded, 1);
     EXPECT_TRUE(LevelHandler::IsFail);
     EXPECT_FLOAT_EQ(ride.world.engine().time().timeScale(), 0.3f);
@@ -122,6 +212,11 @@ TEST(BikeContacts, ElectricFailsWithoutThrowingTheRiderOff) {
 
 TEST(FloorSwitch, EveryHundredPressesSwitchesOffOneOfThree) {
     Ride ride;
+    menu_test::addSoundManager(ride.world.engine());
+    ride.world.engine().find<engine::Store>()->setString("vibration", "on");
+    const auto& vibration = *ride.world.engine().find<engine::Vibration>();
+    ride.world.frame();
+    ride.world.engine().find<engine::Audio>()->clearEvents();
     engine::Scene& scene = ride.world.engine().activeScene();
     engine::Object& pad = scene.createObject("Pad");
     engine::Object& targets = scene.createObject("Targets");
@@ -140,6 +235,9 @@ TEST(FloorSwitch, EveryHundredPressesSwitchesOffOneOfThree) {
     EXPECT_FALSE(targets.child(2).activeSelf());
     EXPECT_TRUE(targets.child(3).activeSelf()) << "at most three";
     EXPECT_EQ(sw.currentObjNum, 3);
+    // A click and a buzz for each of the three, none for the fourth hundred.
+    EXPECT_EQ(bikefix::plays(ride.world.engine()), std::vector<std::string>(3, "SoundManager/Buttons: click_2"));
+    EXPECT_EQ(vibration.requestCount(), 3);
 }
 
 TEST(WheelTester, FreezesTheFrontWheelBeforeTheStartInGameScenes) {

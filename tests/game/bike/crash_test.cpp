@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../menu/sound_rig.h"
 #include "fixture_track.h"
 
 namespace {
@@ -8,6 +16,16 @@ using bikefix::Ride;
 
 engine::Rigidbody3D& body3d(engine::Object* o) {
     return *o->getComponent<engine::Rigidbody3D>();
+}
+
+/// A finish trigger far ahead; the tests hand it to the bike themselves.
+engine::Collider2D& finishLine(Ride& ride) {
+    engine::Object& o = ride.world.engine().activeScene().createObject("Finish");
+    o.setTag("completetrig");
+    o.transform().setPosition({500, 1, 0});
+    auto& box = o.addComponent<engine::BoxCollider2D>();
+    box.setTrigger(true);
+    return box;
 }
 
 TEST(BikeCrash, ThrowOffFlingsTheRiderAndHandsTheBikeToItsWreck) {
@@ -82,6 +100,55 @@ TEST(BikeCrash, ExplosionRules) {
     }
 }
 
+/// Momentum of 3D bodies, kg·m/s.
+engine::Vec3 momentum(const std::vector<engine::Rigidbody3D*>& bodies) {
+    engine::Vec3 p;
+    for (const engine::Rigidbody3D* b : bodies) p += b->velocity() * b->mass;
+    return p;
+}
+float totalMass(const std::vector<engine::Rigidbody3D*>& bodies) {
+    float m = 0;
+    for (const engine::Rigidbody3D* b : bodies) m += b->mass;
+    return m;
+}
+
+// High in the air nothing but gravity and the crash's own forces act on the wreck and the rider
+// during one step, so the change of their momentum shows those forces.
+TEST(BikeCrash, WreckIsThrownUpForwardAndAnExplosionThrowsItAgainAndBlowsTheRiderBack) {
+    struct Case {
+        const char* what;
+        bool explosion;
+        engine::Vec3 force;  // on the wreck and the ragdoll together, newtons
+    };
+    const Case cases[] = {
+        {"wreck", false, {500, 2000, 0}},
+        {"explosion: the wreck twice, the hips once", true, {500 + 500 - 500, 2000 + 2000 + 6000, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ride ride;
+        ride.takeOff();
+        ride.world.run(0.2);
+        RBike& bike = *ride.bike;
+        std::vector<engine::Rigidbody3D*> bodies = {&body3d(bike.bike3d_col.get())};
+        if (c.explosion) {
+            bike.Exploid();
+            for (engine::Rigidbody3D* part : bike.PhChar->getComponentsInChildren<engine::Rigidbody3D>())
+                bodies.push_back(part);
+        } else {
+            bike.ConvertBodyTo3D();
+        }
+        const engine::Vec3 before = momentum(bodies);
+        ride.steps(1);
+        const engine::Vec3 change = momentum(bodies) - before;
+        const engine::Vec3 gravity{0, -9.81f * totalMass(bodies), 0};
+        const engine::Vec3 expected = (c.force + gravity) * engine::Time::kFixedStep;
+        EXPECT_NEAR(change.x, expected.x, 0.02f * std::abs(expected.y));
+        EXPECT_NEAR(change.y, expected.y, 0.02f * std::abs(expected.y));
+        EXPECT_NEAR(change.z, 0, 0.02f * std::abs(expected.y));
+    }
+}
+
 TEST(BikeCrash, WreckTumblesOnTheFloorAndTheRiderFallsOff) {
     Ride ride;
     ride.world.run(0.3);
@@ -98,6 +165,73 @@ TEST(BikeCrash, WreckTumblesOnTheFloorAndTheRiderFallsOff) {
     EXPECT_GT(hips.y, -0.5f);
     EXPECT_LT(hips.y, 1.5f) << "the rider lies on the floor";
     EXPECT_NEAR(hips.z, 0, 0.5f) << "kept near the plane";
+}
+
+/// When each of `events` (a name and its test) first held, in game seconds from `from`, over
+/// `seconds` of frames.
+std::map<std::string, double> timeline(Ride& ride, double seconds,
+                                       const std::map<std::string, std::function<bool()>>& events) {
+    engine::Engine& e = ride.world.engine();
+    const double from = e.time().preciseTime();
+    std::map<std::string, double> seen;
+    while (e.time().preciseTime() < from + seconds) {
+        ride.world.frame();
+        for (const auto& [name, happened] : events)
+            if (!seen.count(name) && happened()) seen[name] = e.time().preciseTime() - from;
+    }
+    return seen;
+}
+
+bool played(Ride& ride, const std::string& sound) {
+    const auto all = bikefix::plays(ride.world.engine());
+    return std::find(all.begin(), all.end(), sound) != all.end();
+}
+
+// Each wait ends on the first frame past it: an event may trail its time by a frame.
+void expectTimes(const std::map<std::string, double>& seen, const std::map<std::string, double>& expected) {
+    for (const auto& [name, at] : expected) {
+        ASSERT_TRUE(seen.count(name)) << name << " never happened";
+        EXPECT_GE(seen.at(name), at - 1e-6) << name;
+        EXPECT_LT(seen.at(name), at + 0.05) << name;
+    }
+}
+
+TEST(BikeFinish, FinishLineThenFreezeThenPageThenItsSound) {
+    Ride ride;
+    soundManger& sound = menu_test::addSoundManager(ride.world.engine());
+    engine::Object& page = ride.world.engine().activeScene().createObject("CompletePage");
+    page.setActive(false);
+    ride.level->LCobj = &page;
+    engine::Collider2D& finish = finishLine(ride);
+    ride.world.run(0.3);
+    sound.playSound(sound.playsnd, sound.mainSource);
+    auto* audio = ride.world.engine().find<engine::Audio>();
+    audio->clearEvents();
+    ride.bike->onTriggerEnter2D(finish);
+    EXPECT_EQ(bikefix::plays(ride.world.engine()),
+              (std::vector<std::string>{"SoundManager/Effects: finish_line"}));
+    EXPECT_FALSE(sound.mainSource->isPlaying()) << "the level music stops";
+    const auto seen = timeline(ride, 2.5,
+                               {{"frozen", [&] { return ride.bike->body->isKinematic(); }},
+                                {"page", [&] { return page.activeSelf(); }},
+                                {"complete sound", [&] { return played(ride, "SoundManager/Effects: level_complete"); }}});
+    expectTimes(seen, {{"frozen", 0.4}, {"page", 1.0}, {"complete sound", 2.0}});
+}
+
+TEST(BikeCrash, CrashSoundAtOnceFailSoundWithThePageASecondLater) {
+    Ride ride;
+    soundManger& sound = menu_test::addSoundManager(ride.world.engine());
+    ride.world.run(0.3);
+    sound.playSound(sound.playsnd, sound.mainSource);
+    auto* audio = ride.world.engine().find<engine::Audio>();
+    audio->clearEvents();
+    ride.bike->ConvertBodyTo3D();
+    EXPECT_EQ(bikefix::plays(ride.world.engine()), (std::vector<std::string>{"SoundManager/Effects: crash_2"}));
+    EXPECT_FALSE(sound.mainSource->isPlaying()) << "the level music stops";
+    const auto seen = timeline(ride, 1.5,
+                               {{"page", [&] { return ride.level->Lfobj->activeSelf(); }},
+                                {"fail sound", [&] { return played(ride, "SoundManager/Effects: level_fail"); }}});
+    expectTimes(seen, {{"page", 1.0}, {"fail sound", 1.0}});
 }
 
 TEST(BikeFinish, CompleteDelayFreezesAtFourTenths) {

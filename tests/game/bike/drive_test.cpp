@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <string>
+
 #include "bike/rcollision_tester.h"
 #include "fixture_track.h"
 
@@ -161,6 +165,147 @@ TEST(BikeDrive, JumpLandingIsSurvivable) {
     EXPECT_GT(ride.bike->transform().position().x, 30);
     EXPECT_EQ(ride.bike->holded, 0);
     EXPECT_FALSE(LevelHandler::IsFail);
+}
+
+// --- One physics step in the air, where the rig's momentum shows the drive force exactly -------
+
+struct AirStep {
+    float vertical = 0;  // the throttle the step rode with
+    float angvel = 0;    // the angular velocity it wanted
+    float impulseX = 0;  // horizontal impulse the bike gave its rig, N·s
+    engine::Vec2 dir;    // the bike's direction the drive used (the last step's)
+};
+
+/// Holds `button` ("" for none) and measures one step that starts with the rig at speed `vx`,
+/// turned to `ez` degrees, one throttle step short of `vertical` (the held button adds it);
+/// `setUp` changes the bike just before that step.
+AirStep stepInTheAir(Ride& ride, const std::string& button, float vertical, float vx, float ez = 0,
+                     const std::function<void(RBike&)>& setUp = {}) {
+    if (!button.empty()) ride.hold(button);
+    ride.world.run(0.1);  // the touch is down and the bike knows its direction
+    AirStep step;
+    float before = 0;
+    ride.before->before = [&](RBike& bike) {
+        ride.setVelocity({vx, 0});
+        bike.transform().setEulerAngles({0, 0, ez});
+        bike._vertical = button == "ForwardInput" ? vertical - 0.1f : button == "BackwardInput" ? vertical + 0.1f : 0;
+        if (setUp) setUp(bike);
+        step.dir = bike.BikeDirection;
+        before = ride.momentumX();
+    };
+    ride.steps(1);
+    ride.before->before = nullptr;
+    step.impulseX = ride.momentumX() - before;
+    step.vertical = ride.probe->samples.back().vertical;
+    step.angvel = ride.probe->samples.back().angvel;
+    return step;
+}
+
+constexpr float kStep = engine::Time::kFixedStep;
+
+TEST(BikeDrive, DriveForceAndTurnOfEachThrottleCase) {
+    struct Case {
+        const char* what;
+        bool reversed;
+        const char* button;
+        float vertical, vx, ez;
+        float struck;     // the stuck counter before the step
+        float force;      // times V·movingforce along the bike
+        float angvel;
+    };
+    const Case cases[] = {
+        {"gas at speed", false, "ForwardInput", 1, 6, 0, 0, 0, 0},
+        {"stuck assist at any speed", false, "ForwardInput", 1, 6, 0, 5, 1, -80},
+        {"brake while rolling on", false, "BackwardInput", -1, 2, 0, 0, 1, -120},
+        {"hard brake rolling back", false, "BackwardInput", -1, -2, 0, 0, 0, 0},
+        {"light brake rolling back", false, "BackwardInput", -0.4f, -2, 0, 0, 1, -48},
+        {"reversed: gas rolling back nose down", true, "ForwardInput", 1, -1, 350, 0, 1, -120},
+        {"reversed: gas from rest nose up", true, "ForwardInput", 1, 0, 10, 0, 1, 80},
+        {"reversed: gas rolling back nose up", true, "ForwardInput", 1, -1, 10, 0, 0.2f, 0},
+        {"reversed: gas from rest nose down", true, "ForwardInput", 1, 0, 350, 0, 0.2f, 0},
+        {"reversed: reverse rolling back nose down", true, "BackwardInput", -1, -1, 350, 0, 0.2f, 120},
+        {"reversed: brake rolling on", true, "BackwardInput", -1, 2, 10, 0, 0.2f, 0},
+        {"reversed: no throttle", true, "", 0, -3, 10, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ride ride;
+        ride.takeOff();
+        ride.level->needReverseControls = c.reversed;
+        const AirStep step = stepInTheAir(ride, c.button, c.vertical, c.vx, c.ez,
+                                          [&](RBike& bike) { bike.StruckForwardNum = c.struck; });
+        EXPECT_NEAR(step.vertical, c.vertical, 1e-5f);
+        EXPECT_NEAR(step.angvel, c.angvel, 1e-3f);
+        const float expected = c.force * step.vertical * 1500 * step.dir.x * kStep;
+        EXPECT_NEAR(step.impulseX, expected, 0.05f + 1e-3f * std::abs(expected));
+        EXPECT_GT(std::abs(step.dir.x), 0.9f) << "the bike lies along x";
+    }
+}
+
+TEST(BikeDrive, BoosterPushesAHundredTimesWithItsGainAlongTheBike) {
+    Ride ride;
+    ride.takeOff();
+    // The pushes act on the body alone, which would turn the rig away from x.
+    ride.body->getComponent<engine::Rigidbody2D>()->setConstraints(engine::RigidbodyConstraints2D::FreezeRotation);
+    ride.world.run(0.1);
+    ride.setVelocity({6, 0});
+    const float before = ride.momentumX();
+    const engine::Vec2 dir = ride.bike->BikeDirection;
+    ride.body->sendMessage("SetBoosterForce");
+    ASSERT_TRUE(ride.bike->Isbooster);
+    for (int frame = 0; frame < 300 && ride.bike->Isbooster; ++frame) ride.world.frame();
+    EXPECT_FALSE(ride.bike->Isbooster);
+    ride.steps(1);  // the last push is added between steps
+    // Each push of 57·vx acts for one physics step.
+    EXPECT_NEAR(ride.momentumX() - before, 100 * 57 * 6 * dir.x * kStep, 2);
+}
+
+TEST(BikeDrive, GasWithoutLeanPushesTheHipsUpOnly) {
+    // A free hips body shows the sum of the two posture forces of a step with gas and no lean.
+    Ride ride;
+    ride.takeOff();
+    engine::Object& hips = ride.world.engine().activeScene().createObject("FreeHips");
+    auto& hipsBody = hips.addComponent<engine::Rigidbody3D>();
+    hipsBody.useGravity = false;
+    ride.bike->Hipp = &hips;
+    ride.hold("ForwardInput");
+    ride.world.run(0.1);
+    hipsBody.setVelocity({0, 0, 0});
+    ride.steps(1);
+    const engine::Vec3 v = hipsBody.velocity();
+    EXPECT_NEAR(v.x, 0, 1e-4f) << "(200, 400) from the gas button and (-200, 400) from the drive";
+    EXPECT_NEAR(v.y, 800 / hipsBody.mass * kStep, 1e-3f);
+}
+
+TEST(BikeDrive, CameraHintsFollowSpeedAndBraking) {
+    struct Case {
+        float vx;
+        bool brake;
+        bool before[3];  // Islongview, Islongview2, Islongview3
+        bool after[3];
+    };
+    const Case cases[] = {
+        {16, false, {true, false, true}, {false, true, false}},
+        {15.9f, false, {true, false, true}, {true, false, true}},
+        {8, true, {true, true, true}, {false, false, false}},
+        {8.1f, true, {true, true, true}, {true, true, true}},
+        {5, false, {true, true, true}, {true, true, true}},
+        {20, true, {true, false, true}, {false, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("vx " + std::to_string(c.vx) + (c.brake ? " braking" : ""));
+        Ride ride;
+        ride.takeOff();
+        auto& camera = ride.world.engine().activeScene().createObject("Camera").addComponent<SmoothFollowCs>();
+        stepInTheAir(ride, c.brake ? "BackwardInput" : "", c.brake ? -1 : 0, c.vx, 0, [&](RBike&) {
+            camera.Islongview = c.before[0];
+            camera.Islongview2 = c.before[1];
+            camera.Islongview3 = c.before[2];
+        });
+        EXPECT_EQ(camera.Islongview, c.after[0]);
+        EXPECT_EQ(camera.Islongview2, c.after[1]);
+        EXPECT_EQ(camera.Islongview3, c.after[2]);
+    }
 }
 
 TEST(Opponent, RidesAheadByItselfAndNeverBecomesTheCurrentBike) {

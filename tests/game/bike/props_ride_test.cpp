@@ -5,15 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "engine/data/data.h"
 #include "engine/physics3d/physics3d.h"
 #include "fixture_track.h"
-#include "tracks/track_builder.h"
+#include "test_track.h"
 
 namespace {
 
@@ -23,16 +20,8 @@ using engine::Object;
 /// A test level's objects, built as the levels prefab builds them, switched on in the ride's scene.
 class PropRide {
 public:
-    explicit PropRide(const std::string& level, int vehicle = 1) : ride(vehicle, 20) {
-        engine::Engine& e = ride.world.engine();
-        const auto file = std::filesystem::path(RIDGELINE_CONTENT_DIR) / "levels" / "test" / (level + ".json");
-        const std::string text = game::TrackBuilder({}).levelPrefab(game::TrackDesign::load(file));
-        holder = std::make_unique<engine::Scene>(e, "test level", -1);
-        Object& built = engine::buildPrefabFromJson(e, text, file.string(), *holder);
-        Object& copy = e.instantiate(built);
-        copy.setActive(true);
-        root = &copy;
-    }
+    explicit PropRide(const std::string& level, int vehicle = 1)
+        : ride(vehicle, 20), root(&fixtures::loadTestTrack(ride.world.engine(), fixtures::testLevelFile(level))) {}
     /// Puts the bike, standing, with its wheels on the ground at `x` (ground height `y`).
     void placeBike(float x, float y = 0) {
         ride.body->transform().setPosition({x, y + 0.02f, 0});
@@ -47,7 +36,6 @@ public:
     }
 
     Ride ride;
-    std::unique_ptr<engine::Scene> holder;
     Object* root = nullptr;
 };
 

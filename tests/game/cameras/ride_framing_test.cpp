@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "bike/rbike.h"
 #include "engine/render/render.h"
@@ -33,21 +34,36 @@ Span screenSpan(const engine::Camera& camera, const engine::Object& vehicle) {
     return span;
 }
 
-TEST(RideFraming, BikeAndRiderStandASixthOfTheScreenTallOnFlatGround) {
-    fixtures::GameWorld world;
-    engine::Engine& e = world.engine();
-    ASSERT_TRUE(world.rideLevel(1, "0 gas\n")) << e.failure();
-    // Past the start sequence, on the level's first long flat.
-    world.run(12);
-    ASSERT_TRUE(RBike::obj);
-    ASSERT_FALSE(LevelHandler::IsFail);
-    engine::Object* camera = e.findOrNull("LevelCamera");
-    ASSERT_TRUE(camera);
-    const Span span = screenSpan(*camera->getComponent<engine::Camera>(), *RBike::obj->object().parent());
-    const int screen = e.find<engine::Render>()->screenHeight();
-    EXPECT_GE(span.height(), screen / 6.0f) << "height " << span.height() << "; " << "the bike covers rows " << span.low << " to " << span.high;
-    EXPECT_GE(span.low, 0);
-    EXPECT_LE(span.high, screen);
+TEST(RideFraming, BikeAndRiderStandASixthOfTheScreenTallFacingTheWayTheRideGoes) {
+    struct Case {
+        int level;
+        double seconds;  ///< past the start sequence, on a flat of the level
+        bool towardLeft;  ///< the ride goes left on screen (a reversed level)
+    };
+    for (const Case c : {Case{1, 12, false}, Case{2, 10.5, true}}) {
+        const std::string what = "level " + std::to_string(c.level);
+        fixtures::GameWorld world;
+        engine::Engine& e = world.engine();
+        ASSERT_TRUE(world.rideLevel(c.level, "0 gas\n")) << e.failure();
+        world.run(c.seconds);
+        ASSERT_TRUE(RBike::obj) << what;
+        ASSERT_FALSE(LevelHandler::IsFail) << what;
+        engine::Object* cameraObject = e.findOrNull("LevelCamera");
+        ASSERT_TRUE(cameraObject) << what;
+        const engine::Camera& camera = *cameraObject->getComponent<engine::Camera>();
+        const RBike& bike = *RBike::obj;
+        const Span span = screenSpan(camera, *bike.object().parent());
+        const int screen = e.find<engine::Render>()->screenHeight();
+        EXPECT_GE(span.height(), screen / 6.0f)
+            << what << ": height " << span.height() << "; the bike covers rows " << span.low << " to " << span.high;
+        EXPECT_GE(span.low, 0) << what;
+        EXPECT_LE(span.high, screen) << what;
+        // Watched from the scenery's side of the track, its front wheel ahead on screen.
+        EXPECT_LT(cameraObject->transform().position().z, bike.transform().position().z) << what;
+        const float front = camera.worldToScreenPoint(bike.frontwheel->transform().position()).x;
+        const float back = camera.worldToScreenPoint(bike.backwheel->transform().position()).x;
+        EXPECT_EQ(front < back, c.towardLeft) << what;
+    }
 }
 
 }  // namespace

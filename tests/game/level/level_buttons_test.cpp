@@ -3,6 +3,7 @@
 #include "../menu/sound_rig.h"
 #include "engine/platform/platform.h"
 #include "level_rig.h"
+#include "menu/menu_page.h"
 #include "services/ad_manager.h"
 
 namespace {
@@ -72,7 +73,7 @@ TEST(LevelButtons, ButtonsWorkWithoutASoundManager) {
     EXPECT_TRUE(playedClips(rig.engine()).empty());
 }
 
-TEST(LevelButtons, ReplayNextAndFinalRestartStoreTheLevelToPlay) {
+TEST(LevelButtons, ReplayNextAndRestartsStoreTheLevelToPlayAndReloadTheInGameScene) {
     struct Case {
         void (LevelHandler::*press)();
         int level;
@@ -87,6 +88,10 @@ TEST(LevelButtons, ReplayNextAndFinalRestartStoreTheLevelToPlay) {
         rig.store().setInt("leveldata", c.storedBefore);
         (rig.handler().*c.press)();
         EXPECT_EQ(rig.store().getInt("leveldata"), c.storedAfter) << c.level;
+        // The load is asynchronous: it ends a frame after the one it was asked in.
+        rig.world.frame();
+        rig.world.frame();
+        EXPECT_EQ(rig.engine().activeScene().name(), MenuPage::IngameScene) << c.level;
     }
 }
 
@@ -109,7 +114,11 @@ TEST(LevelRewards, SkipUnlocksTheNextLevelAndReloadsASecondLater) {
         EXPECT_FALSE(h.Controls[0]->activeSelf());
         EXPECT_FALSE(h.Controls[1]->activeSelf());
         EXPECT_TRUE(h.SkipObj->activeSelf());
-        EXPECT_TRUE(h.isInvoking("newskip"));
+        const double skipped = rig.now();
+        rig.runUntil(skipped, 0.95);
+        EXPECT_EQ(rig.engine().activeScene().name(), "level-rig") << "the skip panel shows for a second";
+        rig.runUntil(skipped, 1.1);
+        EXPECT_EQ(rig.engine().activeScene().name(), MenuPage::IngameScene) << "then the next level loads";
     }
 }
 

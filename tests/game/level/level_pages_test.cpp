@@ -69,8 +69,9 @@ TEST(LevelComplete, StarsParticlesAndButtonsAppearOnTheirTimes) {
     }
     std::vector<std::string> clips;
     for (const engine::AudioEvent& e : audio->events())
-        if (e.kind == engine::AudioEventKind::Play) clips.push_back(e.clip);
-    EXPECT_EQ(clips, (std::vector<std::string>{"star_1", "star_2", "star_3", "blast"}));
+        if (e.kind == engine::AudioEventKind::Play) clips.push_back(e.source + ": " + e.clip);
+    EXPECT_EQ(clips, (std::vector<std::string>{"SoundManager/Stars: star_1", "SoundManager/Stars: star_2",
+                                               "SoundManager/Stars: star_3", "SoundManager/Blast: blast"}));
 }
 
 TEST(LevelComplete, EntranceTweensSlideAndPopTheItems) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "engine/physics2d/physics2d.h"
+#include "engine/render/render.h"
 #include "game_world.h"
 #include "tracks/track_builder.h"
 #include "tracks/track_design.h"
@@ -145,6 +147,33 @@ TEST_F(LevelsPrefab, EveryStartPointDropsABallOntoSolidGround) {
         float ground = start.y - game::TrackBuilder::kStartLift;
         EXPECT_NEAR(ball.transform().position().y, ground + 0.4f, 0.05f);
         world.engine().destroy(ball);
+        level.setActive(false);
+        world.frame();
+    }
+}
+
+TEST_F(LevelsPrefab, EveryTreeStandsOnTheDrawnGround) {
+    engine::Physics2D& physics = *world.engine().find<engine::Physics2D>();
+    for (std::size_t i = 0; i < levels->childCount(); ++i) {
+        Object& level = levels->child(i);
+        SCOPED_TRACE(level.name());
+        level.setActive(true);
+        world.frame();  // colliders join the world
+        const float groundDepth = level.findChild("Ground")->child(0).getComponent<engine::MeshRenderer>()->size.z;
+        int trees = 0;
+        for (std::size_t t = 0; t < level.findChild("Environment")->childCount(); ++t) {
+            Object& tree = level.findChild("Environment")->child(t);
+            if (tree.name() != "Tree") continue;
+            ++trees;
+            const engine::Vec3 base = tree.transform().position();
+            const float trunkHalfDepth = 0.2f;
+            // Within the ground's depth, and at its surface.
+            EXPECT_LE(std::fabs(base.z) + trunkHalfDepth, groundDepth / 2) << "tree at x " << base.x;
+            auto hit = physics.raycast({base.x, base.y + 1}, {0, -1}, 2);
+            ASSERT_TRUE(hit) << "no ground under the tree at x " << base.x;
+            EXPECT_NEAR(hit->point.y, base.y, 0.05f) << "tree at x " << base.x;
+        }
+        EXPECT_GT(trees, 3);
         level.setActive(false);
         world.frame();
     }

@@ -1,0 +1,123 @@
+// The in-game scene's end pages as the player meets them: a crash just after the finish brings
+// the fail page up over the complete (or final) page.
+
+#include <gtest/gtest.h>
+
+#include "engine/render/render.h"
+#include "engine/ui/ui.h"
+#include "game_world.h"
+#include "level/level_handler.h"
+
+namespace {
+
+struct Case {
+    int level;
+    bool finished;  ///< the level was finished before the crash
+    const char* what;
+};
+
+TEST(EndPages, FailPageShownLastCoversTheCompletePageAndTakesItsPresses) {
+    const Case cases[] = {
+        {1, true, "crash just after the finish"},
+        {50, true, "crash just after the last level's finish"},
+        {1, false, "plain crash"},
+    };
+    for (const Case& c : cases) {
+        fixtures::GameWorld world;
+        ASSERT_TRUE(world.rideLevel(c.level, "0 none\n")) << world.engine().failure();
+        world.frame();
+        LevelHandler& level = *LevelHandler::mee;
+        if (c.finished) level.showLC();
+        world.run(0.5);
+        level.Lfobj->setActive(true);
+        level.failpage();
+        world.run(1.5);  // the entrances are over
+
+        engine::Object* cover = level.Lfobj->findChild("Cover");
+        ASSERT_TRUE(cover) << c.what;
+        EXPECT_EQ(cover->activeSelf(), c.finished) << c.what;
+        if (!c.finished) continue;
+
+        engine::Object& earlier = c.level == 50 ? *level.finalpage : *level.LCobj;
+        ASSERT_TRUE(earlier.activeInHierarchy()) << c.what << ": the Parts keep both pages up";
+        const engine::Ui& ui = *world.engine().find<engine::Ui>();
+        for (engine::Button* button : earlier.getComponentsInChildren<engine::Button>()) {
+            const engine::Vec2 centre = button->object().getComponent<engine::Graphic>()->screenRect().center();
+            const engine::Graphic* top = ui.raycast(centre);
+            ASSERT_TRUE(top) << c.what;
+            EXPECT_TRUE(top->object().isDescendantOf(*level.Lfobj))
+                << c.what << ": " << top->object().path() << " shows at " << button->object().path();
+            EXPECT_NE(ui.buttonAt(centre), button) << c.what << ": " << button->object().path() << " takes presses";
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EndPages, StarsPoppingInNeverHideTheTitle) {
+    fixtures::GameWorld world({}, true);
+    // A small screen draws quickly; the page keeps its layout at any size.
+    world.engine().find<engine::Render>()->setScreenSize(640, 360);
+    ASSERT_TRUE(world.rideLevel(1, "0 none\n")) << world.engine().failure();
+    world.frame();
+    LevelHandler& level = *LevelHandler::mee;
+    engine::Render& render = *world.engine().find<engine::Render>();
+    const engine::Graphic& title = *level.LCobj->findChild("Title")->getComponent<engine::Text>();
+    level.showLC();
+    // The three stars come 0.5 s apart, each from five times its size; the largest lasts a frame.
+    for (int f = 0; f < 80; ++f) {
+        world.frame();
+        render.drawFrame();
+        const std::shared_ptr<engine::Texture> frame = render.capture();
+        const engine::Rect r = title.screenRect();
+        // The letters' middle row: both their yellow and something else must show for it to read.
+        int inked = 0, other = 0;
+        const int y = frame->height() - 1 - static_cast<int>(r.center().y);
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+            const engine::Color c = frame->pixel(x, y);
+            const bool isInk = c.r > 0.45f && c.g > 0.35f && c.b < 0.35f;
+            (isInk ? inked : other) += 1;
+        }
+        EXPECT_GT(inked, 2) << "frame " << f;
+        EXPECT_GT(other, 0.3f * r.width) << "frame " << f << ": the title is covered";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EndPages, ConfettiFallsAndSpinsUntilThePause) {
+    fixtures::GameWorld world;
+    ASSERT_TRUE(world.rideLevel(1, "0 none\n")) << world.engine().failure();
+    world.frame();
+    LevelHandler& level = *LevelHandler::mee;
+    level.showLC();
+    world.run(2.5);  // the confetti comes 1.85 s after the page
+    engine::Object& confetti = *level.LcParticlesObj;
+    ASSERT_TRUE(confetti.activeInHierarchy());
+    ASSERT_GT(confetti.childCount(), 3u);
+    auto poses = [&] {
+        std::vector<std::pair<engine::Vec2, engine::Quat>> out;
+        for (std::size_t i = 0; i < confetti.childCount(); ++i) {
+            const engine::Object& piece = confetti.child(i);
+            out.push_back({piece.getComponent<engine::RectLayout>()->currentAnchoredPosition(),
+                           piece.transform().localRotation()});
+        }
+        return out;
+    };
+    const auto before = poses();
+    world.run(0.25);
+    const auto after = poses();
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_LT(after[i].first.y, before[i].first.y) << "piece " << i << " falls";
+        EXPECT_NE(after[i].second, before[i].second) << "piece " << i << " spins";
+    }
+    world.engine().time().setTimeScale(0);
+    world.run(0.25);
+    EXPECT_EQ(poses(), after) << "paused, the confetti stops";
+}
+
+}  // namespace
