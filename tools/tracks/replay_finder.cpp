@@ -151,7 +151,9 @@ std::vector<RestPoint> restPoints(const game::TrackDesign& design) {
     return points;
 }
 
-constexpr double kApproach = 20;  // distance before a rest point where holding it begins
+constexpr double kApproach = 20;
+constexpr int kMaxBacktracks = 40;  // segments tried again after a dead end, per level
+constexpr int kStallSegments = 5;   // segments without progress that count as a dead end  // distance before a rest point where holding it begins
 
 /// Rides to a rest point and rests on it until the bike can ride on past it, appending the steps
 /// to `steps` from `time` on; false when the bike never gets past.
@@ -202,6 +204,16 @@ bool solve(const Options& o, int level) {
     double time = 0;
     const std::vector<RestPoint> rests = restPoints(design);
     std::size_t nextRest = 0;
+    // The choices still worth trying at each segment since the last hold, best first: when every
+    // choice of a segment fails, the search goes back to the latest segment with one left.
+    struct Open {
+        std::size_t step;
+        std::vector<std::size_t> others;
+    };
+    std::vector<Open> open;
+    int backtracks = 0;
+    int stalled = 0;
+    double furthest = -1e18;
     while (time < o.limit) {
         if (nextRest < rests.size()) {
             // Where the script so far has brought the bike decides whether to start holding.
@@ -209,6 +221,7 @@ bool solve(const Options& o, int level) {
             if (here.x * design.direction > rests[nextRest].at - kApproach) {
                 if (!holdRest(o, level, design, rests[nextRest], steps, time)) return false;
                 ++nextRest;
+                open.clear();
                 continue;
             }
         }
@@ -218,12 +231,43 @@ bool solve(const Options& o, int level) {
             trials.push_back({extended(steps, {{time, c}, {time + o.segment, "gas"}}), time + 3 * o.segment});
         std::vector<Ride> rides = rideAll(o, level, trials);
         if (!reportsPosition(rides, level)) return false;
-        std::size_t best = 0;
-        double bestScore = -1e18;
-        for (std::size_t c = 0; c < rides.size(); ++c) {
-            double s = score(rides[c], design.direction);
-            if (s > bestScore) bestScore = s, best = c;
+        std::vector<double> scores;
+        for (const Ride& r : rides) scores.push_back(score(r, design.direction));
+        std::vector<std::size_t> ranked(rides.size());
+        for (std::size_t c = 0; c < ranked.size(); ++c) ranked[c] = c;
+        std::stable_sort(ranked.begin(), ranked.end(), [&](auto a, auto b) { return scores[a] > scores[b]; });
+        const std::size_t best = ranked[0];
+        const double bestScore = scores[best];
+        if (!rides[best].failed() && bestScore > furthest + 0.5) {
+            furthest = bestScore;
+            stalled = 0;
+        } else {
+            ++stalled;
         }
+        if ((rides[best].failed() || stalled >= kStallSegments) && backtracks < kMaxBacktracks) {
+            stalled = 0;
+            while (!open.empty() && open.back().others.empty()) {
+                steps.resize(open.back().step);
+                time -= o.segment;
+                open.pop_back();
+            }
+            if (open.empty()) {
+                std::cout << "level " << level << ": every way on from here fails\n";
+                return false;
+            }
+            Open& back = open.back();
+            steps.resize(back.step + 1);
+            steps[back.step].buttons = kChoices[back.others.front()];
+            back.others.erase(back.others.begin());
+            ++backtracks;
+            std::cout << "level " << level << ": dead end, back to " << steps[back.step].at << " s: "
+                      << steps[back.step].buttons << "\n";
+            continue;
+        }
+        Open here{steps.size(), {}};
+        for (std::size_t k = 1; k < ranked.size(); ++k)
+            if (!rides[ranked[k]].failed()) here.others.push_back(ranked[k]);
+        open.push_back(std::move(here));
         steps.push_back({time, kChoices[best]});
         time += o.segment;
         std::cout << "level " << level << " at " << time << " s: " << kChoices[best] << " (" << bestScore
