@@ -7,6 +7,7 @@
 
 #include "engine/render/render.h"
 #include "run_command.h"
+#include "tracks/track_design.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ TEST(LevelOverview, DrawsTheWholeTrackInStripsWithItsStartAndFinish) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto png = engine::Texture::load(file, "overview");
     ASSERT_NE(png, nullptr);
-    // Level 5 runs from 0 to about 228: two strips of 200 at 12 pixels a unit, one above the other.
+    // Level 5 runs from 0 to between 200 and 380: two strips of 200 at 12 pixels a unit, one above
+    // the other.
     EXPECT_EQ(png->width(), 2400);
     ASSERT_EQ(png->height() % 2, 0);
     const int strip = png->height() / 2;
@@ -35,8 +37,13 @@ TEST(LevelOverview, DrawsTheWholeTrackInStripsWithItsStartAndFinish) {
     EXPECT_TRUE(column(12 * 20, strip / 2, strip - 20, ground)) << "the ground at 20 is drawn in the first strip";
     EXPECT_FALSE(column(2400 - 12 * 20, strip + 20, 2 * strip - 20, ground)) << "and nothing past the track's end";
     auto red = [](engine::Color c) { return c.r > 0.8f && c.g < 0.3f && c.b < 0.3f; };
-    const int finish = static_cast<int>((224.2f + 3 - 200) * 12);
-    EXPECT_TRUE(column(finish, strip + 30, 2 * strip - 30, red)) << "the finish line crosses the second strip";
+    const game::TrackDesign level =
+        game::TrackDesign::load(game::TrackDesign::fileOf(std::filesystem::path(RIDGELINE_CONTENT_DIR) / "levels", 5));
+    ASSERT_GE(level.finish, 200);  // in the second strip
+    const int finish = static_cast<int>((level.finish + 3 - 200) * 12);
+    bool crossed = false;  // within a unit: the picture's margin depends on what the level holds
+    for (int dx = -12; dx <= 12 && !crossed; ++dx) crossed = column(finish + dx, strip + 30, 2 * strip - 30, red);
+    EXPECT_TRUE(crossed) << "the finish line crosses the second strip";
 }
 
 TEST(LevelOverview, NeedsALevel) {

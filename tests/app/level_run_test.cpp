@@ -123,17 +123,17 @@ std::string readFile(const std::filesystem::path& path) {
 }
 
 TEST_F(LevelRun, ACompletedRideIsRecordedAndItsReplayRidesTheSameRide) {
-    // Level 6's script switches straight from gas to brake and back: a released button's touch
+    // Level 13's script switches straight from gas to brake and back: a released button's touch
     // is still seen in the frame it lifts, which the recording must keep.
-    std::string inputs = completingInputs(6);
-    if (inputs.empty()) GTEST_SKIP() << "no input script for level 6 in the content";
-    Outcome ride = ridgeline("--headless --level 6 --inputs " + inputs + dataDir());
+    std::string inputs = completingInputs(13);
+    if (inputs.empty()) GTEST_SKIP() << "no input script for level 13 in the content";
+    Outcome ride = ridgeline("--headless --level 13 --inputs " + inputs + dataDir());
     ASSERT_TRUE(has(ride, R"("outcome": "complete")")) << ride.output;
-    const auto recorded = dir_ / "data" / "rides" / "level06.txt";
+    const auto recorded = dir_ / "data" / "rides" / "level13.txt";
     ASSERT_TRUE(std::filesystem::exists(recorded)) << ride.output;
-    EXPECT_EQ(field(ride, "bestSeconds"), "23.36") << ride.output;
+    EXPECT_EQ(field(ride, "bestSeconds"), "18.36") << ride.output;
 
-    for (const std::string& way : {"--replay " + recorded.string(), "--level 6 --inputs " + recorded.string()}) {
+    for (const std::string& way : {"--replay " + recorded.string(), "--level 13 --inputs " + recorded.string()}) {
         Outcome replay = ridgeline("--headless " + way);
         ASSERT_EQ(replay.exitCode, 0) << replay.output;
         for (const char* name : {"outcome", "x", "rideSeconds", "rideFrames", "poseHash"})
@@ -144,7 +144,7 @@ TEST_F(LevelRun, ACompletedRideIsRecordedAndItsReplayRidesTheSameRide) {
 TEST_F(LevelRun, OnlyAFasterRideReplacesTheBestTimeAndTheBestRide) {
     std::string inputs = completingInputs(1);
     if (inputs.empty()) GTEST_SKIP() << "no input script for level 1 in the content";
-    // Letting go of the gas for a second costs a few hundredths.
+    // Letting go of the gas for a second makes the ride slower.
     auto slow = file("slow.txt", "0 gas\n12 none\n13 gas\n");
     const auto best = dir_ / "data" / "rides" / "level01.txt";
     struct Step {
@@ -152,9 +152,9 @@ TEST_F(LevelRun, OnlyAFasterRideReplacesTheBestTimeAndTheBestRide) {
         std::string bestSeconds;
         std::string fileTime;  // the best ride's "# seconds" line
     };
-    const Step steps[] = {{slow.string(), "16.95", "# seconds 16.95"},
-                          {inputs, "16.9", "# seconds 16.9"},
-                          {slow.string(), "16.9", "# seconds 16.9"}};
+    const Step steps[] = {{slow.string(), "17", "# seconds 17"},
+                          {inputs, "12.98", "# seconds 12.98"},
+                          {slow.string(), "12.98", "# seconds 12.98"}};
     for (const Step& step : steps) {
         Outcome r = ridgeline("--headless --level 1 --inputs " + step.script + dataDir());
         ASSERT_TRUE(has(r, R"("outcome": "complete")")) << r.output;

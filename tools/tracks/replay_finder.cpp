@@ -1,7 +1,8 @@
 // Finds an input script that completes a level, by riding it headless with the game itself:
 // the script is grown one segment at a time, keeping the choice that got the bike furthest along
-// without failing, until a ride completes. Before an electric gate the bike is first brought to
-// rest on the gate's floor switch and held there until the gate is off.
+// without failing, until a ride completes. Near an electric gate or a lift the bike is brought to
+// rest on the gate's floor switch or on the lift's platform and held there until it can ride on.
+// Prints, per level, how many rides the search took (the level's "attempts").
 //
 //   replay_finder --app PATH/ridgeline [--content DIR] [--segment SECONDS] [--limit SECONDS] LEVEL...
 //
@@ -10,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -35,6 +37,9 @@ struct Options {
     double limit = 120;    // longest ride tried
     std::vector<int> levels;
 };
+
+/// Rides made so far, for the attempts figure.
+std::atomic<long> rideCount{0};
 
 /// What one headless ride reported.
 struct Ride {
@@ -88,6 +93,7 @@ Ride ride(const Options& o, int level, const std::string& script, double seconds
     std::string command = o.app.string() + " --headless --level " + std::to_string(level) + " --inputs " +
                           file.string() + " --seconds " + std::to_string(seconds) + " 2>/dev/null";
     Ride result;
+    ++rideCount;
     const std::string out = fixtures::runCommand(command).lastLine();  // the report is the last line
     auto report = nlohmann::json::parse(out, nullptr, false);
     if (!report.is_object()) return result;
@@ -127,10 +133,32 @@ double score(const Ride& r, int direction) {
     return r.failed() ? along - 1e6 : along;
 }
 
-/// Rides to the floor switch of an electric gate and rests on it until the gate is off, appending
-/// the steps to `steps` from `time` on; false when the bike never gets through the gate.
-bool holdSwitch(const Options& o, int level, const game::TrackDesign& design, const game::TrackProp& gate,
-                Script& steps, double& time) {
+/// A place the bike must come to rest on before it can ride on: an electric gate's floor switch,
+/// or a lift's platform (it rises only under a standing bike). Distances along the ride.
+struct RestPoint {
+    double at = 0;    // where the bike should rest
+    double past = 0;  // riding on is proven by getting 2 beyond this
+    const char* what = "";
+};
+
+std::vector<RestPoint> restPoints(const game::TrackDesign& design) {
+    std::vector<RestPoint> points;
+    for (const game::TrackProp& p : design.props)
+        if (p.kind == game::TrackProp::Kind::Electric) points.push_back({p.switchAt, p.at, "gate"});
+    for (const game::LeverProp& p : design.levers)
+        if (p.kind == game::LeverProp::Kind::Lift) points.push_back({p.at, p.at + p.width / 2, "lift"});
+    std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+    return points;
+}
+
+constexpr double kApproach = 20;
+constexpr int kMaxBacktracks = 40;  // segments tried again after a dead end, per level
+constexpr int kStallSegments = 5;   // segments without progress that count as a dead end  // distance before a rest point where holding it begins
+
+/// Rides to a rest point and rests on it until the bike can ride on past it, appending the steps
+/// to `steps` from `time` on; false when the bike never gets past.
+bool holdRest(const Options& o, int level, const game::TrackDesign& design, const RestPoint& rest,
+              Script& steps, double& time) {
     const double end = time + kHoldLimit;
     for (; time < end; time += kHoldStep) {
         std::vector<std::pair<Script, double>> trials;
@@ -147,9 +175,9 @@ bool holdSwitch(const Options& o, int level, const game::TrackDesign& design, co
         std::vector<Ride> rides = rideAll(o, level, trials);
         if (!reportsPosition(rides, level)) return false;
         const Ride& release = rides[0];
-        if (!release.failed() && release.x * design.direction > gate.at + 2) {
-            std::cout << "level " << level << ": the gate at " << gate.at << " is off after " << time
-                      << " s\n";
+        if (!release.failed() && release.x * design.direction > rest.past + 2) {
+            std::cout << "level " << level << ": past the " << rest.what << " at " << rest.past << " after "
+                      << time << " s\n";
             return true;
         }
         std::size_t best = 0;
@@ -157,42 +185,89 @@ bool holdSwitch(const Options& o, int level, const game::TrackDesign& design, co
         for (std::size_t t = 1; t + 1 < rides.size(); t += 2) {
             double off = 0;
             for (const Ride* r : {&rides[t], &rides[t + 1]})
-                off += std::abs(r->x * design.direction - gate.switchAt) + (r->failed() ? 1000 : 0);
+                off += std::abs(r->x * design.direction - rest.at) + (r->failed() ? 1000 : 0);
             if (off < bestOff) bestOff = off, best = (t - 1) / (2 * kBrakeTimes.size());
         }
         steps.push_back({time, kHoldChoices[best]});
         std::cout << "level " << level << " at " << time << " s: " << kHoldChoices[best] << " (" << bestOff
-                  << " off the switch)\n";
+                  << " off the " << rest.what << ")\n";
     }
-    std::cout << "level " << level << ": could not rest on the switch at " << gate.switchAt << "\n";
+    std::cout << "level " << level << ": could not rest at the " << rest.what << " at " << rest.at << "\n";
     return false;
 }
 
 bool solve(const Options& o, int level) {
     game::TrackDesign design =
         game::TrackDesign::load(game::TrackDesign::fileOf(o.content / "levels", level));
+    const long ridesBefore = rideCount;
     Script steps;
     double time = 0;
-    std::vector<game::TrackProp> gates;
-    for (const game::TrackProp& p : design.props)
-        if (p.kind == game::TrackProp::Kind::Electric) gates.push_back(p);
-    std::sort(gates.begin(), gates.end(),
-              [](const auto& a, const auto& b) { return a.switchAt < b.switchAt; });
-    for (const game::TrackProp& gate : gates)
-        if (!holdSwitch(o, level, design, gate, steps, time)) return false;
+    const std::vector<RestPoint> rests = restPoints(design);
+    std::size_t nextRest = 0;
+    // The choices still worth trying at each segment since the last hold, best first: when every
+    // choice of a segment fails, the search goes back to the latest segment with one left.
+    struct Open {
+        std::size_t step;
+        std::vector<std::size_t> others;
+    };
+    std::vector<Open> open;
+    int backtracks = 0;
+    int stalled = 0;
+    double furthest = -1e18;
     while (time < o.limit) {
+        if (nextRest < rests.size()) {
+            // Where the script so far has brought the bike decides whether to start holding.
+            const Ride here = ride(o, level, scriptText(extended(steps, {{time, "none"}})), std::max(time, 0.02));
+            if (here.x * design.direction > rests[nextRest].at - kApproach) {
+                if (!holdRest(o, level, design, rests[nextRest], steps, time)) return false;
+                ++nextRest;
+                open.clear();
+                continue;
+            }
+        }
         std::vector<std::pair<Script, double>> trials;
         // Ride on with gas a little past the segment, so a choice that sets up a crash shows it.
         for (const std::string& c : kChoices)
             trials.push_back({extended(steps, {{time, c}, {time + o.segment, "gas"}}), time + 3 * o.segment});
         std::vector<Ride> rides = rideAll(o, level, trials);
         if (!reportsPosition(rides, level)) return false;
-        std::size_t best = 0;
-        double bestScore = -1e18;
-        for (std::size_t c = 0; c < rides.size(); ++c) {
-            double s = score(rides[c], design.direction);
-            if (s > bestScore) bestScore = s, best = c;
+        std::vector<double> scores;
+        for (const Ride& r : rides) scores.push_back(score(r, design.direction));
+        std::vector<std::size_t> ranked(rides.size());
+        for (std::size_t c = 0; c < ranked.size(); ++c) ranked[c] = c;
+        std::stable_sort(ranked.begin(), ranked.end(), [&](auto a, auto b) { return scores[a] > scores[b]; });
+        const std::size_t best = ranked[0];
+        const double bestScore = scores[best];
+        if (!rides[best].failed() && bestScore > furthest + 0.5) {
+            furthest = bestScore;
+            stalled = 0;
+        } else {
+            ++stalled;
         }
+        if ((rides[best].failed() || stalled >= kStallSegments) && backtracks < kMaxBacktracks) {
+            stalled = 0;
+            while (!open.empty() && open.back().others.empty()) {
+                steps.resize(open.back().step);
+                time -= o.segment;
+                open.pop_back();
+            }
+            if (open.empty()) {
+                std::cout << "level " << level << ": every way on from here fails\n";
+                return false;
+            }
+            Open& back = open.back();
+            steps.resize(back.step + 1);
+            steps[back.step].buttons = kChoices[back.others.front()];
+            back.others.erase(back.others.begin());
+            ++backtracks;
+            std::cout << "level " << level << ": dead end, back to " << steps[back.step].at << " s: "
+                      << steps[back.step].buttons << "\n";
+            continue;
+        }
+        Open here{steps.size(), {}};
+        for (std::size_t k = 1; k < ranked.size(); ++k)
+            if (!rides[ranked[k]].failed()) here.others.push_back(ranked[k]);
+        open.push_back(std::move(here));
         steps.push_back({time, kChoices[best]});
         time += o.segment;
         std::cout << "level " << level << " at " << time << " s: " << kChoices[best] << " (" << bestScore
@@ -207,7 +282,8 @@ bool solve(const Options& o, int level) {
             char name[32];
             std::snprintf(name, sizeof name, "level%02d.txt", level);
             std::ofstream(out / name) << text;
-            std::cout << "level " << level << ": complete, wrote " << (out / name).string() << "\n";
+            std::cout << "level " << level << ": complete, wrote " << (out / name).string() << " after "
+                      << rideCount - ridesBefore << " rides\n";
             return true;
         }
     }

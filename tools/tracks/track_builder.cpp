@@ -243,7 +243,7 @@ private:
         int n = 0;
         for (float s = 10; s < length; s += kTreeSpacing) {
             float h = 0;
-            if (!profile_.heightAt(s, h)) continue;
+            if (!profile_.heightAt(s, h) || standsInProp(s)) continue;
             float z = 1.8f + 0.8f * static_cast<float>(n++ % 2);
             Json tree = object("Tree", {profile_.worldX(s), h}, z);
             Json trunk = object("Trunk", {0, 1});
@@ -255,6 +255,17 @@ private:
             add(env, "children", std::move(tree));
         }
         return env;
+    }
+
+    /// A tree there would grow through a loop, a lift or a block.
+    bool standsInProp(float s) const {
+        for (const LeverProp& p : d_.levers) {
+            if (p.kind == LeverProp::Kind::Loop && std::fabs(s - p.at) < p.radius + 1.5f) return true;
+            if (p.kind == LeverProp::Kind::Lift && std::fabs(s - p.at) < p.width / 2 + 1.5f) return true;
+        }
+        for (const MotionProp& p : d_.motions)
+            if (p.kind == MotionProp::Kind::Block && std::fabs(s - p.at) < p.width / 2 + 1.5f) return true;
+        return false;
     }
 
     const TrackDesign& d_;
