@@ -4,6 +4,7 @@
 #include "level/helpmanager.h"
 #include "level/level_data.h"
 #include "level/level_registration.h"
+#include "level/ride_ghost.h"
 #include "level/ride_log.h"
 #include "level/ride_recorder.h"
 #include "level/ride_timer.h"
@@ -33,6 +34,9 @@ void registerLevelComponents(engine::ComponentRegistry& registry) {
         .field("clockPanel", &RideTimer::clockPanel)
         .field("completeTime", &RideTimer::completeTime)
         .field("newBestCue", &RideTimer::newBestCue);
+    registry.add<RideGhost>("RideGhost")
+        .field("switchLabel", &RideGhost::switchLabel)
+        .field("tint", &RideGhost::tint);
 }
 
 }  // namespace game
