@@ -40,16 +40,21 @@ void storeBestRide(const std::filesystem::path& dataDir) {
     ASSERT_TRUE(ride.save(bestRidePath(dataDir, 1)));
 }
 
+/// Rides level 1 on full gas for `seconds` with the best ride above stored.
+RideGhost& rideBesideTheGhost(fixtures::GameWorld& world, double seconds) {
+    storeBestRide(world.dataDir());
+    EXPECT_TRUE(world.rideLevel(1, kGas));
+    world.run(seconds);
+    return ghostOf(world);
+}
+
 TEST(RideGhost, RidesTheBestRidesPosesAndLeavesTheRideAsItWas) {
     fixtures::GameWorld plain;
     ASSERT_TRUE(plain.rideLevel(1, kGas));
     plain.run(3);
 
     fixtures::GameWorld haunted;
-    storeBestRide(haunted.dataDir());
-    ASSERT_TRUE(haunted.rideLevel(1, kGas));
-    haunted.run(3);
-    RideGhost& ghost = ghostOf(haunted);
+    RideGhost& ghost = rideBesideTheGhost(haunted, 3);
     ASSERT_TRUE(ghost.ghost());
     ASSERT_GT(ghost.ghost()->childCount(), 5u) << "bike, wheels and rider";
     // The parts sit on the recorded body as they sit on the bike: their middle is near the body.
@@ -66,10 +71,7 @@ TEST(RideGhost, RidesTheBestRidesPosesAndLeavesTheRideAsItWas) {
 
 TEST(RideGhost, ThePauseSwitchHidesItAndTheChoiceIsKept) {
     fixtures::GameWorld world;
-    storeBestRide(world.dataDir());
-    ASSERT_TRUE(world.rideLevel(1, kGas));
-    world.run(1);
-    RideGhost& ghost = ghostOf(world);
+    RideGhost& ghost = rideBesideTheGhost(world, 1);
     ASSERT_TRUE(ghost.ghost());
     EXPECT_TRUE(ghost.ghost()->activeSelf());
     ghost.ToggleGhost();
