@@ -54,13 +54,18 @@ bool App::setUp() {
     if (!setUpEngine(e, setup)) return false;
     render_ = e.find<engine::Render>();
     if (options_.replay) {
-        std::optional<int> level = game::recordedRideLevel(*options_.replay);
-        if (!level) {
+        std::optional<game::RecordedRide> ride = game::recordedRide(*options_.replay);
+        if (!ride) {
             e.fail("cannot replay " + options_.replay->string());
             return false;
         }
-        options_.level = level;
+        options_.level = ride->level;
         options_.inputs = options_.replay;
+        rideFrames_ = std::move(ride->frames);
+    } else if (options_.inputs && options_.headless) {
+        // A recorded ride given as a script rides its own frames too, so it rides exactly.
+        if (std::optional<game::RecordedRide> ride = game::recordedRide(*options_.inputs, true))
+            rideFrames_ = std::move(ride->frames);
     }
     if (options_.level) game::storeLevel(e, *options_.level);
     if (options_.inputs) {
@@ -122,7 +127,7 @@ void App::runHeadless() {
     std::optional<double> levelEnd;
     auto last = std::chrono::steady_clock::now();
     while (!e.quitRequested() && e.time().preciseUnscaledTime() + 1e-9 < limit) {
-        e.frame(kHeadlessFrame);
+        e.frame(frameLength(kHeadlessFrame));
         if (options_.stats) {
             // Headless frames follow each other without waiting: these are the times spent in them.
             const auto now = std::chrono::steady_clock::now();
@@ -194,11 +199,13 @@ void App::runWindowed() {
         if (options_.stats) stats_.frame(std::chrono::duration<double>(started - last).count());
         const std::uint64_t loadsBefore = loads.count;
         const std::string sceneBefore = e.activeScene().name();
-        e.frame(seconds(started - last));
+        e.frame(frameLength(seconds(started - last)));
         last = started;
+        // Each attempt at a replayed level rides the recorded frames from the first again.
+        if (loads.count != loadsBefore) rideFrame_ = 0;
         if (loads.count != loadsBefore && !e.quitRequested()) {
             const auto now = Clock::now();
-            e.frame(seconds(now - last));
+            e.frame(frameLength(seconds(now - last)));
             last = now;
         }
         render_->drawFrame();
@@ -207,6 +214,12 @@ void App::runWindowed() {
             stats_.restart(std::chrono::duration<double>(Clock::now() - started).count());
         if (options_.seconds && e.time().preciseUnscaledTime() >= *options_.seconds) e.quit();
     }
+}
+
+float App::frameLength(float otherwise) {
+    // Paused frames were left out of the recording: they move nothing.
+    if (rideFrame_ < rideFrames_.size() && engine_->time().timeScale() > 0) return rideFrames_[rideFrame_++];
+    return otherwise;
 }
 
 void App::printReport(double startSeconds, double wallSeconds) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/core.h"
 #include "engine/render/render.h"
@@ -30,6 +31,8 @@ private:
     /// time spent running frames (so "speed" measures the simulation); `startSeconds` the set-up
     /// before them (loading the content and the first scene).
     void printReport(double startSeconds, double wallSeconds);
+    /// The next recorded frame's length while a recorded ride is ridden, else `otherwise`.
+    float frameLength(float otherwise);
 
     Options options_;
     // A headless run's settings; declared before the engine, so the store inside closes first.
@@ -37,4 +40,6 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     engine::Render* render_ = nullptr;
     FrameStats stats_;
+    std::vector<float> rideFrames_;  // a recorded ride's frames, ridden again one by one
+    std::size_t rideFrame_ = 0;
 };

@@ -155,6 +155,7 @@ void RideRecorder::snapshot(double time) {
 }
 
 void RideRecorder::render() {
+    if (!ended_ && engine_.time().deltaTime() > 0) ride_.frames.push_back(engine_.time().unscaledDeltaTime());
     if (ended_ || !LevelHandler::mee) return;
     if (!level_) {
         level_ = LevelHandler::mee->lvlNum;
