@@ -171,13 +171,8 @@ void App::runWindowed() {
         return;
     }
     auto& input = *e.find<engine::Input>();
-    // A replay is watched: the recorded ride holds the buttons, the keys do not.
-    if (!options_.replay) {
-        input.mapKey(SDLK_UP, "ForwardInput");
-        input.mapKey(SDLK_DOWN, "BackwardInput");
-        input.mapKey(SDLK_LEFT, "LeftLean");
-        input.mapKey(SDLK_RIGHT, "RightLean");
-    }
+    // A replay is watched: the recorded ride holds the buttons, the keys and pads do not.
+    if (!options_.replay) mapPlayerControls(input);
     auto& loads = e.emplace<SceneLoads>();
     // The loop draws after each frame's end, so a frame that ends in a scene load is never drawn:
     // the new scene's first frame runs at once and is the next picture.

@@ -1,6 +1,7 @@
 #include "engine_setup.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/data/data.h"
@@ -15,6 +16,21 @@
 #include "game.h"
 
 const engine::ScriptButtons& rideButtons() { return game::rideButtons(); }
+
+void mapPlayerControls(engine::Input& input) {
+    static const struct {
+        const char* button;
+        std::vector<const char*> controls;
+    } kControls[] = {
+        {"ForwardInput", {"Up", "Pad Right Trigger", "Pad A"}},
+        {"BackwardInput", {"Down", "Pad Left Trigger", "Pad B"}},
+        {"LeftLean", {"Left", "Pad Left", "Pad Stick Left"}},
+        {"RightLean", {"Right", "Pad Right", "Pad Stick Right"}},
+    };
+    for (const auto& [button, controls] : kControls)
+        for (const char* control : controls) input.mapControl(control, button);
+    input.openGamepads();
+}
 
 std::filesystem::path contentDirectory() {
     if (const char* dir = std::getenv("RIDGELINE_CONTENT_DIR"); dir && *dir) return dir;

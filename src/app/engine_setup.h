@@ -33,5 +33,13 @@ bool setUpEngine(engine::Engine& engine, const EngineSetup& setup);
 /// The ride's buttons as input scripts name them ("gas", "brake", "left", "right").
 const engine::ScriptButtons& rideButtons();
 
+namespace engine {
+class Input;
+}
+/// The keyboard's arrows and the game controllers' triggers, A/B, d-pad and left stick hold the
+/// driving buttons, and game controllers are taken from now on. Windowed runs only: a headless
+/// ride's buttons are held by its script alone.
+void mapPlayerControls(engine::Input& input);
+
 /// Where the game's data files are: $RIDGELINE_CONTENT_DIR, else the source tree's content/.
 std::filesystem::path contentDirectory();

@@ -4,6 +4,7 @@
 #include "level/helpmanager.h"
 #include "level/level_data.h"
 #include "level/level_registration.h"
+#include "level/page_keys.h"
 #include "level/ride_ghost.h"
 #include "level/ride_log.h"
 #include "level/ride_recorder.h"
@@ -23,6 +24,7 @@ void registerLevelComponents(engine::ComponentRegistry& registry) {
         .field("spinSpeed", &ConfettiFall::spinSpeed)
         .field("top", &ConfettiFall::top)
         .field("bottom", &ConfettiFall::bottom);
+    registry.add<PageKeys>("PageKeys").field("keys", &PageKeys::keys).field("buttons", &PageKeys::buttons);
     registry.add<LevelData>("LevelData")
         .field("EnvironObject", &LevelData::EnvironObject)
         .field("EnviYpos", &LevelData::EnviYpos)
