@@ -16,13 +16,23 @@ constexpr std::string_view kFrames = "# frames ";
 /// A day of frames at 60 a second: more is a broken file, not a ride.
 constexpr int kMostFrames = 60 * 60 * 60 * 24;
 
-void writeVec(std::ostream& out, engine::Vec3 v) { out << ' ' << v.x << ' ' << v.y << ' ' << v.z; }
-void writeQuat(std::ostream& out, engine::Quat q) { out << ' ' << q.x << ' ' << q.y << ' ' << q.z << ' ' << q.w; }
+void writeVec(std::ostream& out, engine::Vec3 v) {
+    out << ' ' << v.x << ' ' << v.y << ' ' << v.z;
+}
+void writeQuat(std::ostream& out, engine::Quat q) {
+    out << ' ' << q.x << ' ' << q.y << ' ' << q.z << ' ' << q.w;
+}
 
-bool readVec(std::istream& in, engine::Vec3& v) { return static_cast<bool>(in >> v.x >> v.y >> v.z); }
-bool readQuat(std::istream& in, engine::Quat& q) { return static_cast<bool>(in >> q.x >> q.y >> q.z >> q.w); }
+bool readVec(std::istream& in, engine::Vec3& v) {
+    return static_cast<bool>(in >> v.x >> v.y >> v.z);
+}
+bool readQuat(std::istream& in, engine::Quat& q) {
+    return static_cast<bool>(in >> q.x >> q.y >> q.z >> q.w);
+}
 
-bool finite(const engine::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const engine::Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 std::optional<RidePose> readPose(std::string_view rest) {
     std::istringstream in{std::string(rest)};
@@ -104,9 +114,10 @@ std::optional<RideFile> RideFile::parse(std::string_view text, std::string_view 
             float frame = 0;
             int count = 0;
             char extra = 0;
-            if (std::sscanf(std::string(line.substr(kFrames.size())).c_str(), "%f %d %c", &frame, &count, &extra) !=
-                    2 ||
-                !std::isfinite(frame) || frame < 0 || count < 1 || count > kMostFrames - static_cast<int>(ride.frames.size()))
+            if (std::sscanf(std::string(line.substr(kFrames.size())).c_str(), "%f %d %c", &frame, &count,
+                            &extra) != 2 ||
+                !std::isfinite(frame) || frame < 0 || count < 1 ||
+                count > kMostFrames - static_cast<int>(ride.frames.size()))
                 return bad("frames are not a length in seconds and a count");
             ride.frames.insert(ride.frames.end(), static_cast<std::size_t>(count), frame);
         } else if (line.starts_with(kPose)) {
@@ -145,7 +156,8 @@ bool RideFile::save(const std::filesystem::path& path) const {
         out << text();
         out.flush();
         if (!out) {
-            engine::log::error("cannot write the ride file " + temporary.string() + "; the stored ride is kept");
+            engine::log::error("cannot write the ride file " + temporary.string() +
+                               "; the stored ride is kept");
             out.close();
             std::filesystem::remove(temporary, error);
             return false;

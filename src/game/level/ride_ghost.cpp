@@ -16,9 +16,13 @@ engine::Vec3 place(engine::Vec3 position, engine::Quat rotation, engine::Vec3 of
 }
 }  // namespace
 
-RideGhost::RideGhost() { operation("ToggleGhost", &RideGhost::ToggleGhost); }
+RideGhost::RideGhost() {
+    operation("ToggleGhost", &RideGhost::ToggleGhost);
+}
 
-void RideGhost::start() { showLabel(); }
+void RideGhost::start() {
+    showLabel();
+}
 
 bool RideGhost::shown() const {
     const engine::Store* store = engine().find<engine::Store>();
@@ -26,7 +30,8 @@ bool RideGhost::shown() const {
 }
 
 void RideGhost::ToggleGhost() {
-    if (engine::Store* store = engine().find<engine::Store>()) store->setString(kGhostKey, shown() ? "off" : "on");
+    if (engine::Store* store = engine().find<engine::Store>())
+        store->setString(kGhostKey, shown() ? "off" : "on");
     showLabel();
 }
 
