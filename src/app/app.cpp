@@ -51,6 +51,7 @@ bool App::setUp() {
     setup.dataDir = dataDirectory();
     setup.dataDirIsTemporary = temporaryData_ && *temporaryData_;
     setup.contentDir = contentDirectory();
+    setup.catalogueAddress = options_.catalogue.value_or("");
     if (!setUpEngine(e, setup)) return false;
     render_ = e.find<engine::Render>();
     if (options_.replay) {

@@ -6,6 +6,7 @@
 #include "engine/audio/audio.h"
 #include "engine/data/data.h"
 #include "engine/input/input.h"
+#include "engine/net/net.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/physics3d/physics3d.h"
 #include "engine/platform/platform.h"
@@ -63,6 +64,9 @@ bool setUpEngine(engine::Engine& e, const EngineSetup& setup) {
     e.emplace<engine::Physics2D>();
     e.emplace<engine::Physics3D>();
     auto& input = e.emplace<engine::Input>(e);
+    // Downloads reach the game in the input hook, before the frame's updates and routines;
+    // headless runs wait for them there.
+    e.emplace<engine::Http>(engine::NetSettings{.waitForResults = setup.headless});
     e.emplace<engine::Tweens>();
     e.emplace<engine::Audio>(
         e, setup.headless ? engine::AudioBackendKind::Null : engine::AudioBackendKind::Device);
@@ -71,7 +75,10 @@ bool setUpEngine(engine::Engine& e, const EngineSetup& setup) {
     e.emplace<engine::Ui>(e);
     input.setScreenSize(screen.screenWidth(), screen.screenHeight());
     // After Render and Ui: the house advert draws over the UI canvases.
-    engine::addPlatformServices(e, engine::PlatformSettings::forRun(setup.headless));
+    engine::PlatformSettings platform = engine::PlatformSettings::forRun(setup.headless);
+    if (!setup.catalogueAddress.empty()) platform.catalogueAddress = setup.catalogueAddress;
+    platform.dataDir = setup.dataDir;
+    engine::addPlatformServices(e, platform);
 
     engine::registerPhysics2DComponents(e.registry());
     engine::registerPhysics3DComponents(e.registry());

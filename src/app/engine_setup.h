@@ -18,6 +18,7 @@ struct EngineSetup {
     std::filesystem::path dataDir;     ///< where the stored settings live (empty: memory only)
     bool dataDirIsTemporary = false;   ///< deleted after the run: writes need not wait for the disk
     std::filesystem::path contentDir;  ///< scenes, prefabs, levels, fonts
+    std::string catalogueAddress;      ///< the promotion catalogue (empty: the deployment's)
     /// Prefabs the build makes from the content (the levels); searched after the content's own.
     std::filesystem::path generatedDir = generatedDirectory();
     /// What a window shows from the moment it opens until the first scene draws: the start

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/net/net.h"
+
 namespace {
 bool toDouble(const std::string& s, double& out) {
     auto res = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -29,6 +31,7 @@ const char* Options::usage() {
            "  --screenshot FILE    write a PNG of the last frame\n"
            "  --overview FILE      with --level: write a PNG of the whole track side-on, props named, and stop\n"
            "  --size WxH           screen size in pixels (default 1280x720)\n"
+           "  --catalogue URL      fetch the promotion catalogue from URL (http or https)\n"
            "  --stats              at exit, print the frame count, median and 99th-percentile frame\n"
            "                       time and the restart times seen (one JSON line)\n";
 }
@@ -72,6 +75,10 @@ Options Options::parse(const std::vector<std::string>& args, std::string& error)
         } else if (a == "--screenshot") {
             if (!value(v)) return o;
             o.screenshot = v;
+        } else if (a == "--catalogue") {
+            if (!value(v)) return o;
+            if (!engine::Http::fetchable(v)) return error = "--catalogue takes an http or https address, not '" + v + "'", o;
+            o.catalogue = v;
         } else if (a == "--overview") {
             if (!value(v)) return o;
             o.overview = v;

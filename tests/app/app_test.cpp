@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/store/store.h"
+#include "loopback_http_server.h"
 #include "run_command.h"
 
 namespace {
@@ -28,7 +29,8 @@ TEST(App, HeadlessRunPrintsOneJsonReport) {
 
 TEST(App, StartSceneMovesOnToTheMenuScene) {
     // The menu's loading bar asks for the in-game scene about 2 s in; half a second is well before.
-    Outcome r = ridgeline("--headless --seconds 0.5");
+    // Nothing listens on the catalogue's port: the start scene moves on at once.
+    Outcome r = ridgeline("--headless --seconds 0.5 --catalogue " + fixtures::LoopbackHttpServer::refusedUrl("/Apps.xml"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("{\"scene\": \"MENU_VELTRAMOND\""), std::string::npos) << r.output;
 }

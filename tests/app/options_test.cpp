@@ -8,7 +8,7 @@ TEST(Options, ParsesEveryOption) {
     std::string error;
     Options o = Options::parse({"--headless", "--scene", "demo", "--seconds", "2.5", "--data-dir", "/tmp/d",
                                 "--screenshot", "a.png", "--size", "640x360", "--level", "12", "--inputs", "i.txt", "--linger", "4",
-                                "--stats"},
+                                "--catalogue", "http://127.0.0.1:8000/Apps.xml", "--stats"},
                                error);
     EXPECT_EQ(error, "");
     EXPECT_TRUE(o.headless);
@@ -21,6 +21,7 @@ TEST(Options, ParsesEveryOption) {
     EXPECT_EQ(o.level, 12);
     EXPECT_EQ(o.inputs, "i.txt");
     EXPECT_EQ(o.linger, 4);
+    EXPECT_EQ(o.catalogue, "http://127.0.0.1:8000/Apps.xml");
     EXPECT_TRUE(o.stats);
     EXPECT_FALSE(Options::parse({}, error).stats);
 
@@ -41,6 +42,7 @@ TEST(Options, RejectsBadCommandLines) {
         {{"--linger", "-2"}, "--linger takes a number of seconds, not '-2'"},
         {{"--fly"}, "unknown option '--fly'"},
         {{"--overview", "o.png"}, "--overview needs --level N"},
+        {{"--catalogue", "file:///etc/passwd"}, "--catalogue takes an http or https address, not 'file:///etc/passwd'"},
     };
     for (const auto& [args, message] : cases) {
         std::string error;

@@ -75,6 +75,12 @@ TEST_F(SceneFileTest, EveryFieldKindLandsInItsMember) {
     EXPECT_FALSE(p.awoken) << "building must not wake anything";
 }
 
+TEST_F(SceneFileTest, ListOfRecordsTakesObjectsAndKeepsDefaultsForKeysLeftOut) {
+    build(R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+        "stops": [{"label": "first", "hours": 72}, {"label": "second"}, {}]}]}]})");
+    EXPECT_EQ(probeAt("A").stops, (std::vector<Stop>{{"first", 72}, {"second", 24}, {"", 24}}));
+}
+
 TEST_F(SceneFileTest, ColourTakesAnAlpha) {
     build(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "tint": [1, 0, 0, 0.5]}]}]})");
     EXPECT_EQ(probeAt("A").tint, (Color{1, 0, 0, 0.5f}));
@@ -177,6 +183,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "level.json: Level/Start: Probe.size[1]:", "expected a number, got a string"},
         BadFile{"list entry", LEVEL_WITH(R"("weights": [1, true])"),
                 "level.json: Level/Start: Probe.weights[1]:", "expected a number, got a boolean"},
+        BadFile{"record not an object", LEVEL_WITH(R"("stops": [{"hours": 1}, 5])"),
+                "level.json: Level/Start: Probe.stops[1]:", "expected an object, got an integer"},
+        BadFile{"unknown record field", LEVEL_WITH(R"("stops": [{"hour": 1}])"),
+                "level.json: Level/Start: Probe.stops[0].hour:", "unknown field (the record has label, hours)"},
+        BadFile{"record field type", LEVEL_WITH(R"("stops": [{"hours": "1"}])"),
+                "level.json: Level/Start: Probe.stops[0].hours:", "expected an integer, got a string"},
         BadFile{"unknown asset", LEVEL_WITH(R"("sprite": "bik")"),
                 "level.json: Level/Start: Probe.sprite:", "unknown Sprite asset 'bik' (known: bike, wheel)"},
         BadFile{"reference not a path", LEVEL_WITH(R"("target": 3)"),
