@@ -56,13 +56,18 @@ bool App::setUp() {
     if (!setUpEngine(e, setup)) return false;
     render_ = e.find<engine::Render>();
     if (options_.replay) {
-        std::optional<int> level = game::recordedRideLevel(*options_.replay);
-        if (!level) {
+        std::optional<game::RecordedRide> ride = game::recordedRide(*options_.replay);
+        if (!ride) {
             e.fail("cannot replay " + options_.replay->string());
             return false;
         }
-        options_.level = level;
+        options_.level = ride->level;
         options_.inputs = options_.replay;
+        rideFrames_ = std::move(ride->frames);
+    } else if (options_.inputs && options_.headless) {
+        // A recorded ride given as a script rides its own frames too, so it rides exactly.
+        if (std::optional<game::RecordedRide> ride = game::recordedRide(*options_.inputs, true))
+            rideFrames_ = std::move(ride->frames);
     }
     if (options_.level) game::storeLevel(e, *options_.level);
     if (options_.inputs) {
@@ -126,7 +131,7 @@ void App::runHeadless() {
     auto last = std::chrono::steady_clock::now();
     while (!e.quitRequested() && e.time().preciseUnscaledTime() + 1e-9 < limit) {
         if (stoppedBySignal()) break;
-        frame(kHeadlessFrame);
+        frame(frameLength(kHeadlessFrame));
         if (options_.stats) {
             // Headless frames follow each other without waiting: these are the times spent in them.
             const auto now = std::chrono::steady_clock::now();
@@ -193,11 +198,13 @@ void App::runWindowed() {
         if (options_.stats) stats_.frame(std::chrono::duration<double>(started - last).count());
         const std::uint64_t loadsBefore = loads.count;
         const std::string sceneBefore = e.activeScene().name();
-        frame(seconds(started - last));
+        frame(frameLength(seconds(started - last)));
         last = started;
+        // Each attempt at a replayed level rides the recorded frames from the first again.
+        if (loads.count != loadsBefore) rideFrame_ = 0;
         if (loads.count != loadsBefore && !e.quitRequested()) {
             const auto now = Clock::now();
-            frame(seconds(now - last));
+            frame(frameLength(seconds(now - last)));
             last = now;
         }
         render_->drawFrame();
@@ -227,6 +234,12 @@ bool App::stoppedBySignal() {
     // Not a clean run: the report says why it ended early and the exit code is 1.
     engine_->fail(std::string("stopped by ") + signalName(signal));
     return true;
+}
+
+float App::frameLength(float otherwise) {
+    // Paused frames were left out of the recording: they move nothing.
+    if (rideFrame_ < rideFrames_.size() && engine_->time().timeScale() > 0) return rideFrames_[rideFrame_++];
+    return otherwise;
 }
 
 void App::printReport(double startSeconds, double wallSeconds) {

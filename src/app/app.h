@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/core/core.h"
 #include "engine/render/render.h"
@@ -34,6 +35,8 @@ private:
     /// time spent running frames (so "speed" measures the simulation); `startSeconds` the set-up
     /// before them (loading the content and the first scene).
     void printReport(double startSeconds, double wallSeconds);
+    /// The next recorded frame's length while a recorded ride is ridden, else `otherwise`.
+    float frameLength(float otherwise);
 
     Options options_;
     // A headless run's settings; declared before the engine, so the store inside closes first.
@@ -43,4 +46,6 @@ private:
     FrameStats stats_;
     int framesInLevelScene_ = 0;
     bool levelChecked_ = false;  // the level scene of a level run was seen to start a level
+    std::vector<float> rideFrames_;  // a recorded ride's frames, ridden again one by one
+    std::size_t rideFrame_ = 0;
 };

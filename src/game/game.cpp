@@ -1,5 +1,7 @@
 #include "game.h"
 
+#include <fstream>
+
 #include "bike/register_bike.h"
 #include "cameras/register_cameras.h"
 #include "controls/register_controls.h"
@@ -38,9 +40,15 @@ void storeLevel(engine::Engine& engine, int level) {
 
 bool levelStarted() { return static_cast<bool>(LevelHandler::mee); }
 
-std::optional<int> recordedRideLevel(const std::filesystem::path& file) {
+std::optional<RecordedRide> recordedRide(const std::filesystem::path& file, bool onlyIfRide) {
+    if (onlyIfRide) {
+        std::ifstream in(file);
+        std::string first;
+        if (!std::getline(in, first) || !first.starts_with("# level ")) return std::nullopt;
+    }
     std::optional<RideFile> ride = RideFile::load(file);
-    return ride ? std::optional<int>(ride->level) : std::nullopt;
+    if (!ride) return std::nullopt;
+    return RecordedRide{ride->level, std::move(ride->frames)};
 }
 
 bool levelEnded() {

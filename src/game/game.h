@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/core.h"
 #include "engine/input/input_script.h"
@@ -29,8 +30,13 @@ bool levelEnded();
 /// The ride's buttons as input scripts and recorded rides name them ("gas", "brake", "left",
 /// "right"); defined with the ride recorder.
 const engine::ScriptButtons& rideButtons();
-/// The level a recorded ride file was ridden on; none (with a logged line) when the file cannot be
-/// read or names none.
-std::optional<int> recordedRideLevel(const std::filesystem::path& file);
+/// What a run needs to ride a recorded ride again: its level and the length of each of its frames.
+struct RecordedRide {
+    int level = 0;
+    std::vector<float> frames;
+};
+/// Reads a recorded ride file; none, with a logged line, when it cannot be read or is broken. With
+/// `onlyIfRide` a file that is a plain input script (no level line) gives none without a line.
+std::optional<RecordedRide> recordedRide(const std::filesystem::path& file, bool onlyIfRide = false);
 
 }  // namespace game

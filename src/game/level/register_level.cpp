@@ -5,6 +5,7 @@
 #include "level/level_data.h"
 #include "level/level_registration.h"
 #include "level/page_keys.h"
+#include "level/ride_ghost.h"
 #include "level/ride_log.h"
 #include "level/ride_recorder.h"
 #include "level/ride_timer.h"
@@ -35,6 +36,9 @@ void registerLevelComponents(engine::ComponentRegistry& registry) {
         .field("clockPanel", &RideTimer::clockPanel)
         .field("completeTime", &RideTimer::completeTime)
         .field("newBestCue", &RideTimer::newBestCue);
+    registry.add<RideGhost>("RideGhost")
+        .field("switchLabel", &RideGhost::switchLabel)
+        .field("tint", &RideGhost::tint);
 }
 
 }  // namespace game

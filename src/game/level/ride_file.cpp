@@ -12,14 +12,27 @@ namespace {
 constexpr std::string_view kLevel = "# level ";
 constexpr std::string_view kSeconds = "# seconds ";
 constexpr std::string_view kPose = "# pose ";
+constexpr std::string_view kFrames = "# frames ";
+/// A day of frames at 60 a second: more is a broken file, not a ride.
+constexpr int kMostFrames = 60 * 60 * 60 * 24;
 
-void writeVec(std::ostream& out, engine::Vec3 v) { out << ' ' << v.x << ' ' << v.y << ' ' << v.z; }
-void writeQuat(std::ostream& out, engine::Quat q) { out << ' ' << q.x << ' ' << q.y << ' ' << q.z << ' ' << q.w; }
+void writeVec(std::ostream& out, engine::Vec3 v) {
+    out << ' ' << v.x << ' ' << v.y << ' ' << v.z;
+}
+void writeQuat(std::ostream& out, engine::Quat q) {
+    out << ' ' << q.x << ' ' << q.y << ' ' << q.z << ' ' << q.w;
+}
 
-bool readVec(std::istream& in, engine::Vec3& v) { return static_cast<bool>(in >> v.x >> v.y >> v.z); }
-bool readQuat(std::istream& in, engine::Quat& q) { return static_cast<bool>(in >> q.x >> q.y >> q.z >> q.w); }
+bool readVec(std::istream& in, engine::Vec3& v) {
+    return static_cast<bool>(in >> v.x >> v.y >> v.z);
+}
+bool readQuat(std::istream& in, engine::Quat& q) {
+    return static_cast<bool>(in >> q.x >> q.y >> q.z >> q.w);
+}
 
-bool finite(const engine::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const engine::Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 std::optional<RidePose> readPose(std::string_view rest) {
     std::istringstream in{std::string(rest)};
@@ -49,6 +62,15 @@ std::string RideFile::text() const {
     out.precision(9);
     out << kLevel << level << '\n' << kSeconds << seconds << '\n';
     for (const std::string& line : lines) out << line << '\n';
+    // Runs of equal frames on one line each: a headless ride is a single line.
+    for (std::size_t i = 0; i < frames.size();) {
+        std::size_t run = i;
+        while (run < frames.size() && frames[run] == frames[i]) ++run;
+        char line[64];
+        std::snprintf(line, sizeof line, "%.9g %zu", static_cast<double>(frames[i]), run - i);
+        out << kFrames << line << '\n';
+        i = run;
+    }
     out.precision(6);
     for (const RidePose& p : poses) {
         out << kPose << p.time;
@@ -88,6 +110,16 @@ std::optional<RideFile> RideFile::parse(std::string_view text, std::string_view 
             if (std::sscanf(std::string(line.substr(kSeconds.size())).c_str(), "%lf", &ride.seconds) != 1 ||
                 !std::isfinite(ride.seconds) || ride.seconds < 0)
                 return bad("the time is not a number of seconds");
+        } else if (line.starts_with(kFrames)) {
+            float frame = 0;
+            int count = 0;
+            char extra = 0;
+            if (std::sscanf(std::string(line.substr(kFrames.size())).c_str(), "%f %d %c", &frame, &count,
+                            &extra) != 2 ||
+                !std::isfinite(frame) || frame < 0 || count < 1 ||
+                count > kMostFrames - static_cast<int>(ride.frames.size()))
+                return bad("frames are not a length in seconds and a count");
+            ride.frames.insert(ride.frames.end(), static_cast<std::size_t>(count), frame);
         } else if (line.starts_with(kPose)) {
             std::optional<RidePose> pose = readPose(line.substr(kPose.size()));
             if (!pose || (!ride.poses.empty() && pose->time < ride.poses.back().time))
@@ -124,7 +156,8 @@ bool RideFile::save(const std::filesystem::path& path) const {
         out << text();
         out.flush();
         if (!out) {
-            engine::log::error("cannot write the ride file " + temporary.string() + "; the stored ride is kept");
+            engine::log::error("cannot write the ride file " + temporary.string() +
+                               "; the stored ride is kept");
             out.close();
             std::filesystem::remove(temporary, error);
             return false;

@@ -23,6 +23,9 @@ struct RideFile {
     double seconds = 0;              ///< the ride's time, level start to finish
     std::vector<std::string> lines;  ///< the script's lines, "T BUTTONS"
     std::vector<RidePose> poses;     ///< in time order
+    /// Every frame's length in seconds from the level's first frame to the ride's end, leaving out
+    /// paused frames: a replay that runs its frames with these rides the same physics steps.
+    std::vector<float> frames;
 
     std::string text() const;
     /// Parses a ride file's level, time and poses (the script lines are left to InputScript). A

@@ -14,7 +14,9 @@ namespace {
 /// Physics steps between two pose snapshots: ten a second is smooth enough to interpolate.
 constexpr int kStepsPerSnapshot = 5;
 
-int hundredths(double seconds) { return static_cast<int>(std::floor(seconds * 100 + 1e-6)); }
+int hundredths(double seconds) {
+    return static_cast<int>(std::floor(seconds * 100 + 1e-6));
+}
 
 void pose(const engine::Object* object, engine::Vec3& position, engine::Quat& rotation) {
     if (!object) return;
@@ -155,6 +157,7 @@ void RideRecorder::snapshot(double time) {
 }
 
 void RideRecorder::render() {
+    if (!ended_ && engine_.time().deltaTime() > 0) ride_.frames.push_back(engine_.time().unscaledDeltaTime());
     if (ended_ || !LevelHandler::mee) return;
     if (!level_) {
         level_ = LevelHandler::mee->lvlNum;
@@ -167,7 +170,9 @@ void RideRecorder::render() {
     }
 }
 
-double RideRecorder::rideSeconds() const { return end_.value_or(engine_.time().preciseTime()) - start_; }
+double RideRecorder::rideSeconds() const {
+    return end_.value_or(engine_.time().preciseTime()) - start_;
+}
 
 std::filesystem::path RideRecorder::dataFolder() const {
     const engine::Store* store = engine_.find<engine::Store>();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +23,9 @@ std::string bestTimeKey(int level);
 
 /// Times the ride in the loaded scene and records it from the level's first frame: in which frame
 /// each touch the bike's controls sampled came onto one of the ride's buttons and let go of it,
-/// as input-script lines, and the bike's pose ten times a second. When the level is complete it keeps the best
-/// time in the store and, for a new best, the ride as the level's best ride file. Watches only:
-/// it changes nothing the ride depends on.
+/// as input-script lines, and the bike's pose ten times a second. When the level is complete it keeps the
+/// best time in the store and, for a new best, the ride as the level's best ride file. Watches only: it
+/// changes nothing the ride depends on.
 class RideRecorder : public engine::Subsystem {
 public:
     explicit RideRecorder(engine::Engine& engine) : engine_(engine) {}
@@ -72,7 +72,7 @@ private:
     std::optional<double> end_;
     bool ended_ = false;
     std::map<int, std::string> pressed_;  // finger id -> the script button it holds
-    std::vector<int> liftedHere_;          // fingers let go of in the last input hook
+    std::vector<int> liftedHere_;         // fingers let go of in the last input hook
     std::vector<Event> events_;
     int steps_ = 0;
     std::optional<int> previousBest_;

@@ -16,8 +16,8 @@ TEST(RideClock, ShowsMinutesSecondsAndHundredthsDroppingTheRest) {
     const struct {
         double seconds;
         const char* text;
-    } cases[] = {{0, "00:00.00"},          {16.900000881, "00:16.90"}, {16.8999, "00:16.89"},
-                 {61.237, "01:01.23"},     {599.999, "09:59.99"},      {-0.5, "00:00.00"},
+    } cases[] = {{0, "00:00.00"},      {16.900000881, "00:16.90"}, {16.8999, "00:16.89"},
+                 {61.237, "01:01.23"}, {599.999, "09:59.99"},      {-0.5, "00:00.00"},
                  {3600.0, "60:00.00"}};
     for (const auto& c : cases) EXPECT_EQ(game::rideClock(c.seconds), c.text) << c.seconds;
     EXPECT_EQ(game::bestTimeKey(7), "besttime07");
@@ -37,6 +37,7 @@ RideFile sampleRide() {
     b.bodyPosition = {10, 3, 0};
     b.bodyRotation = engine::Quat::euler(0, 0, 90);
     ride.poses = {a, b};
+    ride.frames = {1.0f / 60, 1.0f / 60, 0.0313699f, 1.0f / 60};
     return ride;
 }
 
@@ -46,6 +47,8 @@ TEST(RideFile, ReadsBackWhatItWroteAndInterpolatesBetweenPoses) {
     EXPECT_EQ(read->level, 12);
     EXPECT_DOUBLE_EQ(read->seconds, 31.25);
     EXPECT_EQ(read->lines, sampleRide().lines);
+    EXPECT_EQ(read->frames, sampleRide().frames) << "bit for bit, or a replay rides other steps";
+    EXPECT_NE(sampleRide().text().find("# frames 0.0166666675 2\n"), std::string::npos) << "runs on one line";
     ASSERT_EQ(read->poses.size(), 2u);
 
     std::optional<RidePose> half = read->poseAt(0.5);
@@ -71,6 +74,9 @@ TEST(RideFile, RefusesABrokenFileWithALoggedLine) {
          "# pose 0.5 0 0 0 0 0 0 1 0 0 0 0 0 0 1 0 0 0 0 0 0 1\n",
          "line 3"},
         {"# level 3\n# pose 1 nan 0 0 0 0 0 1 0 0 0 0 0 0 1 0 0 0 0 0 0 1\n", "line 2"},
+        {"# level 3\n# frames 0.016 0\n", "line 2"},
+        {"# level 3\n# frames -1 4\n", "line 2"},
+        {"# level 3\n# frames 0.016 999999999\n", "line 2"},
     };
     for (const auto& c : cases) {
         engine::log::Capture log;
