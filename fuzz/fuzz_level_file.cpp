@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/core/scene.h"
-#include "objects/track_builder.h"
-#include "objects/track_design.h"
-#include "objects/track_profile.h"
+#include "engine/core/core.h"
+#include "tracks/track_builder.h"
+#include "tracks/track_design.h"
+#include "tracks/track_profile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const game::TrackProfile profile(design);
         float height = 0;
         (void)profile.heightAt(design.start, height);
-        (void)game::TrackBuilder({}).levelsPrefab({design});
+        (void)game::TrackBuilder({}).levelPrefab(design);
     } catch (const engine::DataError&) {
     }
     return 0;

@@ -1,13 +1,14 @@
 // What a restart and a launch cost the game before the window shows them: a reload of the
-// in-game scene up to the end of the new attempt's first frame, for a small and a large level,
+// in-game scene half a second into an attempt, up to the end of the new attempt's first frame, for
+// a small and a large level,
 // and the start-up of an engine (every subsystem, clips, textures, the first scene) to the end
 // of its first frame. Headless: drawing and presenting are not counted.
 
 #include <benchmark/benchmark.h>
 
+#include "core/stored_keys.h"
 #include "engine/store/store.h"
 #include "game_world.h"
-#include "core/stored_keys.h"
 
 namespace {
 
@@ -16,8 +17,11 @@ void BM_ReloadIngameScene(benchmark::State& state) {
     engine::Engine& engine = world.engine();
     engine.find<engine::Store>()->setInt(game::keys::leveldata, static_cast<int>(state.range(0)));
     engine.loadSceneNow(game::scenes::IngameScene);
-    world.frame();
     for (auto _ : state) {
+        // A restart comes after some riding (which also settles the physics world's move buffer).
+        state.PauseTiming();
+        world.run(0.5);
+        state.ResumeTiming();
         engine.loadSceneNow(game::scenes::IngameScene);
         world.frame();
     }

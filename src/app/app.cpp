@@ -32,7 +32,8 @@ App::~App() = default;
 
 std::filesystem::path App::dataDirectory() {
     if (options_.dataDir) return *options_.dataDir;
-    if (!options_.headless) return engine::defaultDataDirectory();
+    // Watching a recorded ride changes no one's progress or best times.
+    if (!options_.headless && !options_.replay) return engine::defaultDataDirectory();
     temporaryData_.emplace();
     if (!*temporaryData_)
         engine::log::error("cannot make a temporary data directory; settings stay in memory");
@@ -52,6 +53,15 @@ bool App::setUp() {
     setup.contentDir = contentDirectory();
     if (!setUpEngine(e, setup)) return false;
     render_ = e.find<engine::Render>();
+    if (options_.replay) {
+        std::optional<int> level = game::recordedRideLevel(*options_.replay);
+        if (!level) {
+            e.fail("cannot replay " + options_.replay->string());
+            return false;
+        }
+        options_.level = level;
+        options_.inputs = options_.replay;
+    }
     if (options_.level) game::storeLevel(e, *options_.level);
     if (options_.inputs) {
         auto script = engine::InputScript::load(options_.inputs->string(), rideButtons());
@@ -156,7 +166,8 @@ void App::runWindowed() {
         return;
     }
     auto& input = *e.find<engine::Input>();
-    mapPlayerControls(input);
+    // A replay is watched: the recorded ride holds the buttons, the keys and pads do not.
+    if (!options_.replay) mapPlayerControls(input);
     auto& loads = e.emplace<SceneLoads>();
     // The loop draws after each frame's end, so a frame that ends in a scene load is never drawn:
     // the new scene's first frame runs at once and is the next picture.

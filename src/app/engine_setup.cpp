@@ -18,11 +18,7 @@
 #include "engine/ui/ui.h"
 #include "game.h"
 
-const engine::ScriptButtons& rideButtons() {
-    static const engine::ScriptButtons buttons = {
-        {"gas", "ForwardInput"}, {"brake", "BackwardInput"}, {"left", "LeftLean"}, {"right", "RightLean"}};
-    return buttons;
-}
+const engine::ScriptButtons& rideButtons() { return game::rideButtons(); }
 
 void mapPlayerControls(engine::Input& input) {
     static const struct {

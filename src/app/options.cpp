@@ -22,6 +22,8 @@ const char* Options::usage() {
            "  --scene NAME         start in the named scene\n"
            "  --level N            play level N (stores it as the level to play)\n"
            "  --inputs FILE        hold the ride's buttons from an input script\n"
+           "  --replay FILE        play a recorded ride (rides/levelNN.txt in the data folder) on its level;\n"
+           "                       progress and best times stay as they were unless --data-dir is given\n"
            "  --seconds S          stop after S seconds (headless default: 120)\n"
            "  --linger S           run on S game seconds after the level ends (headless default: 2)\n"
            "  --data-dir DIR       where stored settings live (headless default: a fresh temporary folder)\n"
@@ -80,6 +82,9 @@ Options Options::parse(const std::vector<std::string>& args, std::string& error)
         } else if (a == "--inputs") {
             if (!value(v)) return o;
             o.inputs = v;
+        } else if (a == "--replay") {
+            if (!value(v)) return o;
+            o.replay = v;
         } else if (a == "--level") {
             if (!value(v)) return o;
             int n;
@@ -100,5 +105,6 @@ Options Options::parse(const std::vector<std::string>& args, std::string& error)
         }
     }
     if (o.overview && !o.level) error = "--overview needs --level N";
+    if (o.replay && (o.inputs || o.level || o.scene)) error = "--replay plays its own level and inputs: leave out --inputs, --level and --scene";
     return o;
 }

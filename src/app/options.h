@@ -19,6 +19,7 @@ struct Options {
     int height = 720;
     std::optional<int> level;                 ///< --level N: play level N in the in-game scene
     std::optional<std::filesystem::path> inputs;  ///< --inputs FILE: an input script for the ride
+    std::optional<std::filesystem::path> replay;  ///< --replay FILE: a recorded ride to watch
     std::optional<double> linger;             ///< --linger S: game seconds to run on after the level ends
     bool stats = false;                       ///< --stats: print frame and restart times at exit
 

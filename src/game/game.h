@@ -2,9 +2,12 @@
 // What the executable needs from the game: its component types, its report fields and the few
 // facts of a level run. The executable includes no other game header.
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "engine/core/core.h"
+#include "engine/input/input_script.h"
 
 namespace game {
 
@@ -18,5 +21,11 @@ const std::string& levelScene();
 void storeLevel(engine::Engine& engine, int level);
 /// True once the level being played is complete or failed.
 bool levelEnded();
+/// The ride's buttons as input scripts and recorded rides name them ("gas", "brake", "left",
+/// "right"); defined with the ride recorder.
+const engine::ScriptButtons& rideButtons();
+/// The level a recorded ride file was ridden on; none (with a logged line) when the file cannot be
+/// read or names none.
+std::optional<int> recordedRideLevel(const std::filesystem::path& file);
 
 }  // namespace game

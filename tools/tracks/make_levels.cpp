@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
         bool ok = writeFile(outDir / "Levels.json", game::TrackBuilder::levelsIndex(levels));
         for (const game::TrackDesign& level : levels)
             ok = writeFile(outDir / (game::TrackBuilder::prefabName(level.level) + ".json"),
-                           builder.levelPrefab(level)) && ok;
+                           builder.levelPrefab(level)) &&
+                 ok;
         return ok ? 0 : 1;
     } catch (const engine::DataError& e) {
         std::cerr << e.what() << "\n";

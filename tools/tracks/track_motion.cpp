@@ -24,7 +24,7 @@ const std::array<std::pair<const char*, K>, 4> kMotionKinds = {{
     {"block", K::Block},
 }};
 
-constexpr float kMaxHalfPitch = 0.35f;  // planks narrow enough to clear the rim as they are laid
+constexpr float kMaxHalfPitch = 0.42f;  // planks narrow enough to clear the rim as they are laid
 constexpr float kPlankThickness = 0.25f;
 constexpr float kPlankMass = 15;  // kilograms: a heavy deck keeps its joints tight under the bike
 constexpr float kDeckDepth = 2.4f;
@@ -121,6 +121,7 @@ private:
         const Vec2 rim0 = ground(gap.from);
         Vec2 rim1{profile_.worldX(gap.to), 0};
         profile_.heightAt(gap.to, rim1.y);
+        const float out = dir_ * BridgeLayout::kRimGap;  // the chain's end hinges, out from the rims
         const std::string self = path_ + "/" + name;
         const float t = kPlankThickness, h = L.half;
         const Json back = vec({-dir_ * h, t * 0.5f}), front = vec({dir_ * h, t * 0.5f});
@@ -150,13 +151,13 @@ private:
              {"autoConfigureConnectedAnchor", false}});
         add(b, "children", std::move(plank));
 
-        // The first plank's hinge takes the start anchor at `front`: that point is the rim.
-        Json start = object("StartAnchor", {rim0.x - dir_ * h, rim0.y - t * 0.5f});
+        // The first plank's hinge takes the start anchor at `front`: that point is the chain's start.
+        Json start = object("StartAnchor", {rim0.x + out - dir_ * h, rim0.y - t * 0.5f});
         add(start, "components", {{"type", "Rigidbody2D"}, {"isKinematic", true}});
         add(start, "components", {{"type", "Rigidbody3D"}, {"isKinematic", true}});
         add(b, "children", std::move(start));
 
-        Json end = object("EndAnchor", rim1);
+        Json end = object("EndAnchor", {rim1.x - out, rim1.y});
         add(end, "components", {{"type", "Rigidbody2D"}, {"isKinematic", true}});
         add(end, "components", {{"type", "Rigidbody3D"}, {"isKinematic", true}});
         add(end, "components", {{"type", "HingeJoint3D"}, {"axis", vec({0, 0, 1})}});
@@ -274,8 +275,9 @@ private:
 
 }  // namespace
 
-BridgeLayout BridgeLayout::across(float span, float sag) {
+BridgeLayout BridgeLayout::across(float gap, float sag) {
     BridgeLayout L;
+    const float span = gap - 2 * kRimGap;
     const float chain = span * (1 + sag);
     L.planks = std::max(2, static_cast<int>(std::ceil(chain / (2 * kMaxHalfPitch))));
     L.half = chain / (2 * static_cast<float>(L.planks));

@@ -28,14 +28,18 @@ void checkMotionProps(const TrackDesign& design, std::string_view file);
 nlohmann::ordered_json motionObjects(const TrackDesign& design, const TrackProfile& profile,
                                      const std::string& root);
 
-/// How a hanging bridge across a gap of `span` is built: planks about 0.7 apart whose hinges lie
-/// at their top corners, on a chain `sag` longer than the span.
+/// How a hanging bridge across a gap is built: planks under 0.85 apart whose hinges lie at their
+/// top corners, on a chain `sag` longer than the span between its end hinges. The end hinges sit
+/// a little out from the rims, so the end planks hang clear of the ground's walls.
 struct BridgeLayout {
+    /// From each rim out to the chain's end hinge, world units.
+    static constexpr float kRimGap = 0.15f;
+
     int planks = 0;
     float spaces = 0;  ///< between plank centres as laid, world units
     float half = 0;    ///< from a plank's centre to each of its hinges, world units
     float width = 0;   ///< of a plank along the ride, world units
-    static BridgeLayout across(float span, float sag);
+    static BridgeLayout across(float gap, float sag);
 };
 
 }  // namespace game

@@ -42,15 +42,15 @@ void Joint2D::prepare() {
             reportedSelf_ = true;
             return;
         }
-        // Anchors are in the objects' own planes, which a body turned round to face -x mirrors.
-        Anchors anchors;
-        anchors.mirrored = isMirrored(transform().rotation());
-        const bool otherMirrored = connected && connected->mirrored();
-        anchors.own = mirroredIf(anchors.mirrored, anchor_);
+        // Anchors are in the objects' own planes; the library's frames of mirrored bodies run the other way.
+        const bool connectedMirrored = connected && connected->mirrored();
+        BodyAnchors anchors;
+        anchors.ownMirrored = isMirrored(transform().rotation());
+        anchors.own = mirroredIf(anchors.ownMirrored, anchor_);
         if (autoConfigureConnectedAnchor_)
-            connectedAnchor_ =
-                mirroredIf(otherMirrored, fromB2(other->GetLocalPoint(own->body_->GetWorldPoint(toB2(anchors.own)))));
-        anchors.other = mirroredIf(otherMirrored, connectedAnchor_);
+            connectedAnchor_ = mirroredIf(connectedMirrored,
+                                          fromB2(other->GetLocalPoint(own->body_->GetWorldPoint(toB2(anchors.own)))));
+        anchors.connected = mirroredIf(connectedMirrored, connectedAnchor_);
         std::unique_ptr<b2JointDef> def = makeDef(*own->body_, *other, anchors);
         def->userData.pointer = reinterpret_cast<uintptr_t>(this);
         joint_ = physics_->world().CreateJoint(def.get());

@@ -45,14 +45,15 @@ public:
     void onDisable() override;
 
 protected:
-    /// Where the joint holds each body, in the bodies' frames as the library has them (an object
-    /// turned round to face -x has its plane mirrored there), and whether this body is mirrored.
-    struct Anchors {
-        Vec2 own, other;
-        bool mirrored = false;
+    /// Where the joint holds each body, in the library's body frames: a body on a half-turned
+    /// (mirrored) object has its local x running the other way, so its anchor is mirrored too.
+    struct BodyAnchors {
+        Vec2 own;
+        Vec2 connected;
+        bool ownMirrored = false;
     };
-    /// The library's definition of this joint between `own` and `other`.
-    virtual std::unique_ptr<b2JointDef> makeDef(b2Body& own, b2Body& other, const Anchors& anchors) const = 0;
+    /// The library's definition of this joint between `own` and `other`, anchors already worked out.
+    virtual std::unique_ptr<b2JointDef> makeDef(b2Body& own, b2Body& other, const BodyAnchors& anchors) const = 0;
     /// Called once a joint was made, and again before a step after the bodies' masses changed.
     virtual void jointMade() {}
     /// Re-makes the joint after a setting the library fixes at creation changed.

@@ -7,15 +7,14 @@
 
 namespace engine {
 
-std::unique_ptr<b2JointDef> WheelJoint2D::makeDef(b2Body& own, b2Body& other, const Anchors& anchors) const {
+std::unique_ptr<b2JointDef> WheelJoint2D::makeDef(b2Body& own, b2Body& other, const BodyAnchors& anchors) const {
     auto def = std::make_unique<b2WheelJointDef>();
     def->bodyA = &own;
     def->bodyB = &other;
     def->localAnchorA = toB2(anchors.own);
-    def->localAnchorB = toB2(anchors.other);
-    // The suspension line is in the object's own plane too.
+    def->localAnchorB = toB2(anchors.connected);
     float angle = suspensionAngle_ * kDegToRad;
-    def->localAxisA = toB2(mirroredIf(anchors.mirrored, {std::cos(angle), std::sin(angle)}));
+    def->localAxisA = toB2(mirroredIf(anchors.ownMirrored, {std::cos(angle), std::sin(angle)}));
     def->enableLimit = useLimits_;
     def->lowerTranslation = lowerTranslation_;
     def->upperTranslation = upperTranslation_;

@@ -6,6 +6,8 @@
 #include "level/level_registration.h"
 #include "level/page_keys.h"
 #include "level/ride_log.h"
+#include "level/ride_recorder.h"
+#include "level/ride_timer.h"
 #include "menu/tween_objects.h"
 
 namespace game {
@@ -28,6 +30,11 @@ void registerLevelComponents(engine::ComponentRegistry& registry) {
         .field("fogColor", &LevelData::fogColor)
         .field("CameraColor", &LevelData::CameraColor)
         .field("themeNum", &LevelData::themeNum);
+    registry.add<RideTimer>("RideTimer")
+        .field("clock", &RideTimer::clock)
+        .field("clockPanel", &RideTimer::clockPanel)
+        .field("completeTime", &RideTimer::completeTime)
+        .field("newBestCue", &RideTimer::newBestCue);
 }
 
 }  // namespace game
@@ -37,6 +44,7 @@ namespace game {
 void installLevelReport(engine::Engine& engine) {
     // Added after the physics subsystems, whose steps it watches.
     engine.emplace<RideLog>();
+    engine.emplace<RideRecorder>(engine);
     engine.addReporter([&engine](engine::Report& report) { reportLevel(engine, report); });
 }
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "bike/rbike.h"
 #include "core/stored_keys.h"
 #include "engine/audio/audio.h"
+#include "engine/input/input.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui.h"
 #include "game_world.h"
@@ -26,7 +28,8 @@ protected:
 };
 
 TEST_F(Restart, EveryRestartButtonStartsTheNewAttemptAtTheEndOfItsFrame) {
-    for (const char* page : {"Canvas/Controls", "Canvas/FailPage", "Canvas/CompletePage", "Canvas/PausePage"}) {
+    for (const char* page :
+         {"Canvas/Controls", "Canvas/FailPage", "Canvas/CompletePage", "Canvas/PausePage"}) {
         SCOPED_TRACE(page);
         const std::string button = std::string(page) == "Canvas/Controls"       ? "TopRight/RestartButton"
                                    : std::string(page) == "Canvas/CompletePage" ? "ReplayButton"
@@ -56,6 +59,26 @@ TEST_F(Restart, RestartFromThePausePageRunsAndSounds) {
     const double before = engine().time().preciseTime();
     world.frame();
     EXPECT_GT(engine().time().preciseTime(), before) << "the new attempt runs";
+}
+
+TEST_F(Restart, ARestartRidesExactlyAsTheFirstAttempt) {
+    // The first attempt is built from the scene file, later ones are copies of what it built.
+    auto ride = [&] {
+        engine().find<engine::Input>()->holdButton("ForwardInput", true);
+        world.run(4);
+        engine().find<engine::Input>()->holdButton("ForwardInput", false);
+        return RBike::obj ? RBike::obj->object().transform().position() : engine::Vec3{};
+    };
+    const engine::Vec3 first = ride();
+    ASSERT_GT(first.x, 5) << "the bike rode";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        press("Canvas/Controls/TopRight/RestartButton");
+        world.frame();  // loads at its end
+        world.frame();  // the new attempt's first frame, as after the first load
+        const engine::Vec3 again = ride();
+        EXPECT_EQ(again.x, first.x);
+        EXPECT_EQ(again.y, first.y);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/physics2d/physics2d.h"
 #include "engine/physics3d/physics3d.h"
 #include "engine/render/render.h"
@@ -49,6 +51,10 @@ TEST_F(ConverterTest, CollectsMeshesOfDrawnChildrenAndTheOneGrandchildsCollider)
     EXPECT_EQ(converter.MColliders.size(), 3u);
     EXPECT_EQ(converter.PCollisers.size(), 1u);
     EXPECT_TRUE(log.contains("MISSING 2D COLLIDER -Bare"));
+    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
+                            [](const auto& line) { return line.text.find("MISSING 2D COLLIDER") != std::string::npos; }),
+              1)
+        << "one line, for the drawn child whose one child has no collider";
     EXPECT_FALSE(log.contains("Several"));
     EXPECT_EQ(converter._in, "2D");
     for (const auto& mesh : converter.MColliders) {

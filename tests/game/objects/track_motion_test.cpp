@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/physics2d/physics2d.h"
 #include "engine/physics3d/physics3d.h"
@@ -96,9 +100,10 @@ TEST(MotionProps, BridgeChainIsLongerThanItsGapAndItsPlanksClearTheRimsAsLaid) {
         for (float sag : {0.01f, 0.2f}) {
             SCOPED_TRACE("span " + std::to_string(span) + " sag " + std::to_string(sag));
             auto L = game::BridgeLayout::across(span, sag);
-            EXPECT_NEAR(2 * L.half * static_cast<float>(L.planks), span * (1 + sag), 1e-3);
-            // Laid as the generator lays them: from the start anchor, half a link before the rim.
-            float first = -L.half + bridgegenrator::kFirstGap;
+            const float gap = game::BridgeLayout::kRimGap;
+            EXPECT_NEAR(2 * L.half * static_cast<float>(L.planks), (span - 2 * gap) * (1 + sag), 1e-3);
+            // Laid as the generator lays them: from the start anchor, half a link before the chain's start.
+            float first = gap - L.half + bridgegenrator::kFirstGap;
             float last = first + L.spaces * static_cast<float>(L.planks - 1);
             EXPECT_GE(first - L.width / 2, 0) << "the first plank clears the near rim";
             EXPECT_LE(last + L.width / 2, span) << "the last plank clears the far rim";
@@ -122,25 +127,40 @@ protected:
     fixtures::GameWorld world;
 };
 
-TEST_F(TestLevels, HangingBridgeHangsItsPlanksBetweenItsRims) {
-    Object& bridge = motion(load("hanging_bridge"), "HangingBridge");
-    auto* generator = bridge.getComponent<bridgegenrator>();
-    ASSERT_NE(generator, nullptr);
-    const std::size_t planks = static_cast<std::size_t>(generator->BridgeLength - 1);
-    std::size_t live = 0;
-    for (std::size_t i = 0; i < bridge.childCount(); ++i) live += bridge.child(i).name() == "Plank" && bridge.child(i).activeSelf();
-    EXPECT_EQ(live, planks);
-    world.run(3);
-    float lowest = 0;
-    for (std::size_t i = 0; i < bridge.childCount(); ++i)
-        if (bridge.child(i).activeSelf() && bridge.child(i).name() == "Plank") {
-            engine::Vec3 at = bridge.child(i).transform().position();
-            EXPECT_GT(at.x, 16) << i;
-            EXPECT_LT(at.x, 26) << i;
+TEST_F(TestLevels, HangingBridgeHangsItsPlanksBetweenItsRimsOnATrackRiddenEitherWay) {
+    // The same level mirrored: its gap lies from x = -26 to -16.
+    std::ifstream in(fixtures::testLevelFile("hanging_bridge"));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.insert(text.find('{') + 1, "\"direction\": -1, ");
+    const auto mirrored = std::filesystem::path(::testing::TempDir()) / "hanging_bridge_mirrored.json";
+    std::ofstream(mirrored) << text;
+
+    for (float direction : {1.0f, -1.0f}) {
+        SCOPED_TRACE(direction);
+        world.engine().newScene("bridge");
+        Object& level = fixtures::loadTestTrack(
+            world.engine(), direction > 0 ? fixtures::testLevelFile("hanging_bridge") : mirrored);
+        Object& bridge = motion(level, "HangingBridge");
+        auto* generator = bridge.getComponent<bridgegenrator>();
+        ASSERT_NE(generator, nullptr);
+        auto planks = [&] {
+            std::vector<const Object*> live;
+            for (std::size_t i = 0; i < bridge.childCount(); ++i)
+                if (bridge.child(i).name() == "Plank" && bridge.child(i).activeSelf()) live.push_back(&bridge.child(i));
+            return live;
+        };
+        EXPECT_EQ(planks().size(), static_cast<std::size_t>(generator->BridgeLength - 1));
+        world.run(3);
+        float lowest = 0;
+        for (const Object* plank : planks()) {
+            engine::Vec3 at = plank->transform().position();
+            EXPECT_GT(at.x * direction, 16);
+            EXPECT_LT(at.x * direction, 26);
             lowest = std::min(lowest, at.y);
         }
-    EXPECT_LT(lowest, -0.3f) << "it sags";
-    EXPECT_GT(lowest, -2) << "and holds";
+        EXPECT_LT(lowest, -0.3f) << "it sags";
+        EXPECT_GT(lowest, -2) << "and holds";
+    }
 }
 
 TEST_F(TestLevels, RotatorTurnsItsBarAfterItsDelayAndTheLampFacesTheFinish) {

@@ -43,4 +43,15 @@ TEST(BridgeRide, TheDeckSagsUnderTheBikeAndCarriesItAcross) {
     EXPECT_GT(lowestBike, atRest - 2) << "on the deck, never through it";
 }
 
+/// The rotator test level's bar turns 60 degrees a second about a hub 3.2 above the ground at 24;
+/// its tips sweep down to 0.7 above the ground.
+TEST(RotatorRide, TheTurningBarKnocksOverABikeStandingUnderIt) {
+    bikefix::Ride ride(1, 2);
+    engine::Object& level = fixtures::loadTestTrack(ride.world.engine(), fixtures::testLevelFile("rotator"));
+    ASSERT_NE(level.findChild("Motion"), nullptr);
+    ride.body->transform().setPosition({24, 0.02f, 0});
+    for (int i = 0; i < 400 && !LevelHandler::IsFail; ++i) ride.steps(1);
+    EXPECT_TRUE(LevelHandler::IsFail) << "the bar swept into the rider: its 2D collider moves with it";
+}
+
 }  // namespace
