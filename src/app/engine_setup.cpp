@@ -1,5 +1,8 @@
 #include "engine_setup.h"
 
+#include <SDL_filesystem.h>
+#include <SDL_stdinc.h>
+
 #include <cstdlib>
 #include <vector>
 
@@ -33,14 +36,32 @@ void mapPlayerControls(engine::Input& input) {
     input.openGamepads();
 }
 
+namespace {
+/// An installed game keeps its data beside its executable, in <prefix>/share/ridgeline/<name>
+/// for <prefix>/bin/ridgeline; empty when this executable is not installed so.
+std::filesystem::path installedDirectory(const char* name) {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    const std::filesystem::path bin = std::filesystem::path(base).parent_path();
+    SDL_free(base);
+    std::error_code error;
+    std::filesystem::path dir = bin.parent_path() / "share" / "ridgeline" / name;
+    return std::filesystem::is_directory(dir, error) ? dir : std::filesystem::path{};
+}
+
+std::filesystem::path dataDirectory(const char* variable, const char* name, const char* built) {
+    if (const char* dir = std::getenv(variable); dir && *dir) return dir;
+    if (std::filesystem::path installed = installedDirectory(name); !installed.empty()) return installed;
+    return built;
+}
+}  // namespace
+
 std::filesystem::path contentDirectory() {
-    if (const char* dir = std::getenv("RIDGELINE_CONTENT_DIR"); dir && *dir) return dir;
-    return RIDGELINE_CONTENT_DIR;
+    return dataDirectory("RIDGELINE_CONTENT_DIR", "content", RIDGELINE_CONTENT_DIR);
 }
 
 std::filesystem::path generatedDirectory() {
-    if (const char* dir = std::getenv("RIDGELINE_GENERATED_DIR"); dir && *dir) return dir;
-    return RIDGELINE_GENERATED_DIR;
+    return dataDirectory("RIDGELINE_GENERATED_DIR", "generated", RIDGELINE_GENERATED_DIR);
 }
 
 bool setUpEngine(engine::Engine& e, const EngineSetup& setup) {

@@ -5,8 +5,8 @@
 #include "engine/core/engine.h"
 #include "engine/input/input_script.h"
 
-/// Where the data the build makes from the content is: $RIDGELINE_GENERATED_DIR, else the
-/// build tree's generated/.
+/// Where the data the build makes from the content is: $RIDGELINE_GENERATED_DIR, else
+/// share/ridgeline/generated beside an installed executable, else the build tree's generated/.
 std::filesystem::path generatedDirectory();
 
 /// How to assemble an engine for a run: the app's runs and the game's tests use the same steps.
@@ -42,5 +42,6 @@ class Input;
 /// ride's buttons are held by its script alone.
 void mapPlayerControls(engine::Input& input);
 
-/// Where the game's data files are: $RIDGELINE_CONTENT_DIR, else the source tree's content/.
+/// Where the game's data files are: $RIDGELINE_CONTENT_DIR, else share/ridgeline/content beside an
+/// installed executable (<prefix>/bin/ridgeline), else the source tree's content/.
 std::filesystem::path contentDirectory();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app.h"
+#include "engine_setup.h"
 #include "stop_signals.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,11 @@ int main(int argc, char** argv) {
     if (!error.empty()) {
         std::cerr << "ridgeline: " << error << "\n" << Options::usage();
         return 2;
+    }
+    if (options.version) {
+        std::cout << "ridgeline " RIDGELINE_VERSION " (content: " << contentDirectory().string()
+                  << ", levels: " << generatedDirectory().string() << ")\n";
+        return 0;
     }
     if (options.help) {
         std::cout << Options::usage();

@@ -23,6 +23,7 @@ bool toInt(std::string_view s, int& out) {
 const char* Options::usage() {
     return "usage: ridgeline [options]\n"
            "  --help               show this text\n"
+           "  --version            print the version and the content and level folders in use\n"
            "  --headless           no window or sound; fixed 1/60 s frames; prints a JSON report\n"
            "  --scene NAME         start in the named scene\n"
            "  --level N            play level N, 1 to 50 (stores it as the level to play)\n"
@@ -56,6 +57,8 @@ Options Options::parse(const std::vector<std::string>& args, std::string& error)
         std::string v;
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--stats") {

@@ -8,6 +8,7 @@
 /// What the command line asked for.
 struct Options {
     bool help = false;
+    bool version = false;  ///< --version: print the version and where the content is, and stop
     bool headless = false;
     std::optional<std::string> scene;         ///< --scene NAME: start here instead of build index 0
     std::optional<double> seconds;            ///< --seconds S: stop after S seconds of frames
