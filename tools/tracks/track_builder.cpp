@@ -217,7 +217,8 @@ private:
         return f;
     }
 
-    /// Far hills and trees beside the track, placed the same way every time from the level number.
+    /// Low hills behind the track (the nearest range of the camera's sky, which draws the farther
+    /// ones) and trees beside it, placed the same way every time from the level number.
     Json environment() const {
         Json env = object("Environment");
         env["active"] = false;
@@ -226,7 +227,7 @@ private:
         const float seed = static_cast<float>(d_.level) * 1.7f;
         for (float s = -40; s <= length + 40; s += 20)
             hills.push_back({profile_.worldX(s),
-                             6 + 5 * std::sin(s * 0.05f + seed) + 3 * std::sin(s * 0.13f + 2 * seed)});
+                             1 + 3 * std::sin(s * 0.05f + seed) + 2 * std::sin(s * 0.13f + 2 * seed)});
         if (d_.direction < 0) std::reverse(hills.begin(), hills.end());
         const float bottom = profile_.lowest() - 10;
         hills.push_back({hills.back().x, bottom});
