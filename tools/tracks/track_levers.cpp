@@ -35,7 +35,6 @@ const Color kDark{0.22f, 0.23f, 0.26f, 1};
 const Color kWood{0.62f, 0.42f, 0.22f, 1};
 const Color kLoopTrack{0.85f, 0.3f, 0.15f, 1};
 const Color kPad{1, 0.55f, 0.05f, 1};
-const Color kCrate{0.72f, 0.5f, 0.25f, 1};
 
 }  // namespace
 

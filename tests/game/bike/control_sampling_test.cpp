@@ -96,9 +96,14 @@ TEST(ControlSampling, GasAndBrakeTogetherDependOnTouchOrderAtTheLimit) {
     EXPECT_NEAR(c.bike->_vertical, 0.5f, 1e-5f);
 }
 
-TEST(ControlSampling, LeanClampsAndOnlyLiftingEveryFingerResets) {
+TEST(ControlSampling, LeanMovesATenthAStepClampsAndOnlyLiftingEveryFingerResets) {
     Controls c;
+    c.touch({"RightLean"});
+    c.sample(3);
+    EXPECT_NEAR(c.bike->_horizontal, 0.3f, 1e-5f);
     c.touch({"LeftLean"});
+    c.sample(2);
+    EXPECT_NEAR(c.bike->_horizontal, 0.1f, 1e-5f);
     c.sample(15);
     EXPECT_EQ(c.bike->_horizontal, -1.0f);
     c.touch({"ForwardInput", "Background"});
@@ -108,10 +113,12 @@ TEST(ControlSampling, LeanClampsAndOnlyLiftingEveryFingerResets) {
     c.sample(3);
     EXPECT_EQ(c.bike->_vertical, 1.0f) << "a finger elsewhere keeps the values";
     EXPECT_EQ(c.bike->_horizontal, -1.0f);
+    c.bike->onPress = true;  // as a touch on the lean stick leaves it
     c.touch({});
     c.sample(1);
     EXPECT_EQ(c.bike->_vertical, 0.0f);
     EXPECT_EQ(c.bike->_horizontal, 0.0f);
+    EXPECT_FALSE(c.bike->onPress);
 }
 
 TEST(ControlSampling, GasPushesTheRidersHips) {

@@ -174,7 +174,7 @@ std::map<std::string, double> timeline(Ride& ride, double seconds,
     engine::Engine& e = ride.world.engine();
     const double from = e.time().preciseTime();
     std::map<std::string, double> seen;
-    while (e.time().preciseTime() < from + seconds) {
+    for (int f = 0; f < 600 * (seconds + 1) && e.time().preciseTime() < from + seconds; ++f) {
         ride.world.frame();
         for (const auto& [name, happened] : events)
             if (!seen.count(name) && happened()) seen[name] = e.time().preciseTime() - from;

@@ -242,6 +242,53 @@ TEST(BikeDrive, DriveForceAndTurnOfEachThrottleCase) {
     }
 }
 
+TEST(BikeDrive, GroundDrivePushesOnlyUpToTheTopSpeed) {
+    // Full gas at speed: only the ground drive pushes, while the back wheel touches ground and
+    // the speed is within the band; just above the top speed nothing does. The wheels roll, so the
+    // ground takes little, and the same in both cases.
+    auto impulse = [](float vx) {
+        Ride ride;
+        ride.hold("ForwardInput");
+        ride.world.run(0.5);
+        float before = 0;
+        ride.before->before = [&](RBike& bike) {
+            ride.setVelocity({vx, 0});
+            for (const auto& wheel : {bike.frontwheel, bike.backwheel})
+                wheel->setAngularVelocity(-vx / bike.wheelradius * engine::kRadToDeg);
+            bike._vertical = 0.9f;
+            before = ride.momentumX();
+        };
+        ride.steps(1);
+        EXPECT_TRUE(ride.probe->samples.back().back) << "the back wheel is on the ground";
+        return ride.momentumX() - before;
+    };
+    const float within = impulse(12.9f);
+    const float above = impulse(13.1f);
+    EXPECT_NEAR(within - above, 500 * kStep, 2) << "500 newtons for a step";
+}
+
+TEST(BikeDrive, TurningClockwiseOnTheBackWheelSpinsTheFrontWheelAgainstTheThrottle) {
+    // The ground ends between the wheels: the back wheel stands on it, the front one hangs free,
+    // so the torque of -500·V is all that spins it in the step.
+    Ride ride(1, 0);
+    ride.hold("BackwardInput");
+    ride.world.run(0.1);
+    float before = 0;
+    ride.before->before = [&](RBike& bike) {
+        ride.setVelocity({0, 0});
+        bike._vertical = -0.9f;
+        before = bike.frontwheel->angularVelocity();
+    };
+    ride.steps(1);
+    const auto& step = ride.probe->samples.back();
+    ASSERT_TRUE(step.back && !step.front);
+    ASSERT_FLOAT_EQ(step.angvel, -120);
+    const RBike& bike = *ride.bike;
+    const float inertia = 0.5f * bike.frontwheel->mass() * bike.wheelradius * bike.wheelradius;
+    const float expected = 500 * kStep / inertia * engine::kRadToDeg;  // a disc's inertia; less its drag
+    EXPECT_NEAR(bike.frontwheel->angularVelocity() - before, expected, 0.01f * expected);
+}
+
 TEST(BikeDrive, BoosterPushesAHundredTimesWithItsGainAlongTheBike) {
     Ride ride;
     ride.takeOff();

@@ -1,6 +1,10 @@
 #include <algorithm>
 #include <string>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 #include "camera_world.h"
 #include "cameras/scenario_cam_trigger.h"
 #include "cameras/wheel_vehicle.h"
@@ -44,7 +48,7 @@ TEST_F(ChaseCamera, NeverBelowTheTargetNorTheFloor) {
         float targetY, expectedY;
     };
     // The offset points 3 below the target: raised to the target, and never under 0.5.
-    for (const Case c : {Case{5, 5}, Case{0.2f, CameraFollow::kFloor}, Case{-4, CameraFollow::kFloor}}) {
+    for (const Case c : {Case{5, 5}, Case{0.2f, 0.5f}, Case{-4, 0.5f}}) {
         rig({0, c.targetY, 0}, {0, -3, -6});
         float lowest = 1e9f;
         for (int f = 0; f < 300; ++f) {
@@ -119,7 +123,12 @@ TEST_F(ChaseCamera, FinishOrbitHangsOnThePivotSwingsInAndCircles) {
     EXPECT_EQ(pivot.transform().position(), target->transform().position());
     EXPECT_NEAR(Vec3::distance(camera->transform().position(), before), 0, 0.2f);  // one step of orbit
 
+    const std::uint64_t firstStep = engine().time().fixedStepCount();
     run(2.5);
+    // 50 times Axis degrees per second of physics steps: one degree a step about y here.
+    const engine::Quat turn = pivot.transform().rotation();
+    const float turned = 2 * std::acos(std::min(1.0f, std::abs(turn.w))) * engine::kRadToDeg;
+    EXPECT_NEAR(turned, static_cast<float>(engine().time().fixedStepCount() - firstStep + 1), 0.05f);
     const Vec3 local = lens->transform().localPosition();
     EXPECT_NEAR(local.x, 0, 1e-4f);
     EXPECT_NEAR(local.y, 0, 1e-4f);

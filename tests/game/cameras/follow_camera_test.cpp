@@ -120,6 +120,18 @@ TEST_F(FollowCamera, CreationSetsTheViewFlagsByScene) {
     EXPECT_TRUE(garage.Islongview3);  // the menu leaves the scene's other flags alone
 }
 
+TEST_F(FollowCamera, HeightCatchesUpByItsDampingRate) {
+    SmoothFollowCs& follow = rig();
+    follow.Islongview = true;
+    follow.height = 5;  // wanted: the target's 1 plus 5
+    float expected = camera->transform().position().y;
+    for (int f = 0; f < 5; ++f) {
+        frame();
+        expected += (6 - expected) * (2 * engine().time().deltaTime());
+        EXPECT_NEAR(camera->transform().position().y, expected, 1e-4f) << "frame " << f;
+    }
+}
+
 TEST_F(FollowCamera, MenuSceneMovesTheCameraButNeverReaimsIt) {
     rig(SmoothFollowCs::kMenuScene);
     const engine::Quat pose = engine::Quat::euler(22, 120, 0);

@@ -80,6 +80,17 @@ TEST_F(StartSequence, FirstStartGlidesNineSecondsThenLaterStartsRideAtOnce) {
     EXPECT_GT(SmoothFollowCs::angle, 19);
 }
 
+TEST_F(StartSequence, GlideCoversFourFifthsPerSecondOfTheWayLeft) {
+    build();
+    const Vec3 goal = engine().findOrNull("GlideTarget")->transform().position();
+    Vec3 expected = camera->transform().position();
+    for (int f = 0; f < 5; ++f) {
+        frame();
+        expected = expected + (goal - expected) * (0.8f * engine().time().deltaTime());
+        EXPECT_NEAR(Vec3::distance(camera->transform().position(), expected), 0, 1e-3f) << "frame " << f;
+    }
+}
+
 TEST_F(StartSequence, SkipDuringTheGlideStartsTheRideButTheGlideRunsToNineSeconds) {
     build();
     runUntil(2);
@@ -241,6 +252,8 @@ TEST_F(FlyThrough, AfterOneSkipLaterFlightsEndInTheirFirstFrame) {
     build({{0, 0, 0}, {40, 0, 0}}, true);
     frame();
     EXPECT_EQ(flight->getComponent<Introcam>(), nullptr);
+    EXPECT_NEAR(flight->transform().position().x, 2 * 10 * engine().time().deltaTime(), 1e-4f)
+        << "its one step goes at twice the speed";
     run(0.3);  // no late switch-off of the main camera
     EXPECT_TRUE(rideShown());
 }

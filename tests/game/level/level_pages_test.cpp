@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "../menu/sound_rig.h"
 #include "level_rig.h"
@@ -98,6 +101,73 @@ TEST(LevelComplete, EntranceTweensSlideAndPopTheItems) {
     EXPECT_FLOAT_EQ(h.Star_obj[2]->transform().localScale().y, 1);
     float turn = h.Star_obj[2]->parent()->transform().localEulerAngles().z;
     EXPECT_NEAR(turn > 180 ? turn - 360 : turn, 0, 1e-3);
+}
+
+/// An item's tweened value: when it leaves where the page put it and when it arrives.
+struct Entrance {
+    const char* item;
+    std::function<float()> value;
+    float from, to;
+    double starts, ends;  // game seconds after the page was asked for
+};
+
+/// Each entrance starts on the first frame past its delay and ends on the first past its end.
+void expectEntrances(LevelRig& rig, std::vector<Entrance> entrances) {
+    const double shown = rig.now();
+    std::map<std::string, double> started, ended;
+    for (int f = 0; f < 200; ++f) {
+        rig.world.frame();
+        const double at = rig.now() - shown;
+        for (const Entrance& e : entrances) {
+            const float v = e.value();
+            if (!started.count(e.item) && v != e.from) started[e.item] = at;
+            if (!ended.count(e.item) && v == e.to) ended[e.item] = at;
+        }
+    }
+    constexpr double kFrame = 1.0 / 60;
+    for (const Entrance& e : entrances) {
+        ASSERT_TRUE(started.count(e.item) && ended.count(e.item)) << e.item;
+        EXPECT_GE(started[e.item], e.starts - 1e-6) << e.item;
+        EXPECT_LT(started[e.item], e.starts + 2 * kFrame) << e.item;
+        EXPECT_GE(ended[e.item], e.ends - 1e-6) << e.item;
+        EXPECT_LT(ended[e.item], e.ends + 2 * kFrame) << e.item;
+    }
+}
+
+std::function<float()> localX(const engine::Ref<engine::Object>& o) {
+    return [o] { return o->transform().localPosition().x; };
+}
+std::function<float()> scaleX(const engine::Ref<engine::Object>& o) {
+    return [o] { return o->transform().localScale().x; };
+}
+
+TEST(LevelComplete, EachEntranceStartsAfterItsDelayAndLastsHalfASecond) {
+    LevelRig rig(3);
+    rig.startLevel();
+    LevelHandler& h = rig.handler();
+    h.showLC();
+    const auto& b = h.lcbtn;
+    expectEntrances(rig, {{"item 0", localX(b[0]), -800, 100, 0.1, 0.6},
+                          {"item 1", localX(b[1]), 800, 100, 0.2, 0.7},
+                          {"item 2", localX(b[2]), -800, 100, 0.1, 0.6},
+                          {"item 3", localX(b[3]), 800, 100, 0.2, 0.7},
+                          {"item 4", scaleX(b[4]), 0, 1, 1.8, 2.3},
+                          {"item 9", scaleX(b[9]), 0, 1, 2.0, 2.5}});
+}
+
+TEST(LevelFail, EachEntranceStartsAfterItsDelayAndTakesItsTime) {
+    LevelRig rig(6);
+    rig.startLevel();
+    LevelHandler& h = rig.handler();
+    h.Lfobj->setActive(true);
+    h.failpage();
+    const auto& b = h.lfbtn;
+    expectEntrances(rig, {{"item 0", localX(b[0]), 800, 20, 0.1, 0.6},
+                          {"item 1", localX(b[1]), 800, 20, 0.1, 0.4},
+                          {"item 2", localX(b[2]), -800, 20, 0.2, 0.5},
+                          {"item 3", scaleX(b[3]), 0.5f, 1, 0.4, 0.7},
+                          {"item 4", scaleX(b[4]), 0.5f, 1, 0.6, 0.9},
+                          {"item 5", scaleX(b[5]), 0.5f, 1, 0.9, 1.2}});
 }
 
 TEST(LevelComplete, RatePopupOpensOnTheCatalogueLevelUntilRated) {

@@ -1,7 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "../menu/sound_rig.h"
 #include "cameras/camera_follow.h"
+#include "cameras/smooth_follow_cs.h"
 #include "level/level_data.h"
 #include "level/level_registration.h"
 #include "level_rig.h"
@@ -36,6 +41,27 @@ TEST(LevelStart, StoredLevelPicksLevelVehicleAndStartPoint) {
         EXPECT_FLOAT_EQ(rig.vehicle(c.vehicle).transform().position().y, 2);
         EXPECT_EQ(CameraFollow::mee->target.get(), &rig.vehicle(c.vehicle));
         EXPECT_EQ(h.lvlNumtxt->text, "Level " + std::to_string(c.played));
+    }
+}
+
+TEST(LevelStart, StartsTheLevelMusicAndAdaptsTheFollowCamera) {
+    struct Case {
+        int level;
+        float height;  // of the follow camera after the level start
+    };
+    for (const Case c : {Case{17, 0}, Case{3, 2.5f}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        LevelRig rig(c.level);
+        menu_test::addSoundManager(rig.engine());
+        auto& follow = rig.engine().activeScene().createObject("Camera").addComponent<SmoothFollowCs>();
+        follow.height = 2.5f;
+        rig.engine().find<engine::Audio>()->clearEvents();
+        rig.startLevel();
+        EXPECT_FLOAT_EQ(follow.height, c.height);
+        std::vector<std::string> played;
+        for (const engine::AudioEvent& e : rig.engine().find<engine::Audio>()->events())
+            if (e.kind == engine::AudioEventKind::Play) played.push_back(e.source + ": " + e.clip);
+        EXPECT_EQ(played, (std::vector<std::string>{"SoundManager/Music: music_level"}));
     }
 }
 
