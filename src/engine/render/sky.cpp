@@ -89,20 +89,23 @@ void Sky::draw(Painter& painter, const Camera& camera, const Projection& project
     const Color sky = withAlpha(camera.backgroundColor, 1);
     const Color horizon = withAlpha(fog.enabled ? fog.colour : Color::lerp(sky, {1, 1, 1, 1}, 0.4f), 1);
     painter.setClip(&viewport_);
-    gradient(painter, scaled(sky, 0.82f), horizon);
+    // Each range is solid below its lowest point; what a nearer range covers is not filled twice.
+    const Layer far{340, -8, mountains, false}, near{130, -4, hills, true};
+    const float farFloor = ridge(far, farRidge_), nearFloor = ridge(near, nearRidge_);
+    gradient(painter, scaled(sky, 0.82f), horizon, std::max(farFloor, nearFloor));
     light(painter, sky, horizon);
     // Aerial perspective: the fog leaves the far range little of its shade, the near one more.
     const Color shadow = scaled(sky, 0.42f);
-    silhouettes(painter, {340, -8, mountains, false}, Color::lerp(horizon, shadow, 0.3f));
-    silhouettes(painter, {130, -4, hills, true}, Color::lerp(horizon, scaled(shadow, 0.8f), 0.55f));
+    silhouettes(painter, far, farRidge_, farFloor, nearFloor, Color::lerp(horizon, shadow, 0.3f));
+    silhouettes(painter, near, nearRidge_, nearFloor, viewport_.y,
+                Color::lerp(horizon, scaled(shadow, 0.8f), 0.55f));
     painter.setClip(nullptr);
 }
 
-void Sky::gradient(Painter& painter, Color top, Color horizon) {
+void Sky::gradient(Painter& painter, Color top, Color horizon, float covered) {
     const float topY = viewport_.y + viewport_.height;
     const float low = std::clamp(horizonY_, viewport_.y, topY);
-    if (low > viewport_.y)
-        painter.fill({viewport_.x, viewport_.y, viewport_.width, low - viewport_.y}, horizon);
+    if (low > covered) painter.fill({viewport_.x, covered, viewport_.width, low - covered}, horizon);
     // Measured from the horizon up to the top of the screen, or of the view above a low horizon:
     // the colour leaves the horizon quickly and settles towards the top colour.
     const float span = std::max(topY - horizonY_, viewport_.height * 0.5f);
@@ -152,24 +155,28 @@ void Sky::light(Painter& painter, Color sky, Color horizon) {
     flush(painter);
 }
 
-void Sky::silhouettes(Painter& painter, const Layer& layer, Color colour) {
+float Sky::ridge(const Layer& layer, std::vector<Vec2>& out) const {
+    const float s = scale(layer.distance);
+    const float step = std::max(6.0f, viewport_.width / 220);
+    out.clear();
+    for (float x = viewport_.x - step; x < viewport_.x + viewport_.width + step; x += step)
+        out.push_back({x, horizonY_ + (layer.foot + layer.skyline(eye_.x + (x - aheadX_) / s) - eye_.y) * s});
+    float floor = viewport_.y + viewport_.height;
+    for (Vec2 p : out) floor = std::min(floor, p.y);
+    return std::max(floor, viewport_.y);
+}
+
+void Sky::silhouettes(Painter& painter, const Layer& layer, const std::vector<Vec2>& ridge, float floor,
+                      float covered, Color colour) {
     const float s = scale(layer.distance);
     auto screenX = [&](float worldX) { return aheadX_ + (worldX - eye_.x) * s; };
     auto screenY = [&](float worldY) { return horizonY_ + (worldY - eye_.y) * s; };
     auto worldX = [&](float x) { return eye_.x + (x - aheadX_) / s; };
-    const float step = std::max(6.0f, viewport_.width / 220);
-    // The skyline in triangles down to its lowest point, and below that one solid fill, which the
-    // software renderer does several times faster than triangles.
-    ridge_.clear();
-    for (float x = viewport_.x - step; x < viewport_.x + viewport_.width + step; x += step)
-        ridge_.push_back({x, screenY(layer.foot + layer.skyline(worldX(x)))});
-    float floor = viewport_.y + viewport_.height;
-    for (Vec2 p : ridge_) floor = std::min(floor, p.y);
-    floor = std::max(floor, viewport_.y);
-    if (floor > viewport_.y)
-        painter.fill({viewport_.x, viewport_.y, viewport_.width, floor - viewport_.y}, colour);
-    for (std::size_t i = 0; i + 1 < ridge_.size(); ++i) {
-        Vec2 p0 = ridge_[i], p1 = ridge_[i + 1];
+    // The skyline in triangles down to its lowest point, and below that one solid fill (down to
+    // what a nearer range covers), which the software renderer does several times faster.
+    if (floor > covered) painter.fill({viewport_.x, covered, viewport_.width, floor - covered}, colour);
+    for (std::size_t i = 0; i + 1 < ridge.size(); ++i) {
+        Vec2 p0 = ridge[i], p1 = ridge[i + 1];
         if (std::max(p0.y, p1.y) <= floor) continue;
         // One pixel into the fill, so that no seam of the sky shows between them.
         Vertex2D a{{p0.x, floor - 1}, colour, {}}, b{{p1.x, floor - 1}, colour, {}};

@@ -25,9 +25,15 @@ private:
     struct Layer;
     /// Pixels per world unit of height or width at a distance in front of the camera.
     float scale(float distance) const { return focal_ / distance; }
-    void gradient(Painter& painter, Color top, Color horizon);
+    /// `covered`: pixels below this row are left to the ranges.
+    void gradient(Painter& painter, Color top, Color horizon, float covered);
     void light(Painter& painter, Color sky, Color horizon);
-    void silhouettes(Painter& painter, const Layer& layer, Color colour);
+    /// The skyline's screen points into `out`; returns its lowest row (at least the viewport's).
+    float ridge(const Layer& layer, std::vector<Vec2>& out) const;
+    /// Draws a range whose ridge() gave `ridge` and `floor`; pixels below `covered` are left to a
+    /// nearer one.
+    void silhouettes(Painter& painter, const Layer& layer, const std::vector<Vec2>& ridge, float floor,
+                     float covered, Color colour);
     void disc(float x, float y, float radius, Color colour, int segments);
     void flush(Painter& painter);
 
@@ -37,7 +43,7 @@ private:
     float focal_ = 1;     ///< pixels per unit of tangent
     Vec3 eye_;
     std::vector<Vertex2D> triangles_;  // reused between frames
-    std::vector<Vec2> ridge_;
+    std::vector<Vec2> farRidge_, nearRidge_;
 };
 
 }  // namespace engine
