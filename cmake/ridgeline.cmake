@@ -31,15 +31,21 @@ function(ridgeline_library name)
   ridgeline_options(${name})
 endfunction()
 
-# ridgeline_test(NAME SOURCES ... DEPS ...): one GoogleTest binary, its cases listed in CTest.
+# ridgeline_test(NAME SOURCES ... DEPS ... [TIMEOUT SECONDS]): one GoogleTest binary, its cases
+# listed in CTest. TIMEOUT replaces the presets' limit per case for binaries with long cases.
 function(ridgeline_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE RIDGELINE_CONTENT_DIR="${RIDGELINE_CONTENT_DIR}")
   ridgeline_options(${name})
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "RIDGELINE_CONTENT_DIR=${RIDGELINE_CONTENT_DIR}")
+  set(timeout "")
+  if(ARG_TIMEOUT)
+    set(timeout TIMEOUT ${ARG_TIMEOUT})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "RIDGELINE_CONTENT_DIR=${RIDGELINE_CONTENT_DIR}" ${timeout})
 endfunction()
 
 # ridgeline_bench(NAME SOURCES ... DEPS ...): a Google Benchmark program (not run by the tests).

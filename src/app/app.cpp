@@ -15,6 +15,7 @@
 #include "frame_pacer.h"
 #include "level_overview.h"
 #include "game.h"
+#include "stop_signals.h"
 
 namespace {
 constexpr float kHeadlessFrame = 1.0f / 60;
@@ -32,7 +33,8 @@ App::~App() = default;
 
 std::filesystem::path App::dataDirectory() {
     if (options_.dataDir) return *options_.dataDir;
-    if (!options_.headless) return engine::defaultDataDirectory();
+    // Watching a recorded ride changes no one's progress or best times.
+    if (!options_.headless && !options_.replay) return engine::defaultDataDirectory();
     temporaryData_.emplace();
     if (!*temporaryData_)
         engine::log::error("cannot make a temporary data directory; settings stay in memory");
@@ -50,8 +52,18 @@ bool App::setUp() {
     setup.dataDir = dataDirectory();
     setup.dataDirIsTemporary = temporaryData_ && *temporaryData_;
     setup.contentDir = contentDirectory();
+    setup.catalogueAddress = options_.catalogue.value_or("");
     if (!setUpEngine(e, setup)) return false;
     render_ = e.find<engine::Render>();
+    if (options_.replay) {
+        std::optional<int> level = game::recordedRideLevel(*options_.replay);
+        if (!level) {
+            e.fail("cannot replay " + options_.replay->string());
+            return false;
+        }
+        options_.level = level;
+        options_.inputs = options_.replay;
+    }
     if (options_.level) game::storeLevel(e, *options_.level);
     if (options_.inputs) {
         auto script = engine::InputScript::load(options_.inputs->string(), rideButtons());
@@ -94,7 +106,8 @@ int App::run() {
         engine_->fail("cannot write the overview " + options_.overview->string());
     if (options_.screenshot) {
         if (options_.headless) render_->drawFrame();
-        render_->saveScreenshot(*options_.screenshot);
+        if (!render_->saveScreenshot(*options_.screenshot))
+            engine_->fail("no screenshot written to " + options_.screenshot->string());
     }
     if (options_.headless)
         printReport(std::chrono::duration<double>(running - started).count(),
@@ -112,7 +125,8 @@ void App::runHeadless() {
     std::optional<double> levelEnd;
     auto last = std::chrono::steady_clock::now();
     while (!e.quitRequested() && e.time().preciseUnscaledTime() + 1e-9 < limit) {
-        e.frame(kHeadlessFrame);
+        if (stoppedBySignal()) break;
+        frame(kHeadlessFrame);
         if (options_.stats) {
             // Headless frames follow each other without waiting: these are the times spent in them.
             const auto now = std::chrono::steady_clock::now();
@@ -156,10 +170,8 @@ void App::runWindowed() {
         return;
     }
     auto& input = *e.find<engine::Input>();
-    input.mapKey(SDLK_UP, "ForwardInput");
-    input.mapKey(SDLK_DOWN, "BackwardInput");
-    input.mapKey(SDLK_LEFT, "LeftLean");
-    input.mapKey(SDLK_RIGHT, "RightLean");
+    // A replay is watched: the recorded ride holds the buttons, the keys and pads do not.
+    if (!options_.replay) mapPlayerControls(input);
     auto& loads = e.emplace<SceneLoads>();
     // The loop draws after each frame's end, so a frame that ends in a scene load is never drawn:
     // the new scene's first frame runs at once and is the next picture.
@@ -175,17 +187,17 @@ void App::runWindowed() {
     auto seconds = [](Clock::duration d) { return std::chrono::duration<float>(d).count(); };
     FramePacer pacer;
     auto last = Clock::now();
-    while (!e.quitRequested()) {
+    while (!e.quitRequested() && !stoppedBySignal()) {
         pacer.wait(e.time().targetFrameRate(), handle);
         const auto started = Clock::now();
         if (options_.stats) stats_.frame(std::chrono::duration<double>(started - last).count());
         const std::uint64_t loadsBefore = loads.count;
         const std::string sceneBefore = e.activeScene().name();
-        e.frame(seconds(started - last));
+        frame(seconds(started - last));
         last = started;
         if (loads.count != loadsBefore && !e.quitRequested()) {
             const auto now = Clock::now();
-            e.frame(seconds(now - last));
+            frame(seconds(now - last));
             last = now;
         }
         render_->drawFrame();
@@ -194,6 +206,27 @@ void App::runWindowed() {
             stats_.restart(std::chrono::duration<double>(Clock::now() - started).count());
         if (options_.seconds && e.time().preciseUnscaledTime() >= *options_.seconds) e.quit();
     }
+}
+
+void App::frame(float seconds) {
+    engine::Engine& e = *engine_;
+    e.frame(seconds);
+    // A level run in a scene without a level controller would ride nothing until its time is up.
+    // By the second frame in the level scene its starts have run, the controller's among them.
+    if (!(options_.level || options_.inputs) || levelChecked_) return;
+    framesInLevelScene_ = e.activeScene().name() == game::levelScene() ? framesInLevelScene_ + 1 : 0;
+    if (framesInLevelScene_ < 2) return;
+    levelChecked_ = true;
+    if (!game::levelStarted())
+        e.fail("the level scene '" + game::levelScene() + "' has no LevelHandler: there is no level to ride");
+}
+
+bool App::stoppedBySignal() {
+    const int signal = stopSignal();
+    if (signal == 0) return false;
+    // Not a clean run: the report says why it ended early and the exit code is 1.
+    engine_->fail(std::string("stopped by ") + signalName(signal));
+    return true;
 }
 
 void App::printReport(double startSeconds, double wallSeconds) {

@@ -26,6 +26,10 @@ private:
     std::filesystem::path dataDirectory();
     void runHeadless();
     void runWindowed();
+    /// Runs one frame; a level run whose scene has no level to ride fails after its first frame.
+    void frame(float seconds);
+    /// True once SIGINT, SIGTERM or SIGHUP asked the run to stop; the run is then marked failed.
+    bool stoppedBySignal();
     /// Adds the report fields every run has and prints the one JSON line. `wallSeconds` is the
     /// time spent running frames (so "speed" measures the simulation); `startSeconds` the set-up
     /// before them (loading the content and the first scene).
@@ -37,4 +41,6 @@ private:
     std::unique_ptr<engine::Engine> engine_;
     engine::Render* render_ = nullptr;
     FrameStats stats_;
+    int framesInLevelScene_ = 0;
+    bool levelChecked_ = false;  // the level scene of a level run was seen to start a level
 };

@@ -1,10 +1,12 @@
 #include "engine_setup.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/data/data.h"
 #include "engine/input/input.h"
+#include "engine/net/net.h"
 #include "engine/physics2d/physics2d.h"
 #include "engine/physics3d/physics3d.h"
 #include "engine/platform/platform.h"
@@ -14,10 +16,21 @@
 #include "engine/ui/ui.h"
 #include "game.h"
 
-const engine::ScriptButtons& rideButtons() {
-    static const engine::ScriptButtons buttons = {
-        {"gas", "ForwardInput"}, {"brake", "BackwardInput"}, {"left", "LeftLean"}, {"right", "RightLean"}};
-    return buttons;
+const engine::ScriptButtons& rideButtons() { return game::rideButtons(); }
+
+void mapPlayerControls(engine::Input& input) {
+    static const struct {
+        const char* button;
+        std::vector<const char*> controls;
+    } kControls[] = {
+        {"ForwardInput", {"Up", "Pad Right Trigger", "Pad A"}},
+        {"BackwardInput", {"Down", "Pad Left Trigger", "Pad B"}},
+        {"LeftLean", {"Left", "Pad Left", "Pad Stick Left"}},
+        {"RightLean", {"Right", "Pad Right", "Pad Stick Right"}},
+    };
+    for (const auto& [button, controls] : kControls)
+        for (const char* control : controls) input.mapControl(control, button);
+    input.openGamepads();
 }
 
 std::filesystem::path contentDirectory() {
@@ -51,6 +64,9 @@ bool setUpEngine(engine::Engine& e, const EngineSetup& setup) {
     e.emplace<engine::Physics2D>();
     e.emplace<engine::Physics3D>();
     auto& input = e.emplace<engine::Input>(e);
+    // Downloads reach the game in the input hook, before the frame's updates and routines;
+    // headless runs wait for them there.
+    e.emplace<engine::Http>(engine::NetSettings{.waitForResults = setup.headless});
     e.emplace<engine::Tweens>();
     e.emplace<engine::Audio>(
         e, setup.headless ? engine::AudioBackendKind::Null : engine::AudioBackendKind::Device);
@@ -59,7 +75,10 @@ bool setUpEngine(engine::Engine& e, const EngineSetup& setup) {
     e.emplace<engine::Ui>(e);
     input.setScreenSize(screen.screenWidth(), screen.screenHeight());
     // After Render and Ui: the house advert draws over the UI canvases.
-    engine::addPlatformServices(e, engine::PlatformSettings::forRun(setup.headless));
+    engine::PlatformSettings platform = engine::PlatformSettings::forRun(setup.headless);
+    if (!setup.catalogueAddress.empty()) platform.catalogueAddress = setup.catalogueAddress;
+    platform.dataDir = setup.dataDir;
+    engine::addPlatformServices(e, platform);
 
     engine::registerPhysics2DComponents(e.registry());
     engine::registerPhysics3DComponents(e.registry());

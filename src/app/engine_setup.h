@@ -18,6 +18,7 @@ struct EngineSetup {
     std::filesystem::path dataDir;     ///< where the stored settings live (empty: memory only)
     bool dataDirIsTemporary = false;   ///< deleted after the run: writes need not wait for the disk
     std::filesystem::path contentDir;  ///< scenes, prefabs, levels, fonts
+    std::string catalogueAddress;      ///< the promotion catalogue (empty: the deployment's)
     /// Prefabs the build makes from the content (the levels); searched after the content's own.
     std::filesystem::path generatedDir = generatedDirectory();
     /// What a window shows from the moment it opens until the first scene draws: the start
@@ -32,6 +33,14 @@ bool setUpEngine(engine::Engine& engine, const EngineSetup& setup);
 
 /// The ride's buttons as input scripts name them ("gas", "brake", "left", "right").
 const engine::ScriptButtons& rideButtons();
+
+namespace engine {
+class Input;
+}
+/// The keyboard's arrows and the game controllers' triggers, A/B, d-pad and left stick hold the
+/// driving buttons, and game controllers are taken from now on. Windowed runs only: a headless
+/// ride's buttons are held by its script alone.
+void mapPlayerControls(engine::Input& input);
 
 /// Where the game's data files are: $RIDGELINE_CONTENT_DIR, else the source tree's content/.
 std::filesystem::path contentDirectory();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app.h"
+#include "stop_signals.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
         std::cout << Options::usage();
         return 0;
     }
+    installStopSignals();
     return App(std::move(options)).run();
 }

@@ -7,6 +7,7 @@
 #include "engine/store/store.h"
 #include "level/level_handler.h"
 #include "level/register_level.h"
+#include "level/ride_file.h"
 #include "menu/register_menu.h"
 #include "objects/register_objects.h"
 #include "screen/register_screen.h"
@@ -33,6 +34,13 @@ const std::string& levelScene() {
 
 void storeLevel(engine::Engine& engine, int level) {
     if (auto* store = engine.find<engine::Store>()) store->setInt(keys::leveldata, level);
+}
+
+bool levelStarted() { return static_cast<bool>(LevelHandler::mee); }
+
+std::optional<int> recordedRideLevel(const std::filesystem::path& file) {
+    std::optional<RideFile> ride = RideFile::load(file);
+    return ride ? std::optional<int>(ride->level) : std::nullopt;
 }
 
 bool levelEnded() {

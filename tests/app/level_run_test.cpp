@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -64,7 +65,8 @@ TEST_F(LevelRun, FailEndsTheRunAndStoresNothing) {
 }
 
 TEST_F(LevelRun, StoredLevelPastTheLastPlaysTheFirst) {
-    ASSERT_EQ(ridgeline("--headless --level 51 --seconds 0.2" + dataDir()).exitCode, 0);
+    // The command line refuses --level 51, so the store is given it directly.
+    engine::Store::open(dir_ / "data", engine::Durability::Synced)->setInt("leveldata", 51);
     Outcome r = ridgeline("--headless --scene ingame_kovel_@6 --seconds 0.2" + dataDir());
     EXPECT_TRUE(has(r, R"("level": 1, "vehicle": 1)")) << r.output;
     EXPECT_TRUE(has(r, R"("leveldata": 1)")) << r.output;
@@ -103,6 +105,72 @@ TEST_F(LevelRun, CompletingTheLastLevelWrapsToTheFirst) {
     EXPECT_TRUE(has(r, R"("leveldata": 51, "coinsdata": 500)")) << r.output;
     Outcome next = ridgeline("--headless --scene ingame_kovel_@6 --seconds 0.2" + dataDir());
     EXPECT_TRUE(has(next, R"("level": 1, "vehicle": 1)")) << next.output;
+}
+
+/// One report field's text, such as "rideSeconds": 16.9 -> "16.9"; empty when absent.
+std::string field(const Outcome& r, const std::string& name) {
+    const std::string key = "\"" + name + "\": ";
+    const std::string line = r.lastLine();
+    auto at = line.find(key);
+    if (at == std::string::npos) return "";
+    at += key.size();
+    return line.substr(at, line.find_first_of(",}", at) - at);
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(LevelRun, ACompletedRideIsRecordedAndItsReplayRidesTheSameRide) {
+    // Level 6's script switches straight from gas to brake and back: a released button's touch
+    // is still seen in the frame it lifts, which the recording must keep.
+    std::string inputs = completingInputs(6);
+    if (inputs.empty()) GTEST_SKIP() << "no input script for level 6 in the content";
+    Outcome ride = ridgeline("--headless --level 6 --inputs " + inputs + dataDir());
+    ASSERT_TRUE(has(ride, R"("outcome": "complete")")) << ride.output;
+    const auto recorded = dir_ / "data" / "rides" / "level06.txt";
+    ASSERT_TRUE(std::filesystem::exists(recorded)) << ride.output;
+    EXPECT_EQ(field(ride, "bestSeconds"), "23.36") << ride.output;
+
+    for (const std::string& way : {"--replay " + recorded.string(), "--level 6 --inputs " + recorded.string()}) {
+        Outcome replay = ridgeline("--headless " + way);
+        ASSERT_EQ(replay.exitCode, 0) << replay.output;
+        for (const char* name : {"outcome", "x", "rideSeconds", "rideFrames", "poseHash"})
+            EXPECT_EQ(field(replay, name), field(ride, name)) << way << ": " << name;
+    }
+}
+
+TEST_F(LevelRun, OnlyAFasterRideReplacesTheBestTimeAndTheBestRide) {
+    std::string inputs = completingInputs(1);
+    if (inputs.empty()) GTEST_SKIP() << "no input script for level 1 in the content";
+    // Letting go of the gas for a second costs a few hundredths.
+    auto slow = file("slow.txt", "0 gas\n12 none\n13 gas\n");
+    const auto best = dir_ / "data" / "rides" / "level01.txt";
+    struct Step {
+        std::string script;
+        std::string bestSeconds;
+        std::string fileTime;  // the best ride's "# seconds" line
+    };
+    const Step steps[] = {{slow.string(), "16.95", "# seconds 16.95"},
+                          {inputs, "16.9", "# seconds 16.9"},
+                          {slow.string(), "16.9", "# seconds 16.9"}};
+    for (const Step& step : steps) {
+        Outcome r = ridgeline("--headless --level 1 --inputs " + step.script + dataDir());
+        ASSERT_TRUE(has(r, R"("outcome": "complete")")) << r.output;
+        EXPECT_EQ(field(r, "bestSeconds"), step.bestSeconds) << step.script;
+        EXPECT_NE(readFile(best).find(step.fileTime), std::string::npos) << step.script;
+    }
+}
+
+TEST_F(LevelRun, ABrokenRideFileIsALoggedLineNotACrash) {
+    auto broken = file("broken.txt", "# level 3\n# pose 0.1 1 2\n0 gas\n");
+    Outcome r = ridgeline("--headless --replay " + broken.string());
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_TRUE(has(r, "broken.txt line 2")) << r.output;
+    Outcome missing = ridgeline("--headless --replay " + (dir_ / "none.txt").string());
+    EXPECT_EQ(missing.exitCode, 1) << missing.output;
+    EXPECT_TRUE(has(missing, "cannot read the ride file")) << missing.output;
 }
 
 }  // namespace

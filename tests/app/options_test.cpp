@@ -8,7 +8,7 @@ TEST(Options, ParsesEveryOption) {
     std::string error;
     Options o = Options::parse({"--headless", "--scene", "demo", "--seconds", "2.5", "--data-dir", "/tmp/d",
                                 "--screenshot", "a.png", "--size", "640x360", "--level", "12", "--inputs", "i.txt", "--linger", "4",
-                                "--stats"},
+                                "--catalogue", "http://127.0.0.1:8000/Apps.xml", "--stats"},
                                error);
     EXPECT_EQ(error, "");
     EXPECT_TRUE(o.headless);
@@ -21,8 +21,15 @@ TEST(Options, ParsesEveryOption) {
     EXPECT_EQ(o.level, 12);
     EXPECT_EQ(o.inputs, "i.txt");
     EXPECT_EQ(o.linger, 4);
+    EXPECT_EQ(o.catalogue, "http://127.0.0.1:8000/Apps.xml");
     EXPECT_TRUE(o.stats);
     EXPECT_FALSE(Options::parse({}, error).stats);
+
+    // The ends of the ranges are allowed.
+    o = Options::parse({"--level", "50", "--seconds", "86400", "--linger", "0"}, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(o.level, 50);
+    EXPECT_EQ(o.seconds, 86400);
 
     Options picture = Options::parse({"--level", "3", "--overview", "o.png"}, error);
     EXPECT_EQ(error, "");
@@ -33,14 +40,21 @@ TEST(Options, ParsesEveryOption) {
 TEST(Options, RejectsBadCommandLines) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--seconds"}, "--seconds needs a value"},
-        {{"--seconds", "soon"}, "--seconds takes a number of seconds, not 'soon'"},
-        {{"--seconds", "-1"}, "--seconds takes a number of seconds, not '-1'"},
+        {{"--seconds", "soon"}, "--seconds takes a number of seconds from 0 to 86400, not 'soon'"},
+        {{"--seconds", "-1"}, "--seconds takes a number of seconds from 0 to 86400, not '-1'"},
+        {{"--seconds", "1e308"}, "--seconds takes a number of seconds from 0 to 86400, not '1e308'"},
+        {{"--seconds", "86400.5"}, "--seconds takes a number of seconds from 0 to 86400, not '86400.5'"},
         {{"--size", "big"}, "--size takes WIDTHxHEIGHT, such as 1280x720, not 'big'"},
         {{"--size", "10x10"}, "--size takes WIDTHxHEIGHT, such as 1280x720, not '10x10'"},
-        {{"--level", "0"}, "--level takes a level number, not '0'"},
-        {{"--linger", "-2"}, "--linger takes a number of seconds, not '-2'"},
+        {{"--level", "0"}, "--level takes a level number from 1 to 50, not '0'"},
+        {{"--level", "51"}, "--level takes a level number from 1 to 50, not '51'"},
+        {{"--level", "2147483647"}, "--level takes a level number from 1 to 50, not '2147483647'"},
+        {{"--level", "99999999999"}, "--level takes a level number from 1 to 50, not '99999999999'"},
+        {{"--linger", "-2"}, "--linger takes a number of seconds from 0 to 86400, not '-2'"},
+        {{"--linger", "1e9"}, "--linger takes a number of seconds from 0 to 86400, not '1e9'"},
         {{"--fly"}, "unknown option '--fly'"},
         {{"--overview", "o.png"}, "--overview needs --level N"},
+        {{"--catalogue", "file:///etc/passwd"}, "--catalogue takes an http or https address, not 'file:///etc/passwd'"},
     };
     for (const auto& [args, message] : cases) {
         std::string error;

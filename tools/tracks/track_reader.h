@@ -29,9 +29,11 @@ public:
         auto it = object_.find(field);
         if (it == object_.end()) fail(field, "missing");
         if (!it->is_number()) fail(field, "must be a number");
-        float value = it->get<float>();
-        if (!std::isfinite(value)) fail(field, "must be finite");
-        return value;
+        // Checked as a double: a larger one would not fit a float. Tracks are at most a few
+        // thousand units long.
+        const double value = it->get<double>();
+        if (!(std::abs(value) <= 100000)) fail(field, "must lie between -100000 and 100000");
+        return static_cast<float>(value);
     }
     float number(const char* field, float fallback) const { return has(field) ? number(field) : fallback; }
     float positive(const char* field) const {

@@ -63,7 +63,10 @@ public:
     float listenerVolume() const { return listenerVolume_; }
     void setListenerVolume(float volume);
 
-    /// What the null backend recorded, oldest first (empty for the other backends).
+    /// The most events the null backend keeps; past it the oldest are dropped.
+    static constexpr std::size_t kMaxEvents = 8192;
+    /// What the null backend recorded, oldest first (empty for the other backends), at most the
+    /// latest kMaxEvents.
     const std::vector<AudioEvent>& events() const;
     void clearEvents();
 

@@ -55,16 +55,20 @@ public:
         }
     }
 
-    void setListenerVolume(float volume) override {
-        events_.push_back({AudioEventKind::ListenerVolume, "", "", volume});
-    }
+    void setListenerVolume(float volume) override { keep({AudioEventKind::ListenerVolume, "", "", volume}); }
 
     const std::vector<AudioEvent>& events() const override { return events_; }
     void clearEvents() override { events_.clear(); }
 
 private:
     void record(AudioEventKind kind, const AudioSource& source, float value) {
-        events_.push_back({kind, sourceName(source), clipName(source), value});
+        keep({kind, sourceName(source), clipName(source), value});
+    }
+    void keep(AudioEvent event) {
+        // A long run records without end: the oldest quarter goes when the list is full.
+        if (events_.size() >= Audio::kMaxEvents)
+            events_.erase(events_.begin(), events_.begin() + Audio::kMaxEvents / 4);
+        events_.push_back(std::move(event));
     }
 
     std::vector<AudioEvent> events_;

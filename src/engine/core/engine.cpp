@@ -74,22 +74,22 @@ void Engine::disable(Component& c) {
 }
 
 void Engine::objectsActivated(const std::vector<Object*>& objects) {
-    walk([&] {
-        std::vector<Ref<Component>> woke;
-        for (Object* o : objects)
-            for (const auto& c : o->components_)
-                if (!c->awoken_) woke.emplace_back(*c);
-        for (const Ref<Component>& c : woke)
-            if (c && c->object_->activeInHierarchy_ && !c->awoken_) {
-                c->awoken_ = true;
-                c->awake();
-            }
-        std::vector<Ref<Component>> all;
-        for (Object* o : objects)
-            for (const auto& c : o->components_) all.emplace_back(*c);
-        for (const Ref<Component>& c : all)
-            if (c && c->awoken_) enable(*c);
-    });
+    // Not a walk that holds changes back: it goes through lists taken before any callback, so
+    // what awake and onEnable make (planks of a bridge, colliders) is there at once.
+    std::vector<Ref<Component>> woke;
+    for (Object* o : objects)
+        for (const auto& c : o->components_)
+            if (!c->awoken_) woke.emplace_back(*c);
+    for (const Ref<Component>& c : woke)
+        if (c && c->object_->activeInHierarchy_ && !c->awoken_) {
+            c->awoken_ = true;
+            c->awake();
+        }
+    std::vector<Ref<Component>> all;
+    for (Object* o : objects)
+        for (const auto& c : o->components_) all.emplace_back(*c);
+    for (const Ref<Component>& c : all)
+        if (c && c->awoken_) enable(*c);
 }
 
 void Engine::objectWentInactive(Object& object) {

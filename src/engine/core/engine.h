@@ -165,14 +165,14 @@ private:
         std::uint64_t requestedFrame = 0;
     };
 
-    /// A change to the tree asked for while the engine walks objects (waking them, switching them
-    /// off, tearing them down): it waits until the outermost walk ends, so no walk sees the lists
-    /// it goes through change under it. Changes whose object or parent went away meanwhile lapse.
-    /// A world pose a copy takes as it is hung in place, before it wakes.
+    /// Where a copy is placed in the world.
     struct Pose {
         Vec3 position;
         Quat rotation;
     };
+    /// A change to the tree asked for while the engine walks objects switching off or being torn
+    /// down: it waits until the outermost walk ends, so no walk sees the lists it goes through
+    /// change under it. Changes whose object or parent went away meanwhile lapse.
     struct PendingChange {
         Ref<Object> object;                    // attach to it or move it
         std::unique_ptr<Component> component;  // attach this to `object`
@@ -188,11 +188,12 @@ private:
     template <class F>
     void walk(F&& f);
     void queueAttach(Object& object, std::unique_ptr<Component> component);
-    void queueHang(std::unique_ptr<Object> made, Object* parent, Scene& scene, const Pose* pose);
+    void queueHang(std::unique_ptr<Object> made, Object* parent, Scene& scene, const Pose* pose = nullptr);
     void queueMove(Object& object, Object* newParent, bool keepWorldPose);
     void applyPendingChanges();
-    /// Hangs a sleeping object under `parent` (null: a root of `home`) and wakes it if active.
-    void hang(std::unique_ptr<Object> made, Object* parent, Scene& home, const Pose* pose);
+    /// Hangs a sleeping object under `parent` (null: a root of `home`), places it at `pose` if
+    /// given, and wakes it if active.
+    void hang(std::unique_ptr<Object> made, Object* parent, Scene& home, const Pose* pose = nullptr);
     /// False once `object` is being torn down or belongs to a scene being unloaded.
     bool canReceive(const Object* object) const;
 

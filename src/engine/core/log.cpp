@@ -1,6 +1,8 @@
 #include "engine/core/log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace engine::log {
 namespace {
@@ -9,6 +11,12 @@ Capture* gCapture = nullptr;
 
 void write(Level level, std::string_view line);
 }  // namespace
+
+std::string describeErrno(int error) {
+    if (error == ENOSPC || error == EDQUOT) return "the disk is full";
+    if (error == EFBIG) return "the file reached the size limit";
+    return std::strerror(error);
+}
 
 void info(std::string_view line) { write(Level::Info, line); }
 void error(std::string_view line) { write(Level::Error, line); }

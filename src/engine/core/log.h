@@ -13,6 +13,10 @@ enum class Level { Info, Error };
 void info(std::string_view line);
 void error(std::string_view line);
 
+/// What a failed system call's errno means, in the words a log line should use: "the disk is
+/// full" (ENOSPC, EDQUOT), "the file reached the size limit" (EFBIG), else the system's text.
+std::string describeErrno(int error);
+
 /// Collects the lines written while it lives (tests read them); nothing reaches stderr meanwhile.
 class Capture {
 public:

@@ -21,7 +21,7 @@
 
 namespace engine {
 
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Enum, ObjectRef, ComponentRef, Asset, List };
+enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Enum, ObjectRef, ComponentRef, Asset, List, Record };
 
 struct ComponentType;
 
@@ -46,6 +46,11 @@ struct FieldInfo {
     std::function<std::size_t(void*)> listSize;
     std::function<void(void*, std::size_t)> listResize;
     std::function<void*(void*, std::size_t)> listAt;
+    // Record only (a plain struct of values, such as one entry of a list of records):
+    /// The record's own fields; each reaches its member through `inRecord`.
+    std::vector<FieldInfo> recordFields;
+    /// A field of a record: the member inside one record.
+    std::function<void*(void* record)> inRecord;
 };
 
 /// What the registry knows of a component class.
@@ -113,6 +118,30 @@ void describeValue(FieldInfo& info) {
 }
 }  // namespace detail
 
+/// The fields of a plain record type (a struct of values that scene files write as an object):
+///
+///   engine::RecordFields<Notification>().field("Message", &Notification::Message)
+///                                       .field("Delay", &Notification::Delay)
+///
+/// Records hold values only: a reference inside one would escape the remapping of copies.
+template <class R>
+class RecordFields {
+public:
+    template <class M>
+    RecordFields& field(std::string name, M R::*member) {
+        constexpr FieldKind kind = detail::FieldTraits<M>::kind;
+        static_assert(kind != FieldKind::ObjectRef && kind != FieldKind::ComponentRef && kind != FieldKind::Asset,
+                      "record fields hold values, not references");
+        FieldInfo info;
+        info.name = std::move(name);
+        info.kind = kind;
+        info.inRecord = [member](void* record) -> void* { return &(static_cast<R*>(record)->*member); };
+        fields.push_back(std::move(info));
+        return *this;
+    }
+    std::vector<FieldInfo> fields;
+};
+
 /// Adds fields to one component type.
 template <class T>
 class TypeBuilder {
@@ -140,6 +169,24 @@ public:
         info.enumNames = std::move(names);
         info.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
         info.copy = [](void* to, const void* from) { *static_cast<E*>(to) = *static_cast<const E*>(from); };
+        type_.fields.push_back(std::move(info));
+        return *this;
+    }
+
+    /// A list of records, each written in scene files as an object of the record's fields.
+    template <class R>
+    TypeBuilder& recordList(std::string name, std::vector<R> T::*member, RecordFields<R> record) {
+        using M = std::vector<R>;
+        FieldInfo info;
+        info.name = std::move(name);
+        info.kind = FieldKind::List;
+        info.element = FieldKind::Record;
+        info.recordFields = std::move(record.fields);
+        info.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
+        info.copy = [](void* to, const void* from) { *static_cast<M*>(to) = *static_cast<const M*>(from); };
+        info.listSize = [](void* p) { return static_cast<M*>(p)->size(); };
+        info.listResize = [](void* p, std::size_t n) { static_cast<M*>(p)->resize(n); };
+        info.listAt = [](void* p, std::size_t i) -> void* { return &(*static_cast<M*>(p))[i]; };
         type_.fields.push_back(std::move(info));
         return *this;
     }

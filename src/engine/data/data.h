@@ -74,6 +74,7 @@ class JsonSceneSource : public SceneSource {
     std::vector<std::string> sceneNames_;
     std::map<std::string, std::unique_ptr<Scene>, std::less<>> prefabs_;
     std::map<std::string, std::unique_ptr<Scene>, std::less<>> scenes_;  // as first built, asleep
+    std::vector<std::string> loading_;  // prefabs being read, outermost first
 };
 
 }  // namespace engine

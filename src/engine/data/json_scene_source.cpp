@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -99,6 +100,19 @@ Object* JsonSceneSource::prefab(std::string_view name) {
             break;
         }
     }
+    // A prefab placing itself, directly or through others, would be copied into itself for ever.
+    // Thrown into the loading of the outer prefab, which fails the engine with it.
+    if (std::find(loading_.begin(), loading_.end(), name) != loading_.end()) {
+        std::string chain;
+        for (const std::string& outer : loading_) chain += outer + " > ";
+        throwDataError(file.string(), "", "prefab '" + std::string(name) + "' contains itself (" + chain +
+                                              std::string(name) + ")");
+    }
+    loading_.emplace_back(name);
+    struct Done {
+        std::vector<std::string>& loading;
+        ~Done() { loading.pop_back(); }
+    } done{loading_};
     try {
         std::optional<std::string> text = readFile(file);
         if (!text) {

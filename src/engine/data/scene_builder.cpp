@@ -67,6 +67,8 @@ void throwDataError(std::string_view file, std::string_view where, std::string_v
 }
 
 namespace {
+constexpr double kMaxMagnitude = 1e6;
+
 json parseDataFile(std::string_view text, std::string_view file) {
     try {
         return json::parse(text);
@@ -280,6 +282,9 @@ void SceneBuilder::readValue(const FieldInfo& field, FieldKind kind, const json&
         case FieldKind::List:
             readList(field, value, slot, where);
             return;
+        case FieldKind::Record:
+            readRecord(field, value, slot, where);
+            return;
     }
 }
 
@@ -314,6 +319,23 @@ void SceneBuilder::readList(const FieldInfo& field, const json& value, void* slo
     field.listResize(slot, value.size());
     for (std::size_t i = 0; i < value.size(); ++i)
         readValue(field, field.element, value[i], field.listAt(slot, i), indexed(where, i));
+}
+
+void SceneBuilder::readRecord(const FieldInfo& field, const json& value, void* slot, const std::string& where) {
+    if (!value.is_object()) fail(where, "expected an object, got " + describeJson(value));
+    // Keys left out keep the record's defaults.
+    for (const auto& item : value.items()) {
+        const std::string& key = item.key();
+        const json& entry = item.value();
+        auto it = std::find_if(field.recordFields.begin(), field.recordFields.end(),
+                               [&key](const FieldInfo& f) { return f.name == key; });
+        if (it == field.recordFields.end()) {
+            std::vector<std::string> known;
+            for (const FieldInfo& f : field.recordFields) known.push_back(f.name);
+            fail(where + "." + key, "unknown field (the record has " + joinNames(known) + ")");
+        }
+        readValue(*it, it->kind, entry, it->inRecord(slot), where + "." + key);
+    }
 }
 
 void SceneBuilder::resolveReferences() {
@@ -374,8 +396,10 @@ int SceneBuilder::readInt(const json& value, const std::string& where) const {
 float SceneBuilder::readFloat(const json& value, const std::string& where) const {
     if (!value.is_number()) fail(where, "expected a number, got " + describeJson(value));
     double number = value.get<double>();
-    if (!(std::abs(number) <= std::numeric_limits<float>::max()))
-        fail(where, "number " + value.dump() + " is out of range");
+    // Far past anything a scene holds (the largest is in the thousands), and small enough that
+    // the physics' sums of masses, radii, points and scales stay finite.
+    if (!(std::abs(number) <= kMaxMagnitude))
+        fail(where, "number " + value.dump() + " is out of range (at most 1000000 either way)");
     return static_cast<float>(number);
 }
 

@@ -72,6 +72,7 @@ class SceneBuilder {
                        const std::string& where);
     void readAsset(const FieldInfo& field, const nlohmann::json& value, void* slot, const std::string& where);
     void readList(const FieldInfo& field, const nlohmann::json& value, void* slot, const std::string& where);
+    void readRecord(const FieldInfo& field, const nlohmann::json& value, void* slot, const std::string& where);
     Object& resolvePath(const PendingRef& ref) const;
 
     bool readBool(const nlohmann::json& value, const std::string& where) const;

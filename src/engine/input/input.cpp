@@ -76,6 +76,15 @@ void Input::handleEvent(const SDL_Event& event) {
         case SDL_KEYUP:
             keyEvent(event.key);
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            if (gamepads_)
+                gamepads_->handleEvent(event,
+                                       [this](const std::string& c, bool down) { controlChange(c, down); });
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) cancelAll();
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) windowResized(event.window);
@@ -120,19 +129,41 @@ void Input::mouseButtonEvent(const SDL_MouseButtonEvent& e) {
 }
 
 void Input::keyEvent(const SDL_KeyboardEvent& e) {
-    const KeyCode key = e.keysym.sym;
-    auto down = std::find(keysDown_.begin(), keysDown_.end(), key);
+    const std::string name = SDL_GetKeyName(e.keysym.sym);
+    if (name.empty()) return;
+    const bool isDown = std::any_of(controlsDown_.begin(), controlsDown_.end(),
+                                    [&](const auto& c) { return c.first == name; });
     // Count each key once: repeats come as more downs, and a key already down when the window
     // opened comes up unannounced.
-    if ((e.type == SDL_KEYDOWN) == (down != keysDown_.end())) return;
-    const int change = e.type == SDL_KEYDOWN ? 1 : -1;
-    if (change > 0) {
-        keysDown_.push_back(key);
+    if ((e.type == SDL_KEYDOWN) == isDown) return;
+    controlChange(name, e.type == SDL_KEYDOWN);
+}
+
+void Input::controlChange(const std::string& control, bool down) {
+    auto it = std::find_if(controlsDown_.begin(), controlsDown_.end(),
+                           [&](const auto& c) { return c.first == control; });
+    if (down) {
+        if (it != controlsDown_.end()) {
+            ++it->second;
+            return;
+        }
+        controlsDown_.emplace_back(control, 1);
+        pendingPresses_.push_back(control);
     } else {
-        keysDown_.erase(down);
+        if (it == controlsDown_.end() || --it->second > 0) return;
+        controlsDown_.erase(it);
     }
-    for (const auto& [mapped, objectName] : keyButtons_)
-        if (mapped == key) button(objectName).keys += change;
+    for (const auto& [mapped, objectName] : controlButtons_)
+        if (mapped == control) button(objectName).keys += down ? 1 : -1;
+}
+
+bool Input::openGamepads() {
+    if (!gamepads_) gamepads_ = std::make_unique<Gamepads>();
+    return gamepads_->open();
+}
+
+bool Input::pressed(std::string_view control) const {
+    return std::find(presses_.begin(), presses_.end(), control) != presses_.end();
 }
 
 void Input::windowResized(const SDL_WindowEvent& e) {
@@ -152,7 +183,8 @@ void Input::cancelAll() {
     fingers_.clear();
     if (mouseDown_) cancel(kMouseFingerId);
     mouseDown_ = false;
-    keysDown_.clear();
+    if (gamepads_) gamepads_->releaseAll([](const std::string&, bool) {});
+    controlsDown_.clear();
     for (ButtonHold& b : buttons_) b.keys = 0;
 }
 
@@ -164,9 +196,13 @@ int Input::freeFingerId() const {
     return id;
 }
 
-void Input::mapKey(KeyCode key, std::string objectName) {
+void Input::mapControl(std::string control, std::string objectName) {
     button(objectName);
-    keyButtons_.emplace_back(key, std::move(objectName));
+    controlButtons_.emplace_back(std::move(control), std::move(objectName));
+}
+
+void Input::mapKey(KeyCode key, std::string objectName) {
+    mapControl(SDL_GetKeyName(key), std::move(objectName));
 }
 
 Input::ButtonHold& Input::button(const std::string& objectName) {
@@ -261,6 +297,8 @@ void Input::input() {
     touchButtons();
     contacts_.swap(pendingContacts_);
     pendingContacts_.clear();
+    presses_.swap(pendingPresses_);
+    pendingPresses_.clear();
     tracker_.advance();
     updatePointer();
     if ((pointer_.wentDown || pointer_.wentUp) && pointerHandler_) pointerHandler_(pointer_);

@@ -1,15 +1,19 @@
 #pragma once
-// Touches and the primary pointer. Fingers, the mouse, keys that hold on-screen buttons and input
-// scripts all end as the same touches and pointer state, so the game cannot tell them apart.
+// Touches and the primary pointer. Fingers, the mouse, keys and game controllers that hold
+// on-screen buttons, and input scripts all end as the same touches and pointer state, so the game
+// cannot tell them apart.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/input/gamepads.h"
 #include "engine/input/input_script.h"
 #include "engine/input/script_player.h"
 #include "engine/input/touch.h"
@@ -53,11 +57,20 @@ public:
     /// The window's size in SDL window units, which mouse events use; mouse points are scaled from
     /// it to the screen (the two differ on high-density displays). Without it they are taken as pixels.
     void setWindowSize(int width, int height);
-    /// Queues an SDL finger, mouse, key or window event for the next input hook.
+    /// Queues an SDL finger, mouse, key, game-controller or window event for the next input hook.
     void handleEvent(const SDL_Event& event);
-    /// While `key` is down it holds the named on-screen button (see holdButton). Several keys may
-    /// hold one button.
+    /// Starts taking game controllers (plugged in now or later); false when SDL cannot.
+    bool openGamepads();
+    int gamepadCount() const { return gamepads_ ? gamepads_->padCount() : 0; }
+
+    /// Controls are keys, by SDL's key names ("Return", "R", "Space", "Up"), and game-controller
+    /// controls ("Pad A", "Pad Start", "Pad Left" on the d-pad, "Pad Stick Left", "Pad Right
+    /// Trigger": see gamepads.h). While the control is down it holds the named on-screen button
+    /// (see holdButton). Several controls may hold one button.
+    void mapControl(std::string control, std::string objectName);
     void mapKey(KeyCode key, std::string objectName);
+    /// Whether the control went down since the previous frame's input hook (repeats do not count).
+    bool pressed(std::string_view control) const;
 
     /// While held, the active object of that name is touched at its centre as the camera that
     /// draws its layer shows it, so it goes through the same ray casts as a finger. A button that
@@ -88,7 +101,7 @@ private:
     struct ButtonHold {
         std::string objectName;
         bool held = false;  // by holdButton
-        int keys = 0;       // mapped keys down
+        int keys = 0;       // mapped controls down
         bool touching = false;
         bool reported = false;  // its missing object or camera was logged
         Vec2 position;
@@ -108,6 +121,8 @@ private:
     void fingerEvent(const SDL_TouchFingerEvent& e);
     void mouseButtonEvent(const SDL_MouseButtonEvent& e);
     void keyEvent(const SDL_KeyboardEvent& e);
+    /// One source's control going down or up; a control is down while any source holds it.
+    void controlChange(const std::string& control, bool down);
     void windowResized(const SDL_WindowEvent& e);
     /// Lifts every finger, the mouse and the keys: their ups will not come once focus is gone.
     void cancelAll();
@@ -132,8 +147,11 @@ private:
     std::optional<InputScriptPlayer> script_;
     std::vector<Finger> fingers_;
     std::vector<ButtonHold> buttons_;
-    std::vector<std::pair<KeyCode, std::string>> keyButtons_;
-    std::vector<KeyCode> keysDown_;
+    std::vector<std::pair<std::string, std::string>> controlButtons_;  // control, object name
+    std::vector<std::pair<std::string, int>> controlsDown_;            // control, sources down
+    std::vector<std::string> presses_;                                 // this frame's
+    std::vector<std::string> pendingPresses_;                          // since the last input hook
+    std::unique_ptr<Gamepads> gamepads_;
     Vec2 screenSize_;
     Vec2 windowSize_;  // zero until set: mouse units are pixels
     Vec2 mousePosition_;

@@ -1,10 +1,13 @@
 #include "engine/input/input_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/log.h"
 
@@ -13,6 +16,8 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kSpace = " \t\r";
+// Scripts of the longest rides are a few kilobytes.
+constexpr off_t kMaxFileBytes = 1 << 20;
 
 std::string_view trim(std::string_view s) {
     const auto first = s.find_first_not_of(kSpace);
@@ -84,14 +89,42 @@ std::optional<InputScript> InputScript::parse(std::string_view text, const Scrip
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path, const ScriptButtons& buttons) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        log::error(path + ": cannot read the input script");
+    // Only a regular file is read, and no more than the cap: a device would never end, a pipe
+    // could block for ever. Opened without blocking, so a FIFO is refused instead of waited on.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        log::error(path + ": cannot read the input script: " + log::describeErrno(errno));
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return parse(text.str(), buttons, path);
+    struct stat info {};
+    std::string text;
+    std::string problem;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        problem = "not a regular file";
+    else if (info.st_size > kMaxFileBytes)
+        problem = "larger than 1 MiB";
+    else {
+        text.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t got = ::read(fd, text.data() + done, text.size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            done += static_cast<std::size_t>(got);
+        }
+        if (done != text.size()) problem = "cannot read it whole";
+    }
+    ::close(fd);
+    if (!problem.empty()) {
+        log::error(path + ": cannot use the input script: " + problem);
+        return std::nullopt;
+    }
+    std::optional<InputScript> script = parse(text, buttons, path);
+    if (script && script->steps_.empty()) {
+        log::error(path + ": the input script holds no lines");
+        return std::nullopt;
+    }
+    return script;
 }
 
 std::vector<std::string> InputScript::heldAt(double secondsSinceStart) const {

@@ -24,7 +24,8 @@ public:
     /// `source` and the line number, and gives no script.
     static std::optional<InputScript> parse(std::string_view text, const ScriptButtons& buttons,
                                             std::string_view source = "input script");
-    /// Reads and parses a file; errors name the path.
+    /// Reads and parses a file: a regular file of at most 1 MiB holding at least one line. Errors
+    /// name the path.
     static std::optional<InputScript> load(const std::string& path, const ScriptButtons& buttons);
 
     /// The script names held `secondsSinceStart` into the run, in the order the line gives them;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 
 #include "engine/core/log.h"
 
@@ -29,11 +30,40 @@ std::string schemeOf(std::string_view address) {
 }
 
 /// Printable bytes only: a space or control character would let one address pose as another
-/// (or as an option) in the program it is handed to.
+/// (or as an option) in the program it is handed to. Quotes, shell operators and angle brackets
+/// never belong in the addresses we open and are how an address turns into a command in a
+/// launcher further down that hands it to a shell, so they are refused too.
 bool printable(std::string_view address) {
     for (unsigned char c : address)
-        if (c <= ' ' || c == 0x7f) return false;
+        if (c <= ' ' || c == 0x7f || std::string_view("\"'`;|&$<>\\").find(static_cast<char>(c)) != std::string_view::npos)
+            return false;
     return true;
+}
+
+/// Well-formed UTF-8 (no stray continuation bytes, overlong forms or surrogates).
+bool validUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        std::uint32_t code = length == 1 ? c : c & (0x7f >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xc0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3f);
+        }
+        static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kSmallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
+        i += length;
+    }
+    return true;
+}
+
+/// True when the authority of "//authority/path" names a user ("https://shop.example@evil.example/"
+/// shows one host and goes to another).
+bool hasUserInfo(std::string_view afterScheme) {
+    const std::string_view authority = afterScheme.substr(2, afterScheme.find_first_of("/?#", 2) - 2);
+    return authority.find('@') != std::string_view::npos;
 }
 
 /// The address for the log line: cut short and with unprintable bytes shown as '?'.
@@ -41,7 +71,7 @@ std::string forLog(std::string_view address) {
     constexpr std::size_t kShown = 120;
     std::string out;
     for (unsigned char c : address.substr(0, kShown))
-        out += (c < ' ' || c == 0x7f) ? '?' : static_cast<char>(c);
+        out += (c < ' ' || c >= 0x7f) ? '?' : static_cast<char>(c);
     if (address.size() > kShown) out += "...";
     return out;
 }
@@ -52,12 +82,12 @@ AddressOpener::AddressOpener(std::string storeHost, Launcher launcher)
     : storeHost_(std::move(storeHost)), launcher_(std::move(launcher)) {}
 
 std::string AddressOpener::resolve(std::string_view address) const {
-    if (address.size() > kMaxLength || !printable(address)) return {};
+    if (address.size() > kMaxLength || !printable(address) || !validUtf8(address)) return {};
     const std::string scheme = schemeOf(address);
     std::string_view rest = address.substr(scheme.size() + (scheme.empty() ? 0 : 1));
     if (scheme == "https" || scheme == "http") {
         // Only real web addresses: "//" and a host.
-        if (rest.size() < 3 || rest.substr(0, 2) != "//" || rest[2] == '/') return {};
+        if (rest.size() < 3 || rest.substr(0, 2) != "//" || rest[2] == '/' || hasUserInfo(rest)) return {};
         return std::string(address);
     }
     if (scheme == "market") {

@@ -16,8 +16,10 @@ PlatformSettings PlatformSettings::forRun(bool headless) {
     return settings;
 }
 
-AppInfo::AppInfo(std::string applicationId, std::string storeHost)
-    : applicationId_(std::move(applicationId)), storeHost_(std::move(storeHost)) {}
+AppInfo::AppInfo(std::string applicationId, std::string storeHost, std::string catalogueAddress)
+    : applicationId_(std::move(applicationId)),
+      storeHost_(std::move(storeHost)),
+      catalogueAddress_(std::move(catalogueAddress)) {}
 
 std::string AppInfo::storeAppAddress(std::string_view applicationId) {
     return "market://details?id=" + std::string(applicationId);

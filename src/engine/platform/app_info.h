@@ -11,12 +11,14 @@ namespace engine {
 /// finds it with `engine().find<AppInfo>()`.
 class AppInfo : public Subsystem {
 public:
-    AppInfo(std::string applicationId, std::string storeHost);
+    AppInfo(std::string applicationId, std::string storeHost, std::string catalogueAddress = {});
 
     /// The game's own store identifier.
     const std::string& applicationId() const { return applicationId_; }
     /// The host of the store's web site.
     const std::string& storeHost() const { return storeHost_; }
+    /// Where the promotion catalogue is fetched from.
+    const std::string& catalogueAddress() const { return catalogueAddress_; }
 
     /// The store app's page of an application: "market://details?id=" + id.
     static std::string storeAppAddress(std::string_view applicationId);
@@ -27,6 +29,7 @@ public:
 private:
     std::string applicationId_;
     std::string storeHost_;
+    std::string catalogueAddress_;
 };
 
 /// Percent-encodes everything but letters, digits and "-._~" (for query values).

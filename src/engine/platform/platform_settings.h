@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace engine {
@@ -25,9 +26,14 @@ struct PlatformSettings {
     std::string applicationId = "com.ridgeline.stunttrial";
     /// Host of the store's web site, where store pages open when there is no store app.
     std::string storeHost = "store.example.com";
+    /// Address of the promotion catalogue: the deployment's file host with the path "/Apps.xml".
+    /// `--catalogue URL` replaces it for a run.
+    std::string catalogueAddress = "https://files.example.com/Apps.xml";
     /// Real devices and programs: the haptic device, and the system's address opener. Off for
     /// headless runs and tests, which only record what they would have done.
     bool useDevices = false;
+    /// The data folder, where pending notifications are kept (empty: in memory only).
+    std::filesystem::path dataDir;
     AdvertSettings adverts;
 
     /// The settings a run uses: headless runs record instead of opening, and get short adverts

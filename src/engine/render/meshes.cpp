@@ -1,5 +1,6 @@
 #include "engine/render/meshes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -29,7 +30,10 @@ public:
         triangle(a, b, c);
         triangle(a, c, d);
     }
-    std::shared_ptr<Mesh> done() { return std::move(mesh_); }
+    std::shared_ptr<Mesh> done() {
+        fitUvs();
+        return std::move(mesh_);
+    }
 
 private:
     static Vec2 project(Vec3 v, Vec3 n) {
@@ -37,6 +41,23 @@ private:
         if (az >= ax && az >= ay) return {v.x, v.y};
         if (ax >= ay) return {v.z, v.y};
         return {v.x, v.z};
+    }
+    /// Stretches the projected coordinates over the mesh's bounds, so a texture covers each face
+    /// once (0 to 1 across the mesh's extent): the renderer draws only coordinates within 0 to 1.
+    void fitUvs() {
+        if (mesh_->vertices.empty()) return;
+        Vec3 lo = mesh_->vertices.front(), hi = lo;
+        for (Vec3 v : mesh_->vertices) {
+            lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+            hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+        }
+        const Vec3 extent = hi - lo;
+        auto unit = [](float value, float from, float span) { return span > 0 ? (value - from) / span : 0.0f; };
+        for (std::size_t i = 0; i < mesh_->vertices.size(); ++i) {
+            const Vec3 v = mesh_->vertices[i];
+            const Vec3 fitted{unit(v.x, lo.x, extent.x), unit(v.y, lo.y, extent.y), unit(v.z, lo.z, extent.z)};
+            mesh_->uvs[i] = project(fitted, mesh_->normals[i]);
+        }
     }
     std::shared_ptr<Mesh> mesh_;
 };

@@ -1,5 +1,7 @@
 #include "engine/render/painter.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -80,7 +82,8 @@ void Painter::drawTriangles(std::span<const Vertex2D> vertices, const Texture* t
         const Vertex2D& v = vertices[i];
         out_[i].position = {v.position.x, h - v.position.y};
         out_[i].color = {toByte(v.color.r), toByte(v.color.g), toByte(v.color.b), toByte(v.color.a)};
-        out_[i].tex_coord = {v.uv.x, 1.0f - v.uv.y};
+        // The renderer refuses a whole batch with a coordinate outside 0 to 1: keep every one inside.
+        out_[i].tex_coord = {std::clamp(v.uv.x, 0.0f, 1.0f), 1.0f - std::clamp(v.uv.y, 0.0f, 1.0f)};
         opaque = opaque && out_[i].color.a == 255;
     }
     // Untextured opaque triangles skip blending, which the software renderer does per pixel.

@@ -12,7 +12,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -23,6 +28,28 @@
 #include "engine/render/world_pass.h"
 
 namespace engine {
+
+namespace {
+/// Writes `bytes` to `file`, replacing it; empty, or what went wrong. A file left short is removed.
+std::string writeWholeFile(const std::filesystem::path& file, const std::vector<unsigned char>& bytes) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return log::describeErrno(errno);
+    std::size_t done = 0;
+    int error = 0;
+    while (done < bytes.size() && error == 0) {
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno != EINTR) error = errno;
+        if (wrote > 0) done += static_cast<std::size_t>(wrote);
+    }
+    // A full disk may only show when the data reaches it.
+    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0) return {};
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(file.c_str());
+    return log::describeErrno(error);
+}
+}  // namespace
 
 Render::Render(RenderSettings settings)
     : settings_(std::move(settings)),
@@ -53,6 +80,7 @@ bool Render::open() {
         case Backend::Window:
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) break;
             videoStarted_ = true;
+            if (!showsOnScreen()) break;
             window_ =
                 SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  width_, height_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -73,6 +101,17 @@ bool Render::open() {
     }
     painter_ = std::make_unique<Painter>(renderer_, settings_.fontFile);
     return true;
+}
+
+bool Render::showsOnScreen() const {
+    // Without a display SDL falls back to drivers that draw nowhere; a window there would run
+    // unseen. They are used only when asked for by name (SDL_VIDEODRIVER, or the hint).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool unseen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!unseen || (asked && std::strstr(asked, driver))) return true;
+    SDL_SetError("no display (only SDL's '%s' video driver, which shows nothing, could start)", driver);
+    return false;
 }
 
 void Render::close() {
@@ -197,10 +236,22 @@ bool Render::saveScreenshot(const std::filesystem::path& file) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(picture->pixels().data(), picture->width(), picture->height(), 32,
                                            picture->width() * 4, SDL_PIXELFORMAT_RGBA32);
-    bool saved = surface && IMG_SavePNG(surface, file.string().c_str()) == 0;
-    if (!saved) log::error("Render: cannot write screenshot " + file.string() + ": " + IMG_GetError());
+    // Encoded in memory first, then written with every call checked: writing straight to the file
+    // would leave a short or empty PNG on a full disk and still report it written.
+    std::vector<unsigned char> png(picture->pixels().size() + picture->pixels().size() / 64 + (64u << 10));
+    SDL_RWops* memory = SDL_RWFromMem(png.data(), static_cast<int>(png.size()));
+    const bool encoded = surface && memory && IMG_SavePNG_RW(surface, memory, 0) == 0;
+    const std::string encodeError = encoded ? "" : IMG_GetError();
+    if (encoded) png.resize(static_cast<std::size_t>(SDL_RWtell(memory)));
+    if (memory) SDL_RWclose(memory);
     if (surface) SDL_FreeSurface(surface);
-    return saved;
+    if (!encoded) {
+        log::error("Render: cannot encode screenshot " + file.string() + ": " + encodeError);
+        return false;
+    }
+    const std::string problem = writeWholeFile(file, png);
+    if (!problem.empty()) log::error("Render: cannot write screenshot " + file.string() + ": " + problem);
+    return problem.empty();
 }
 
 void Render::handleEvent(const SDL_Event& event) {

@@ -109,6 +109,8 @@ public:
 
 private:
     bool open();
+    /// False (with the SDL error set) when the video driver that started shows nothing on screen.
+    bool showsOnScreen() const;
     void close();
     void draw(Camera& camera);
 

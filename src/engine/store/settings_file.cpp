@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <chrono>
+#include <thread>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -12,8 +15,9 @@
 namespace engine {
 namespace {
 
-// Another process holding the file (a second copy of the game) gets this long before a write fails.
-constexpr int kBusyMilliseconds = 2000;
+// Opens that find the file locked by another copy starting at the same moment try again this
+// often, waiting 20 ms, 40 ms, ... (about 5 s in all).
+constexpr int kOpenRetries = 8;
 // Bounds the search for a free name beside the file; far more than any player will collect.
 constexpr int kMaxAsideCopies = 10000;
 constexpr const char* kCreateTable =
@@ -26,6 +30,7 @@ struct Attempt {
     sqlite3* db = nullptr;
     Verdict verdict = Verdict::Usable;
     std::string reason;
+    bool busy = false;  // another connection held a lock the open needed
 };
 
 bool isDamage(int code) {
@@ -65,8 +70,10 @@ Attempt reject(sqlite3* db, Verdict verdict, std::string reason) {
 }
 
 Attempt fail(sqlite3* db, int code) {
-    return reject(db, isDamage(code) ? Verdict::Damaged : Verdict::Unreachable,
-                  db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+    const bool busy = isBusy(db ? sqlite3_extended_errcode(db) : code);
+    Attempt attempt = reject(db, isDamage(code) ? Verdict::Damaged : Verdict::Unreachable, describeStoreError(db, code));
+    attempt.busy = busy;
+    return attempt;
 }
 
 Attempt tryOpen(const std::filesystem::path& file) {
@@ -105,7 +112,8 @@ Attempt tryOpen(const std::filesystem::path& file) {
                   "' (no write-ahead log on this file system)");
     }
     if ((code = run(db, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(db, code);
-    if ((code = run(db, kCreateTable)) != SQLITE_OK) return fail(db, code);
+    // Only a new file needs the table: asking again would take the write lock at every start.
+    if (tables == "0" && (code = run(db, kCreateTable)) != SQLITE_OK) return fail(db, code);
     return {db, Verdict::Usable, {}};
 }
 
@@ -153,8 +161,27 @@ void logMemoryOnly(const std::filesystem::path& file, const std::string& why) {
 
 }  // namespace
 
+std::string describeStoreError(sqlite3* db, int code) {
+    if (db) code = sqlite3_extended_errcode(db);
+    const int system = db ? sqlite3_system_errno(db) : 0;
+    if ((code & 0xff) == SQLITE_FULL) return log::describeErrno(ENOSPC);
+    if ((code & 0xff) == SQLITE_IOERR && (system == ENOSPC || system == EDQUOT || system == EFBIG))
+        return log::describeErrno(system);
+    return db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+}
+
+bool isBusy(int code) {
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
+
 sqlite3* openSettingsFile(const std::filesystem::path& file) {
     Attempt attempt = tryOpen(file);
+    // Copies starting together meet where the busy timeout does not wait (switching on the log,
+    // recovering it): they try again after a pause, longer each time.
+    for (int retry = 0; attempt.busy && retry < kOpenRetries; ++retry) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 << retry));
+        attempt = tryOpen(file);
+    }
     if (attempt.verdict == Verdict::Usable) return attempt.db;
     if (attempt.verdict == Verdict::Unreachable) {
         logMemoryOnly(file, attempt.reason);

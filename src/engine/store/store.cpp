@@ -24,6 +24,11 @@ std::string inQuotes(std::string_view key) {
     return quoted;
 }
 
+// Writes still kept out by another program at close get this many more waits for its lock.
+constexpr int kClosingAttempts = 3;
+// A write during play waits no longer than this for another copy's lock (theirs are a few ms).
+constexpr int kWriteWaitMilliseconds = 250;
+
 // The column's text with its full length: keys and values may hold NUL bytes.
 std::string columnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
@@ -61,9 +66,16 @@ Store::Store(std::filesystem::path file, sqlite3* db) : file_(std::move(file)), 
         return;
     }
     load();
+    sqlite3_busy_timeout(db_, kWriteWaitMilliseconds);
 }
 
 Store::~Store() {
+    // The last chance for writes another copy of the game kept out: wait for it a while longer.
+    for (int attempt = 0; attempt < kClosingAttempts && !waiting_.empty(); ++attempt)
+        retryWaiting(kBusyMilliseconds);
+    if (!waiting_.empty())
+        log::error("settings store '" + file_.string() + "' stayed locked by another program; " +
+                   std::to_string(waiting_.size()) + " changed settings were not written");
     sqlite3_finalize(upsert_);
     sqlite3_close_v2(db_);
 }
@@ -144,6 +156,39 @@ void Store::setString(std::string_view key, std::string_view value) {
 
 void Store::write(std::string_view key, const Value& value) {
     if (!db_) return;
+    const int code = upsert(key, value);
+    if (code == SQLITE_DONE) {
+        waiting_.erase(std::string(key));
+        retryWaiting(0);
+        return;
+    }
+    if (isBusy(code)) {
+        // Another program (a second copy of the game) holds the file: the value is written on a
+        // later write or at close. Meanwhile writes do not wait for the lock, so play never stalls.
+        if (waiting_.empty())
+            log::info("settings store '" + file_.string() + "' is locked by another program; " +
+                      "changed settings are written once it is free");
+        waiting_.insert(std::string(key));
+        sqlite3_busy_timeout(db_, 0);
+        return;
+    }
+    log::error("cannot write key " + inQuotes(key) + " to settings store '" + file_.string() + "' (" +
+               describeStoreError(db_, code) + "); the new value is kept in memory for this run");
+}
+
+void Store::retryWaiting(int busyMilliseconds) {
+    if (waiting_.empty()) return;
+    sqlite3_busy_timeout(db_, busyMilliseconds);
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+        const Value* value = findValue(*it);
+        const int code = value ? upsert(*it, *value) : SQLITE_DONE;
+        if (code != SQLITE_DONE) return;
+        it = waiting_.erase(it);
+    }
+    sqlite3_busy_timeout(db_, kWriteWaitMilliseconds);
+}
+
+int Store::upsert(std::string_view key, const Value& value) {
     // Bound, never spliced into the SQL: keys and values are arbitrary text.
     sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (const int* number = std::get_if<int>(&value)) {
@@ -152,13 +197,11 @@ void Store::write(std::string_view key, const Value& value) {
         const std::string& text = std::get<std::string>(value);
         sqlite3_bind_text64(upsert_, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
-    const int code = sqlite3_step(upsert_);
-    if (code != SQLITE_DONE) {
-        log::error("cannot write key " + inQuotes(key) + " to settings store '" + file_.string() + "' (" +
-                   sqlite3_errmsg(db_) + "); the new value is kept in memory for this run");
-    }
+    int code = sqlite3_step(upsert_);
+    if (code != SQLITE_DONE) code = sqlite3_extended_errcode(db_);
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
+    return code;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,6 +34,8 @@ enum class Durability {
 /// store (the default) also waits for the disk.
 /// A write that the disk refuses (full, read-only, I/O error) logs an error line; the value stays
 /// readable from memory for the rest of the run and the previous stored value stays on disk.
+/// A write kept out by another program's lock (a second copy of the game) is retried on later
+/// writes and at close, without stalling the game meanwhile.
 /// Reads are served from memory (the file is read once, on open).
 class Store : public Subsystem {
 public:
@@ -73,11 +76,17 @@ private:
     void load();
     void addRow(sqlite3_stmt* row);
     void write(std::string_view key, const Value& value);
+    /// Writes the waiting keys' values, waiting at most that long for a lock; stops at the first
+    /// still kept out.
+    void retryWaiting(int busyMilliseconds);
+    /// Runs the prepared upsert; SQLITE_DONE or the extended error code.
+    int upsert(std::string_view key, const Value& value);
     const Value* findValue(std::string_view key) const;
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;           // null: memory only
     sqlite3_stmt* upsert_ = nullptr;  // kept prepared: every write runs it
+    std::set<std::string, std::less<>> waiting_;  // keys whose latest value a lock kept off the disk
     Values values_;
 };
 

@@ -74,6 +74,15 @@ Button* Ui::buttonAt(Vec2 screen) const {
     return nullptr;
 }
 
+bool Ui::tap(Button& button) {
+    if (!button.isActiveAndEnabled()) return false;
+    const Graphic* graphic = button.object().getComponentInChildren<Graphic>();
+    if (!graphic) return false;
+    if (buttonAt(graphic->screenRect().center()) != &button) return false;
+    button.click();
+    return true;
+}
+
 void Ui::handleContact(const ContactEvent& contact) {
     auto held = std::find_if(presses_.begin(), presses_.end(),
                              [&](const Press& p) { return p.fingerId == contact.fingerId; });
@@ -88,7 +97,8 @@ void Ui::handleContact(const ContactEvent& contact) {
     }
     if (held == presses_.end()) return;
     Button* button = held->button.get();
-    const bool over = button && contact.kind != ContactEvent::Kind::Cancel && buttonAt(contact.position) == button;
+    const bool over =
+        button && contact.kind != ContactEvent::Kind::Cancel && buttonAt(contact.position) == button;
     if (contact.kind == ContactEvent::Kind::Move) {
         if (button) button->setPressed(over);
         return;

@@ -33,6 +33,9 @@ public:
     Graphic* raycast(Vec2 screen) const;
     /// The button a press at a screen point would reach, or null.
     Button* buttonAt(Vec2 screen) const;
+    /// Clicks the button as a tap at the centre of its graphic would: only when the button is
+    /// shown, interactable and on top there. True when it was clicked.
+    bool tap(Button& button);
     /// Lays out every canvas for the current screen size (done each frame before input and drawing).
     void layout();
 

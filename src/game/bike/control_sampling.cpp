@@ -15,6 +15,8 @@ const engine::Vec3 kGasPosture{200, 400, 0};  // newtons on the rider's hips whi
 }  // namespace
 
 void sampleControls(RBike& bike) {
+    bike.sampledTouches.clear();
+    bike.sampledStep = bike.engine().time().fixedStepCount();
     const engine::Input* input = bike.engine().find<engine::Input>();
     if (!input || input->touchCount() == 0) {
         bike._vertical = 0;
@@ -29,6 +31,8 @@ void sampleControls(RBike& bike) {
     for (const engine::Touch& touch : input->touches()) {
         const std::optional<engine::RaycastHit3D> result = physics->raycast(
             bike.UICamera->screenPointToRay(touch.position), engine::Physics3D::kUnlimited, layers);
+        const bool lifting = touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled;
+        bike.sampledTouches.push_back({touch.fingerId, lifting, result ? result->collider->object().name() : ""});
         if (!result) continue;
         bike.hit = *result;
         const std::string& name = result->collider->object().name();

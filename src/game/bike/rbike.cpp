@@ -52,6 +52,11 @@ void RBike::awake() {
 }
 
 void RBike::start() {
+    // The outfit chosen in the garage, handed over class-wide from the menu scene.
+    using Outfit = game::BikeUpgradeShared;
+    if (Outfit::chosenHelmet) SetHelmetTexture(Outfit::chosenHelmet);
+    if (Outfit::chosenJacket) SetCharJacketTexture(Outfit::chosenJacket);
+    if (Outfit::chosenPant) SetCharPantTexture(Outfit::chosenPant);
     UiControls = engine().instantiatePrefab(kControlsResource);
     if (!UiControls) {
         engine::log::error("RBike on '" + object().path() + "' cannot start without the resource \"" +

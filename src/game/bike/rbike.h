@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/shared_instances.h"
 #include "engine/core/core.h"
@@ -49,6 +52,14 @@ public:
     float _horizontal = 0;                ///< lean, -1 to 1 (negative turns counter-clockwise)
     engine::Vec2 BikeDirection{};         ///< unit vector from the back wheel to the front wheel
     engine::RaycastHit3D hit{};           ///< last touch-ray hit on the controls
+    /// What this step's touches hit on the controls, for the ride recorder (it only reads them).
+    struct SampledTouch {
+        int fingerId;
+        bool lifting;         ///< the touch ends this frame
+        std::string control;  ///< the control object hit; empty for none
+    };
+    std::vector<SampledTouch> sampledTouches;
+    std::uint64_t sampledStep = 0;  ///< the physics step they were sampled in
     float angvel = 0;                     ///< wanted angular velocity of this step, degrees/s
     float wheelradius = 0;                ///< front wheel radius, sizes the ground probes
     std::optional<engine::RaycastHit2D> rayHit_front, rayHit_back;

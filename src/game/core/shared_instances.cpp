@@ -22,6 +22,11 @@ void resetSharedInstances() {
     AdManagerShared::_instance = nullptr;
     AdManagerShared::rewardType = AdManagerShared::kNoReward;
     RatePopHandlerShared::instance = nullptr;
+    BikeUpgradeShared::current_bike = BikeUpgradeShared::current_jacket = 1;
+    BikeUpgradeShared::current_pant = BikeUpgradeShared::current_helmet = 1;
+    BikeUpgradeShared::Instance = nullptr;
+    BikeUpgradeShared::IsGamePaused = false;
+    BikeUpgradeShared::chosenHelmet = BikeUpgradeShared::chosenJacket = BikeUpgradeShared::chosenPant = nullptr;
     UIResolutionSetShared::Multiplier = 0;
     UIResolutionSetShared::isDefaultResolution = false;
 }

@@ -6,9 +6,13 @@
 // instead of the owner's. The fields keep their values across scene loads (a new instance
 // overwrites its field); resetSharedInstances() puts every one back as a fresh process has it.
 
+#include <memory>
+
 #include "engine/core/core.h"
+#include "engine/render/texture.h"
 
 class AdManager;
+class BikeUpgrade;
 class CameraFollow;
 class CommonControls;
 class InfoText;
@@ -100,6 +104,21 @@ struct UIResolutionSetShared {
     static inline float Multiplier = 0;
     /// Whether the last measurement found the design shape (within single-precision tolerance).
     static inline bool isDefaultResolution = false;
+};
+
+struct BikeUpgradeShared {
+    /// The player's choice, 1-based, kept for as long as the process runs.
+    static inline int current_bike = 1;
+    static inline int current_jacket = 1;
+    static inline int current_pant = 1;
+    static inline int current_helmet = 1;
+    /// The most recently created garage.
+    static inline engine::Ref<BikeUpgrade> Instance;
+    /// For other behaviours to consult; the countdown clears it at "Go".
+    static inline bool IsGamePaused = false;
+    /// The textures of the chosen outfit, handed over by the garage so the level's bike can put
+    /// them on after the menu scene is gone (null: the bike keeps its own).
+    static inline std::shared_ptr<engine::Texture> chosenHelmet, chosenJacket, chosenPant;
 };
 
 /// Every field above back to its value at process start, as between two independent runs.

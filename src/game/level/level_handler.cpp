@@ -102,9 +102,18 @@ void LevelHandler::start() {
 
     engine::Object* level =
         lvlNum <= static_cast<int>(AllLevels.size()) ? AllLevels[lvlNum - 1].get() : nullptr;
-    if (!level) engine::log::error("LevelHandler: no level root for level " + std::to_string(lvlNum));
-    if (!bike) engine::log::error("LevelHandler: no vehicle " + std::to_string(vehNum));
-    if (level) level->setActive(true);
+    // Content that cannot make a ride is broken content: the run stops naming it, as for a bad file,
+    // instead of going on with nothing to ride.
+    const std::string where = "LevelHandler on '" + object().path() + "': ";
+    if (!level)
+        engine().fail(where + "no level root for level " + std::to_string(lvlNum) + " (AllLevels holds " +
+                      std::to_string(AllLevels.size()) + ")");
+    if (!bike)
+        engine().fail(where + "no vehicle " + std::to_string(vehNum) + " (AllVehicles holds " +
+                      std::to_string(AllVehicles.size()) + ")");
+    if (level) level->setActive(true);  // a level built only when played is built here
+    if (level && level->childCount() == 0)
+        engine().fail(where + "level root '" + level->path() + "' has no start point (its first child)");
     lowestGround = level ? lowestEdgePoint(*level) : std::nullopt;
     if (bike) {
         // A reversed level is ridden toward −x: its vehicle is turned round to face that way

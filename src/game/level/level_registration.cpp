@@ -9,6 +9,7 @@
 #include "level/helpmanager.h"
 #include "level/level_handler.h"
 #include "level/ride_log.h"
+#include "level/ride_recorder.h"
 
 namespace game {
 
@@ -67,6 +68,10 @@ void reportLevel(engine::Engine& engine, engine::Report& report) {
             char hash[20];
             std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(ride->poseHash()));
             report.set("poseHash", std::string(hash));
+        }
+        if (const RideRecorder* recorder = engine.find<RideRecorder>(); recorder && recorder->riding()) {
+            report.set("rideSeconds", recorder->rideSeconds());
+            if (std::optional<double> best = recorder->storedBest()) report.set("bestSeconds", *best);
         }
     }
     if (engine::Store* store = engine.find<engine::Store>()) {

@@ -4,7 +4,10 @@
 #include "level/helpmanager.h"
 #include "level/level_data.h"
 #include "level/level_registration.h"
+#include "level/page_keys.h"
 #include "level/ride_log.h"
+#include "level/ride_recorder.h"
+#include "level/ride_timer.h"
 #include "menu/tween_objects.h"
 
 namespace game {
@@ -20,12 +23,18 @@ void registerLevelComponents(engine::ComponentRegistry& registry) {
         .field("spinSpeed", &ConfettiFall::spinSpeed)
         .field("top", &ConfettiFall::top)
         .field("bottom", &ConfettiFall::bottom);
+    registry.add<PageKeys>("PageKeys").field("keys", &PageKeys::keys).field("buttons", &PageKeys::buttons);
     registry.add<LevelData>("LevelData")
         .field("EnvironObject", &LevelData::EnvironObject)
         .field("EnviYpos", &LevelData::EnviYpos)
         .field("fogColor", &LevelData::fogColor)
         .field("CameraColor", &LevelData::CameraColor)
         .field("themeNum", &LevelData::themeNum);
+    registry.add<RideTimer>("RideTimer")
+        .field("clock", &RideTimer::clock)
+        .field("clockPanel", &RideTimer::clockPanel)
+        .field("completeTime", &RideTimer::completeTime)
+        .field("newBestCue", &RideTimer::newBestCue);
 }
 
 }  // namespace game
@@ -35,6 +44,7 @@ namespace game {
 void installLevelReport(engine::Engine& engine) {
     // Added after the physics subsystems, whose steps it watches.
     engine.emplace<RideLog>();
+    engine.emplace<RideRecorder>(engine);
     engine.addReporter([&engine](engine::Report& report) { reportLevel(engine, report); });
 }
 

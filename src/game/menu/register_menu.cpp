@@ -1,5 +1,6 @@
 #include "menu/register_menu.h"
 
+#include "menu/bike_upgrade.h"
 #include "menu/info_text.h"
 #include "menu/menu_page.h"
 #include "menu/sound_manger.h"
@@ -25,6 +26,13 @@ void registerMenuComponents(engine::ComponentRegistry& registry) {
         .field("finishline", &soundManger::finishline)
         .field("blast", &soundManger::blast)
         .field("starsnd", &soundManger::starsnd);
+    registry.add<BikeUpgrade>("BikeUpgrade")
+        .field("bikes", &BikeUpgrade::bikes)
+        .field("Bike", &BikeUpgrade::Bike)
+        .field("helmets", &BikeUpgrade::helmets)
+        .field("jackets", &BikeUpgrade::jackets)
+        .field("pants", &BikeUpgrade::pants)
+        .field("StartText", &BikeUpgrade::StartText);
     registry.add<MenuPage>("MenuPage")
         .field("loadingtxt", &MenuPage::loadingtxt)
         .field("Loadbar", &MenuPage::Loadbar);

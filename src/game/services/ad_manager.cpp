@@ -36,10 +36,6 @@ void AdManager::awake() {
     }
 }
 
-void AdManager::start() {
-    if (_instance.get() == this && nextSceneAfter >= 0) invoke("Callnextscene", nextSceneAfter);
-}
-
 void AdManager::RequestRewarded() {
     auto* ads = engine().find<engine::Advertising>();
     if (!ads) return;

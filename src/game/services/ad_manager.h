@@ -38,9 +38,6 @@ public:
     engine::Ref<engine::Object> Loadingpopup;
     /// The panel for a missing network connection (nothing shows it yet); optional.
     engine::Ref<engine::Object> NoInternetpopup;
-    /// Seconds after creation at which the manager moves on by itself to the next scene;
-    /// negative (the default) leaves that to whoever calls Callnextscene.
-    float nextSceneAfter = -1;
 
     // Catalogue-fed settings.
     int Ratelvlnum = 0;
@@ -67,7 +64,6 @@ public:
     const engine::RewardedAd* rewardedView() const { return _networkRewardedView.get(); }
 
     void awake() override;
-    void start() override;
     void update() override;
 
 private:

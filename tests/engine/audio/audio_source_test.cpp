@@ -54,6 +54,16 @@ TEST_F(NullAudio, RecordsPlayStopVolumeAndPitchWithSourceAndClip) {
     EXPECT_EQ(audio.listenerVolume(), 0);
 }
 
+// Headless runs reload scenes for hours: the record keeps the latest events, not all of them.
+TEST_F(NullAudio, KeepsOnlyTheLatestEvents) {
+    source.setClip(clip);
+    for (int i = 1; i <= 3 * static_cast<int>(Audio::kMaxEvents); ++i) source.setVolume(i % 2 ? 0.25f : 0.75f);
+    source.setVolume(0.5f);
+    ASSERT_LE(audio.events().size(), Audio::kMaxEvents);
+    EXPECT_GE(audio.events().size(), Audio::kMaxEvents / 2);
+    EXPECT_EQ(audio.events().back(), (AudioEvent{AudioEventKind::Volume, "Speaker", "beep", 0.5f}));
+}
+
 TEST_F(NullAudio, SourcesSharingAnObjectAreToldApartByIndex) {
     Object& manager = engine.activeScene().createObject("Manager", &speaker);
     AudioSource& music = manager.addComponent<AudioSource>();

@@ -1,6 +1,7 @@
-// Changes to the tree asked for from callbacks while the engine walks objects (tearing them down,
-// switching them off, waking them) wait for the walk to end. Applied at once they would grow or
-// shrink the very lists the walk goes through (a use-after-free the asan build shows).
+// Changes to the tree asked for from callbacks while the engine switches objects off or tears
+// them down wait for the walk to end: applied at once they would grow or shrink the very lists
+// the walk goes through (a use-after-free the asan build shows). Waking goes through lists taken
+// before its callbacks, so what awake makes is there at once.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -64,11 +65,14 @@ struct Tree {
         o.addComponent<Recorder>().journal = &journal;
         return o;
     }
-    /// A new object with a recorder, made from a callback.
-    void makeNew(Object* parent) {
-        Object& o = scene->createObject("New", parent);
-        o.addComponent<Recorder>().journal = &journal;
+    /// A recorder that notes from the start: attached to a live object it wakes at once.
+    std::unique_ptr<Recorder> recorder() {
+        auto r = std::make_unique<Recorder>();
+        r->journal = &journal;
+        return r;
     }
+    /// A new object with a recorder, made from a callback.
+    void makeNew(Object* parent) { scene->createObject("New", parent).attach(recorder()); }
     bool noted(const std::string& entry) const {
         return std::find(journal.begin(), journal.end(), entry) != journal.end();
     }
@@ -112,7 +116,7 @@ TEST(TreeChanges, WhatACallbackChangesInTheLivingTreeHappensOnceTheWalkEnds) {
     t.meddler->act = [&](Object&) {
         t.makeNew(t.p);
         t.other->setParent(t.p);
-        t.other->addComponent<Recorder>().journal = &t.journal;
+        t.other->attach(t.recorder());
         EXPECT_EQ(childNames(*t.p), "A M B") << "changed during the walk";
     };
     t.engine.destroy(*t.m);
@@ -123,7 +127,7 @@ TEST(TreeChanges, WhatACallbackChangesInTheLivingTreeHappensOnceTheWalkEnds) {
                                   "Other.onEnable"}));
 }
 
-TEST(TreeChanges, WhatAWakingObjectAddsWakesAfterTheObjectsWakingWithIt) {
+TEST(TreeChanges, WhatAWakingObjectMakesIsThereAtOnce) {
     Tree t;
     Object& w = t.scene->createObject("W", t.p);
     w.setActive(false);
@@ -131,14 +135,15 @@ TEST(TreeChanges, WhatAWakingObjectAddsWakesAfterTheObjectsWakingWithIt) {
     Meddler& meddler = w.addComponent<Meddler>();
     meddler.when = Meddler::When::Awake;
     meddler.act = [&](Object& self) {
-        self.addComponent<Recorder>().journal = &t.journal;
+        self.attach(t.recorder());
         t.makeNew(t.p);
         self.setParent(t.other);
+        EXPECT_EQ(childNames(*t.p), "A M B New");
+        EXPECT_EQ(childNames(*t.other), "W");
     };
     w.setActive(true);
-    EXPECT_EQ(t.journal, (Journal{"W.awake", "W.onEnable", "W.awake", "W.onEnable", "New.awake", "New.onEnable"}));
-    EXPECT_EQ(childNames(*t.p), "A M B New");
-    EXPECT_EQ(childNames(*t.other), "W");
+    EXPECT_EQ(t.journal, (Journal{"W.awake", "W.awake", "W.onEnable", "New.awake", "New.onEnable", "W.onEnable"}));
+    EXPECT_EQ(w.getComponents<Recorder>().size(), 2u);
 }
 
 TEST(TreeChanges, WhatACallbackHangsInASceneBeingUnloadedLapses) {

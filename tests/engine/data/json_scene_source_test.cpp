@@ -175,6 +175,28 @@ TEST_F(ContentTest, MissingPrefabIsLoggedAndBadPrefabFailsTheEngine) {
     EXPECT_THAT(engine.failure(), HasSubstr("Plank.json: Plank: Probe.mode: unknown value 'Fly'"));
 }
 
+// A prefab that places itself, directly or through another, is named as such instead of
+// overflowing the stack.
+TEST_F(ContentTest, APrefabContainingItselfFailsTheEngineWithTheChain) {
+    write("prefabs/Loop.json", R"({"object": {"name": "Loop", "children": [{"prefab": "Loop"}]}})");
+    write("prefabs/Ping.json", R"({"object": {"name": "Ping", "children": [{"prefab": "Pong"}]}})");
+    write("prefabs/Pong.json", R"({"object": {"name": "Pong", "children": [{"prefab": "Ping"}]}})");
+    const std::pair<std::string, std::string> cases[] = {
+        {"Loop", "prefab 'Loop' contains itself (Loop > Loop)"},
+        {"Ping", "prefab 'Ping' contains itself (Ping > Pong > Ping)"},
+    };
+    for (const auto& [name, message] : cases) {
+        SCOPED_TRACE(name);
+        Engine fresh;
+        registerProbe(fresh.registry());
+        write("scenes/scenes.json", R"({"scenes": ["start"]})");
+        fresh.setSceneSource(std::make_unique<JsonSceneSource>(fresh, dir));
+        EXPECT_EQ(fresh.sceneSource()->prefab(name), nullptr);
+        EXPECT_TRUE(fresh.failed());
+        EXPECT_THAT(fresh.failure(), HasSubstr(message));
+    }
+}
+
 }  // namespace
 }  // namespace datatest
 

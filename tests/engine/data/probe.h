@@ -18,6 +18,13 @@ class Sprite : public Asset {
     using Asset::Asset;
 };
 
+/// A plain record, listed in a Probe.
+struct Stop {
+    std::string label;
+    int hours = 24;
+    bool operator==(const Stop&) const = default;
+};
+
 class Probe : public Behaviour {
   public:
     bool flag = false;
@@ -35,6 +42,7 @@ class Probe : public Behaviour {
     std::vector<float> weights;
     std::vector<Ref<Object>> waypoints;
     std::vector<std::shared_ptr<Sprite>> frames;
+    std::vector<Stop> stops;
 
     bool awoken = false;
     std::string targetAtAwake;
@@ -63,7 +71,9 @@ inline void registerProbe(ComponentRegistry& registry) {
         .field("sprite", &Probe::sprite)
         .field("weights", &Probe::weights)
         .field("waypoints", &Probe::waypoints)
-        .field("frames", &Probe::frames);
+        .field("frames", &Probe::frames)
+        .recordList("stops", &Probe::stops,
+                    RecordFields<Stop>().field("label", &Stop::label).field("hours", &Stop::hours));
     registry.add<Marker>("Marker");
 }
 

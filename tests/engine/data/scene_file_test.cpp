@@ -75,6 +75,12 @@ TEST_F(SceneFileTest, EveryFieldKindLandsInItsMember) {
     EXPECT_FALSE(p.awoken) << "building must not wake anything";
 }
 
+TEST_F(SceneFileTest, ListOfRecordsTakesObjectsAndKeepsDefaultsForKeysLeftOut) {
+    build(R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+        "stops": [{"label": "first", "hours": 72}, {"label": "second"}, {}]}]}]})");
+    EXPECT_EQ(probeAt("A").stops, (std::vector<Stop>{{"first", 72}, {"second", 24}, {"", 24}}));
+}
+
 TEST_F(SceneFileTest, ColourTakesAnAlpha) {
     build(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "tint": [1, 0, 0, 0.5]}]}]})");
     EXPECT_EQ(probeAt("A").tint, (Color{1, 0, 0, 0.5f}));
@@ -173,10 +179,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{
             "bad colour size", LEVEL_WITH(R"("tint": [1, 1, 1, 1, 1])"),
             "level.json: Level/Start: Probe.tint:", "expected an array of 3 or 4 numbers, got an array of 5"},
+        BadFile{"number past the physics' range", LEVEL_WITH(R"("speed": 1e20)"),
+                "level.json: Level/Start: Probe.speed:", "number 1e+20 is out of range (at most 1000000 either way)"},
+        BadFile{"vector entry past the range", LEVEL_WITH(R"("offset": [0, 3e38, 0])"),
+                "level.json: Level/Start: Probe.offset[1]:", "is out of range"},
+        BadFile{"list entry past the range", LEVEL_WITH(R"("weights": [1, -2e6])"),
+                "level.json: Level/Start: Probe.weights[1]:", "is out of range"},
+        BadFile{"scale past the range", R"({"objects": [{"name": "A", "scale": [1e30, 1, 1]}]})",
+                "level.json: A: scale[0]:", "is out of range"},
+        BadFile{"number too large for a double", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
+                "level.json:", "number overflow parsing '1e400'"},
         BadFile{"vector entry", LEVEL_WITH(R"("size": [1, "2"])"),
                 "level.json: Level/Start: Probe.size[1]:", "expected a number, got a string"},
         BadFile{"list entry", LEVEL_WITH(R"("weights": [1, true])"),
                 "level.json: Level/Start: Probe.weights[1]:", "expected a number, got a boolean"},
+        BadFile{"record not an object", LEVEL_WITH(R"("stops": [{"hours": 1}, 5])"),
+                "level.json: Level/Start: Probe.stops[1]:", "expected an object, got an integer"},
+        BadFile{"unknown record field", LEVEL_WITH(R"("stops": [{"hour": 1}])"),
+                "level.json: Level/Start: Probe.stops[0].hour:", "unknown field (the record has label, hours)"},
+        BadFile{"record field type", LEVEL_WITH(R"("stops": [{"hours": "1"}])"),
+                "level.json: Level/Start: Probe.stops[0].hours:", "expected an integer, got a string"},
         BadFile{"unknown asset", LEVEL_WITH(R"("sprite": "bik")"),
                 "level.json: Level/Start: Probe.sprite:", "unknown Sprite asset 'bik' (known: bike, wheel)"},
         BadFile{"reference not a path", LEVEL_WITH(R"("target": 3)"),

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -80,6 +82,39 @@ TEST(InputScript, LoadReadsAFileAndNamesItInErrors) {
     EXPECT_TRUE(capture.contains(dir + "/no_such_script.txt: cannot read"));
     std::filesystem::remove(good);
     std::filesystem::remove(bad);
+}
+
+// Anything but a small regular file is refused without reading it: a device never ends, a pipe
+// would block the start for ever, an empty file is a mistake.
+TEST(InputScript, LoadTakesOnlyARegularFileUnderTheCap) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / "input_script_refusals";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    std::ofstream(dir / "empty.txt").close();
+    std::ofstream(dir / "comments.txt") << "# nothing but a comment\n\n";
+    std::ofstream(dir / "huge.txt") << "0 gas\n";
+    fs::resize_file(dir / "huge.txt", (1 << 20) + 1);
+    std::ofstream(dir / "largest.txt") << "0 gas\n" << std::string((1 << 20) - 6, '#');
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {(dir / "folder").string(), "not a regular file"},
+        {(dir / "fifo").string(), "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {(dir / "huge.txt").string(), "larger than 1 MiB"},
+        {(dir / "empty.txt").string(), "holds no lines"},
+        {(dir / "comments.txt").string(), "holds no lines"},
+    };
+    for (const auto& [path, problem] : cases) {
+        log::Capture capture;
+        EXPECT_FALSE(InputScript::load(path, kButtons)) << path;
+        EXPECT_TRUE(capture.contains(path + ": ") && capture.contains(problem))
+            << path << " logged: " << (capture.lines().empty() ? "" : capture.lines()[0].text);
+    }
+    const auto largest = InputScript::load((dir / "largest.txt").string(), kButtons);
+    ASSERT_TRUE(largest) << "a script of exactly 1 MiB is allowed";
+    EXPECT_EQ(largest->heldAt(1), Names{"gas"});
+    fs::remove_all(dir);
 }
 
 }  // namespace

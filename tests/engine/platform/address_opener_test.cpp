@@ -45,6 +45,22 @@ TEST_F(AddressOpenerTest, OpensWebAndStoreAddressesAndRefusesTheRest) {
         {"https://example.com/\n--option", ""},
         {"market://", ""},
         {"https://example.com/" + std::string(AddressOpener::kMaxLength, 'a'), ""},
+        {"https://store.example.com@evil.example/", ""},
+        {"https://user:pass@example.com/x", ""},
+        {"https://example.com/a@b", "https://example.com/a@b"},
+        {"https://example.com/caf\xc3\xa9", "https://example.com/caf\xc3\xa9"},
+        {"https://example.com/\xff", ""},
+        {"https://example.com/\xc3", ""},
+        {"https://example.com/\xc0\xaf", ""},
+        {"https://example.com/\xed\xa0\x80", ""},
+        {"https://example.com/'x'", ""},
+        {"https://example.com/\"x\"", ""},
+        {"https://example.com/;reboot", ""},
+        {"https://example.com/|cat", ""},
+        {"market://details?id=a&b", ""},
+        {"https://example.com/$(id)", ""},
+        {"https://example.com/`id`", ""},
+        {"https://example.com/<script>", ""},
     };
     for (const Case& c : cases) {
         launched.clear();
@@ -54,13 +70,14 @@ TEST_F(AddressOpenerTest, OpensWebAndStoreAddressesAndRefusesTheRest) {
             EXPECT_FALSE(ok) << c.address;
             EXPECT_TRUE(launched.empty()) << c.address;
             EXPECT_TRUE(log.contains("refused")) << c.address;
+            EXPECT_TRUE(log.contains("(only https, http and market addresses open)")) << c.address;
         } else {
             EXPECT_TRUE(ok) << c.address;
             EXPECT_EQ(launched, std::vector<std::string>{c.opened}) << c.address;
             EXPECT_FALSE(log.contains("refused")) << c.address;
         }
     }
-    EXPECT_EQ(opener.opened().size(), 5u);
+    EXPECT_EQ(opener.opened().size(), 7u);
 }
 
 TEST_F(AddressOpenerTest, RefusalLogLineKeepsControlCharactersOut) {

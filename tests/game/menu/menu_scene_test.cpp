@@ -7,7 +7,10 @@
 #include <string>
 
 #include "engine/audio/audio.h"
+#include "bike/rbike.h"
+#include "engine/render/render.h"
 #include "game_world.h"
+#include "menu/bike_upgrade.h"
 #include "menu/menu_page.h"
 #include "menu/sound_manger.h"
 
@@ -96,11 +99,13 @@ TEST_F(MenuSceneTest, MovesOnToTheInGameSceneAndTheSoundManagerGoesAlong) {
     EXPECT_EQ(soundManger::mee, menuManager);
 }
 
-TEST_F(MenuSceneTest, MainCameraFramesTheBike) {
+TEST_F(MenuSceneTest, MainCameraFramesTheChosenBike) {
     ASSERT_TRUE(loaded) << e.failure();
     world.run(0.5);
     engine::Object* camera = e.findWithTag("MainCamera");
-    engine::Object* bike = e.find("Bike");
+    ASSERT_TRUE(BikeUpgrade::Instance);
+    engine::Object* bike = BikeUpgrade::Instance->Bike.get();
+    EXPECT_EQ(bike, e.find("Bike01")) << "the first of the seven models at first";
     ASSERT_NE(camera, nullptr);
     ASSERT_NE(bike, nullptr);
     const engine::Vec3 toBike = bike->transform().position() - camera->transform().position();
@@ -108,6 +113,29 @@ TEST_F(MenuSceneTest, MainCameraFramesTheBike) {
     const float cosine = engine::Vec3::dot(camera->transform().forward(), toBike.normalized());
     EXPECT_GT(cosine, std::cos(25.0f * 3.14159265f / 180)) << "the bike is near the middle of the view";
     EXPECT_LT(distance, 8) << "close enough to show it off";
+}
+
+TEST(MenuToLevel, TheGarageOutfitShowsOnTheRiderOfTheLevel) {
+    fixtures::GameWorld world;  // a fresh world starts from the process's first selection
+    BikeUpgrade::current_helmet = 5;
+    BikeUpgrade::current_jacket = 3;
+    BikeUpgrade::current_pant = 9;
+    engine::Engine& e = world.engine();
+    ASSERT_TRUE(e.loadSceneNow("MENU_VELTRAMOND")) << e.failure();
+    // The loading bar moves on to the level about 2 s in; the bike starts up with the level.
+    for (int frame = 0; frame < 8 * 60 && !RBike::obj; ++frame) world.frame();
+    ASSERT_TRUE(RBike::obj) << "no bike started in " << e.activeScene().name();
+    auto texture = [](const engine::Ref<engine::MeshRenderer>& garment) {
+        return garment && garment->material && garment->material->mainTexture ? garment->material->mainTexture->name()
+                                                                              : "<none>";
+    };
+    const RBike& bike = *RBike::obj;
+    // The riding rider and the ragdoll both wear it.
+    const std::pair<const engine::Ref<engine::MeshRenderer>*, const char*> garments[] = {
+        {&bike.anim_helmet, "helmet_05"}, {&bike.ragdoll_helmet, "helmet_05"}, {&bike.anim_jacket, "jacket_03"},
+        {&bike.ragdoll_jacket, "jacket_03"}, {&bike.anim_pant, "pant_09"},     {&bike.ragdoll_pant, "pant_09"}};
+    for (const auto& [garment, expected] : garments) EXPECT_EQ(texture(*garment), expected);
+    game::resetSharedInstances();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "level_rides.h"
+#include "loopback_http_server.h"
 #include "run_command.h"
 
 namespace {
@@ -61,7 +62,10 @@ TEST_P(LevelWayIn, SameRideFromTheStartSceneAndTheMenu) {
     const int level = GetParam();
     const fixtures::LevelRide direct = fixtures::rideLevel(RIDGELINE_APP, level);
     ASSERT_EQ(direct.error, "") << "level " << level;
-    for (const std::string wayIn : {"--scene start", "--scene MENU_VELTRAMOND"}) {
+    // The start scene's catalogue comes from a loopback port where nothing listens: a test never
+    // reaches past the machine, and the scene moves on at once.
+    const std::string start = "--scene start --catalogue " + fixtures::LoopbackHttpServer::refusedUrl("/Apps.xml");
+    for (const std::string& wayIn : {start, std::string("--scene MENU_VELTRAMOND")}) {
         const fixtures::LevelRide ride = fixtures::rideLevel(RIDGELINE_APP, level, wayIn);
         ASSERT_EQ(ride.error, "") << "level " << level << " " << wayIn;
         std::string changes;

@@ -230,15 +230,6 @@ TEST_F(AdManagerTest, CallnextsceneLoadsBuildIndexOneAndHidesTheLoadingPanel) {
     EXPECT_EQ(AdManager::Instance(world.engine()), &ads);
 }
 
-TEST_F(AdManagerTest, NextSceneAfterMovesOnByItself) {
-    ServicesWorld world;
-    addManager(world, [](AdManager& a) { a.nextSceneAfter = 0.5f; });
-    world.run(0.4f);
-    EXPECT_EQ(world.scene().name(), "start");
-    world.run(0.2f);
-    EXPECT_EQ(world.scene().name(), "next");
-}
-
 TEST_F(AdManagerTest, RateUSOpensTheStoreWebPage) {
     ServicesWorld world;
     AdManager& ads = addManager(world);

@@ -19,10 +19,10 @@ TEST(StartScene, HoldsTheSurvivingAdvertManagerAndMovesOnToTheMenu) {
     AdManager* ads = AdManager::Instance(e);
     ASSERT_NE(ads, nullptr);
     ASSERT_NE(ads->rewardedView(), nullptr);
-    // A quarter of a second on the loading panel stands in for the catalogue's round trip.
-    world.run(0.2);
-    EXPECT_EQ(e.activeScene().name(), "start");
-    world.run(0.1);
+    // The world's catalogue address refuses connections: the scene learns so within two frames
+    // and moves on.
+    world.frame();
+    world.frame();
     EXPECT_EQ(e.activeScene().name(), e.sceneSource()->sceneNames().at(1));
     EXPECT_EQ(AdManager::Instance(e), ads);
     EXPECT_EQ(&ads->object().scene(), &e.survivors());
