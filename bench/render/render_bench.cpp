@@ -23,6 +23,16 @@ void BM_DemoFrameOffscreenNoFog(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoFrameOffscreenNoFog)->Unit(benchmark::kMillisecond);
 
+// The same frame with the level camera's sky (gradient, sun, two ranges of silhouettes) instead of
+// a plain background: the difference is what the sky costs.
+void BM_DemoFrameOffscreenSky(benchmark::State& state) {
+    Engine engine;
+    Render& render = testing::loadDemo(engine, Backend::Offscreen, 1280, 720);
+    render.mainCamera()->clearFlags = ClearFlags::Sky;
+    for (auto _ : state) engine.frame(1.0f / 60);
+}
+BENCHMARK(BM_DemoFrameOffscreenSky)->Unit(benchmark::kMillisecond);
+
 // The same frame on the null backend: what headless runs pay for rendering (layout only).
 void BM_DemoFrameNull(benchmark::State& state) {
     Engine engine;

@@ -27,8 +27,9 @@ struct Projection {
     }
 };
 
-/// What a camera does to its viewport before it draws.
-enum class ClearFlags { SolidColor, DepthOnly };
+/// What a camera does to its viewport before it draws. Sky: a gradient from the background colour
+/// overhead to the fog colour at the horizon, with a sun or moon and distant silhouettes.
+enum class ClearFlags { SolidColor, DepthOnly, Sky };
 
 /// A view into the scene from its object's position, looking along the object's forward (+z)
 /// with its up (+y). Screen points are in pixels with the origin at the bottom-left, y up.

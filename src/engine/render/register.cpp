@@ -10,7 +10,7 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("nearClip", &Camera::nearClip)
         .field("farClip", &Camera::farClip)
         .field("backgroundColor", &Camera::backgroundColor)
-        .enumField("clearFlags", &Camera::clearFlags, {"SolidColor", "DepthOnly"})
+        .enumField("clearFlags", &Camera::clearFlags, {"SolidColor", "DepthOnly", "Sky"})
         .field("depth", &Camera::depth)
         .field("cullingMask", &Camera::cullingMask)
         .field("viewportPosition", &Camera::viewportPosition)

@@ -24,6 +24,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/painter.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sky.h"
 #include "engine/render/world_pass.h"
 
 namespace engine {
@@ -54,7 +55,8 @@ Render::Render(RenderSettings settings)
     : settings_(std::move(settings)),
       width_(std::max(settings_.width, 1)),
       height_(std::max(settings_.height, 1)),
-      pass_(std::make_unique<WorldPass>()) {
+      pass_(std::make_unique<WorldPass>()),
+      sky_(std::make_unique<Sky>()) {
     if (!open()) {
         close();
         settings_.backend = Backend::Null;
@@ -195,6 +197,8 @@ void Render::present() {
 void Render::draw(Camera& camera) {
     if (camera.clearFlags == ClearFlags::SolidColor)
         painter_->fill(camera.pixelRect(), camera.backgroundColor);
+    else if (camera.clearFlags == ClearFlags::Sky)
+        sky_->draw(*painter_, camera, camera.projection(), fog_);
     pass_->begin(camera, fog_, *painter_);
     for (const Ref<Renderer>& r : renderers_)
         if (r && r->isActiveAndEnabled() && camera.drawsLayer(r->object().layer())) r->submit(*pass_);

@@ -20,6 +20,7 @@ namespace engine {
 class Camera;
 class Painter;
 class Renderer;
+class Sky;
 class Texture;
 class WorldPass;
 
@@ -130,6 +131,7 @@ private:
     std::vector<Ref<Renderer>> renderers_;
     std::vector<std::function<void(Painter&)>> overlays_;
     std::unique_ptr<WorldPass> pass_;  // kept from frame to frame for its buffers
+    std::unique_ptr<Sky> sky_;
 };
 
 }  // namespace engine

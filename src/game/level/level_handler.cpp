@@ -135,4 +135,7 @@ void LevelHandler::ChangeFogColor() {
     if (!theme) return;
     if (auto* render = engine().find<engine::Render>()) render->fog().colour = theme->fogColor;
     if (mCam) mCam->backgroundColor = theme->CameraColor;
+    // The finish camera shows the same sky.
+    auto* finish = FinalCam ? FinalCam->getComponent<engine::Camera>() : nullptr;
+    if (finish) finish->backgroundColor = theme->CameraColor;
 }

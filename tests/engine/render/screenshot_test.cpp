@@ -214,5 +214,53 @@ TEST_F(OffscreenTest, NearerObjectsCoverFartherOnesAndTextShowsInItsColour) {
     EXPECT_EQ(yellow, 0);
 }
 
+// A sky camera looking level puts its horizon on the middle row: overhead it shows a deeper shade
+// of its background colour, and towards the horizon the colour turns to the fog's.
+TEST_F(OffscreenTest, SkyFadesFromTheBackgroundOverheadToTheFogAtTheHorizon) {
+    const Color fog{0.9f, 0.5f, 0.2f, 1};
+    render.fog() = {true, fog, 5, 220};
+    camera.clearFlags = ClearFlags::Sky;
+    draw();
+    const Color overhead{0.2f * 0.82f, 0.4f * 0.82f, 0.6f * 0.82f, 1};
+    EXPECT_LT(colourDistance(pixel(10, kHeight - 1), overhead), 0.03f);
+    // Above the silhouettes, a third of the way up from the horizon.
+    Color low = pixel(10, kHeight / 2 + kHeight / 6);
+    EXPECT_LT(colourDistance(low, fog), colourDistance(pixel(10, kHeight - 1), fog) - 0.2f);
+    EXPECT_GT(colourDistance(low, fog), 0.05f) << "still between the two";
+    // Below the horizon the ranges stand in front of the fog, darker than it.
+    Color range = pixel(10, kHeight / 2 - 20);
+    EXPECT_LT(range.r + range.g + range.b, fog.r + fog.g + fog.b - 0.1f);
+}
+
+// The ranges behind the scene are far away: moving the camera sideways slides a plane 10 units in
+// front of it by most of the screen, and the ranges by a few pixels only, but it slides them.
+TEST_F(OffscreenTest, SkyRangesScrollFarSlowerThanTheScene) {
+    camera.clearFlags = ClearFlags::Sky;
+    camera.fieldOfView = 36;
+    auto band = [&] {
+        draw();
+        std::vector<Color> rows;
+        for (int y = kHeight / 2 - 30; y < kHeight / 2 + 30; ++y)
+            for (int x = 0; x < kWidth; ++x) rows.push_back(pixel(x, y));
+        return rows;
+    };
+    std::vector<Color> before = band();
+    camera.transform().setPosition({10, 0, -10});
+    std::vector<Color> after = band();
+    // The shift that best lays the second picture on the first.
+    int best = -1;
+    float bestError = 1e30f;
+    for (int shift = 0; shift <= 60; ++shift) {
+        float error = 0;
+        for (int row = 0; row < 60; ++row)
+            for (int x = 60; x < kWidth; ++x)
+                error += colourDistance(before[row * kWidth + x], after[row * kWidth + x - shift]);
+        if (error < bestError) bestError = error, best = shift;
+    }
+    const float sceneShift = (kHeight / 2.0f) / std::tan(18 * 3.14159265f / 180);
+    EXPECT_GE(best, 4);
+    EXPECT_LT(best, sceneShift / 8);
+}
+
 }  // namespace
 }  // namespace engine

@@ -117,6 +117,10 @@ TEST(LevelStart, ThemeOfTheActiveLevelSetsFogCameraPictureAndHeight) {
     engine::Object& cam = rig.engine().activeScene().createObject("LevelCam");
     auto& camera = cam.addComponent<engine::Camera>();
     rig.handler().mCam = &camera;
+    engine::Object& finishCam = rig.engine().activeScene().createObject("FinalCam");
+    auto& finishCamera = finishCam.addComponent<engine::Camera>();
+    finishCam.setActive(false);
+    rig.handler().FinalCam = &finishCam;
     engine::Object& root = *rig.handler().AllLevels[3];
     engine::Object& scenery = rig.engine().activeScene().createObject("Scenery", &root);
     scenery.setActive(false);
@@ -133,6 +137,7 @@ TEST(LevelStart, ThemeOfTheActiveLevelSetsFogCameraPictureAndHeight) {
     EXPECT_TRUE(scenery.activeSelf());
     EXPECT_EQ(rig.engine().find<engine::Render>()->fog().colour, (engine::Color{0.1f, 0.2f, 0.3f, 1}));
     EXPECT_EQ(camera.backgroundColor, (engine::Color{0.7f, 0.6f, 0.5f, 1}));
+    EXPECT_EQ(finishCamera.backgroundColor, camera.backgroundColor) << "the finish shot shows the same sky";
     EXPECT_TRUE(rig.handler().themimage[2]->activeSelf());
     EXPECT_FALSE(rig.handler().themimage[0]->activeSelf());
     EXPECT_EQ(scenery.transform().localPosition(), (engine::Vec3{3, -6, 7}));
