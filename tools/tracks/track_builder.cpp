@@ -21,7 +21,6 @@ using namespace trackjson;
 constexpr float kGroundDepth = 6;  // z extent of the ground, centred on the riding plane
 constexpr float kBelowLowest = 4;  // how far the ground's mesh reaches below its lowest point
 constexpr float kDeckThickness = 0.4f;
-constexpr float kTopEdge = 0.35f;  // height of the bright band along the riding line
 constexpr float kGroundFriction = 1;  // the wheels' own friction decides the grip
 constexpr float kFinishHeight = 14;
 constexpr float kTreeSpacing = 24;
@@ -109,26 +108,9 @@ private:
                  {"friction", r3(kGroundFriction)},
                  {"points", points(run.points)}});
             add(piece, "children", std::move(edge));
-            if (!run.deck) add(piece, "children", topEdge(outline));
             add(g, "children", std::move(piece));
         }
         return g;
-    }
-
-    /// The riding surface of a ground outline (all but its two closing corners) as a bright band
-    /// over the ground's top and the upper edge of its face, a hair nearer the camera so that it
-    /// draws over them.
-    Json topEdge(const std::vector<Vec2>& outline) const {
-        std::vector<Vec2> band(outline.begin(), outline.end() - 2);
-        for (std::size_t i = band.size(); i-- > 0;) band.push_back({band[i].x, band[i].y - kTopEdge});
-        Json top = object("TopEdge", {0, 0}, -0.05f);
-        add(top, "components",
-            {{"type", "MeshRenderer"},
-             {"shape", "Extrusion"},
-             {"size", vec({1, 1, kGroundDepth})},
-             {"color", colour(theme_.edge)},
-             {"outline", points(band)}});
-        return top;
     }
 
     Json water() const {

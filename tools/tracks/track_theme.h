@@ -16,7 +16,6 @@ struct TrackTheme {
     engine::Color fog;
     engine::Color camera;
     engine::Color ground;
-    engine::Color edge;  ///< the band along the riding line: grass, sand, ice
     engine::Color hills;
     engine::Color trees;
 };
