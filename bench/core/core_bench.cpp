@@ -38,7 +38,8 @@ void BM_CopyTemplate(benchmark::State& state) {
     engine::Scene& scene = engine.newScene("bench");
     engine::Object& bridge = scene.createObject("Bridge");
     bridge.setActive(false);
-    for (int i = 0; i < 20; ++i) scene.createObject("Plank" + std::to_string(i), &bridge).addComponent<Mover>();
+    for (int i = 0; i < 20; ++i)
+        scene.createObject("Plank" + std::to_string(i), &bridge).addComponent<Mover>();
     for (auto _ : state) {
         engine::Object& copy = engine.instantiate(bridge);
         engine.destroy(copy);

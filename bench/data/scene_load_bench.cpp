@@ -16,7 +16,7 @@ using namespace engine;
 enum class Kind { Plank, Ramp, Prop };
 
 class Piece : public Behaviour {
-  public:
+public:
     float mass = 1;
     Vec3 offset;
     std::string label;

@@ -50,7 +50,9 @@ void stepOurs(OurRide& r) {
     r.physics.deliverContacts();
 }
 
-void BM_StepOurs(benchmark::State& state) { ride<OurRide>(state, stepOurs); }
+void BM_StepOurs(benchmark::State& state) {
+    ride<OurRide>(state, stepOurs);
+}
 BENCHMARK(BM_StepOurs)->Unit(benchmark::kMicrosecond);
 
 /// The whole engine frame around the same step (one fixed step per 0.02 s frame).

@@ -13,8 +13,8 @@
 #include "engine/store/store.h"
 #include "engine_setup.h"
 #include "frame_pacer.h"
-#include "level_overview.h"
 #include "game.h"
+#include "level_overview.h"
 #include "stop_signals.h"
 
 namespace {
@@ -123,7 +123,8 @@ int App::run() {
 
 void App::runHeadless() {
     engine::Engine& e = *engine_;
-    const double limit = options_.overview ? kOverviewSettle : options_.seconds.value_or(kHeadlessDefaultSeconds);
+    const double limit =
+        options_.overview ? kOverviewSettle : options_.seconds.value_or(kHeadlessDefaultSeconds);
     // Frames are counted in unscaled time so a paused game still ends; a level run ends a little
     // after its level is complete or failed.
     const double linger = options_.linger.value_or(kAfterLevelEnd);

@@ -45,7 +45,7 @@ private:
     engine::Render* render_ = nullptr;
     FrameStats stats_;
     int framesInLevelScene_ = 0;
-    bool levelChecked_ = false;  // the level scene of a level run was seen to start a level
+    bool levelChecked_ = false;      // the level scene of a level run was seen to start a level
     std::vector<float> rideFrames_;  // a recorded ride's frames, ridden again one by one
     std::size_t rideFrame_ = 0;
 };

@@ -19,7 +19,9 @@
 #include "engine/ui/ui.h"
 #include "game.h"
 
-const engine::ScriptButtons& rideButtons() { return game::rideButtons(); }
+const engine::ScriptButtons& rideButtons() {
+    return game::rideButtons();
+}
 
 void mapPlayerControls(engine::Input& input) {
     static const struct {

@@ -18,11 +18,11 @@ using engine::Object;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr float kAbove = 6;         // world units of sky above the track, room for the labels
-constexpr float kBelow = 3;         // and of ground below it
-constexpr float kEnds = 3;          // before the first ground and after the last
-constexpr float kTick = 10;         // distance marks along the ride, world units
-constexpr int kLabelPixels = 14;    // font size of the labels
+constexpr float kAbove = 6;       // world units of sky above the track, room for the labels
+constexpr float kBelow = 3;       // and of ground below it
+constexpr float kEnds = 3;        // before the first ground and after the last
+constexpr float kTick = 10;       // distance marks along the ride, world units
+constexpr int kLabelPixels = 14;  // font size of the labels
 const Color kStart{0.15f, 0.75f, 0.25f, 1};
 const Color kFinish{0.9f, 0.15f, 0.15f, 1};
 const Color kProp{0.1f, 0.1f, 0.12f, 0.8f};
@@ -97,8 +97,8 @@ std::vector<Marker> markersOf(const Object& level, Bounds& bounds) {
 
 void quad(engine::Painter& painter, engine::Rect r, Color c, const engine::Texture* texture = nullptr) {
     const Vec2 a{r.x, r.y}, b{r.x + r.width, r.y}, d{r.x, r.y + r.height}, e{r.x + r.width, r.y + r.height};
-    const std::array<engine::Vertex2D, 6> v = {{{a, c, {0, 0}}, {b, c, {1, 0}}, {e, c, {1, 1}},
-                                                {a, c, {0, 0}}, {e, c, {1, 1}}, {d, c, {0, 1}}}};
+    const std::array<engine::Vertex2D, 6> v = {
+        {{a, c, {0, 0}}, {b, c, {1, 0}}, {e, c, {1, 1}}, {a, c, {0, 0}}, {e, c, {1, 1}}, {d, c, {0, 1}}}};
     painter.drawTriangles(v, texture);
 }
 
@@ -139,7 +139,8 @@ void drawMarkers(engine::Painter& painter, const std::vector<engine::Camera*>& s
             Vec3 p = camera->worldToScreenPoint(m.at);
             if (p.x > view.x - 200 && p.x < view.x + view.width + 200) placed.push_back({p, &m});
         }
-        std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first.x < b.first.x; });
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const auto& a, const auto& b) { return a.first.x < b.first.x; });
         float lastRight = -1e9f, row = 0;
         for (const auto& [p, marker] : placed) {
             const Marker& m = *marker;
@@ -164,10 +165,12 @@ bool LevelOverview::save(engine::Engine& engine, int number, const std::filesyst
     Object* level = engine.findOrNull(name);
     auto* render = engine.find<engine::Render>();
     if (!level || !render || !render->painter()) {
-        engine::log::error(std::string("overview: level ") + name + " is not loaded, or nothing can be drawn");
+        engine::log::error(std::string("overview: level ") + name +
+                           " is not loaded, or nothing can be drawn");
         return false;
     }
-    const Color sky = render->mainCamera() ? render->mainCamera()->backgroundColor : Color{0.6f, 0.75f, 0.9f, 1};
+    const Color sky =
+        render->mainCamera() ? render->mainCamera()->backgroundColor : Color{0.6f, 0.75f, 0.9f, 1};
 
     Bounds bounds;
     if (const Object* ground = level->findChild("Ground")) collectGround(*ground, bounds);
@@ -185,7 +188,8 @@ bool LevelOverview::save(engine::Engine& engine, int number, const std::filesyst
     if (Object* scenery = level->findChild("Environment")) scenery->setActive(false);
 
     const float height = (bounds.top - bounds.bottom) + kAbove + kBelow;
-    const int strips = std::max(1, static_cast<int>(std::ceil((bounds.right - bounds.left + 2 * kEnds) / kStripLength)));
+    const int strips =
+        std::max(1, static_cast<int>(std::ceil((bounds.right - bounds.left + 2 * kEnds) / kStripLength)));
     const int stripPixels = static_cast<int>(std::ceil(height * kPixelsPerUnit));
     render->setScreenSize(static_cast<int>(kStripLength * kPixelsPerUnit), strips * stripPixels);
 
@@ -193,13 +197,15 @@ bool LevelOverview::save(engine::Engine& engine, int number, const std::filesyst
     // from the start, as its level file does.
     const Object* start = level->findChild("StartPoint");
     const Object* finish = level->findChild("Finish");
-    const bool reversed = start && finish && finish->transform().position().x < start->transform().position().x;
+    const bool reversed =
+        start && finish && finish->transform().position().x < start->transform().position().x;
     std::vector<engine::Camera*> cameras;
     for (int k = 0; k < strips; ++k) {
         Object& o = engine.activeScene().createObject("OverviewStrip" + std::to_string(k + 1));
         const float along = (static_cast<float>(k) + 0.5f) * kStripLength;
         o.transform().setPosition({reversed ? bounds.right + kEnds - along : bounds.left - kEnds + along,
-                                   (bounds.bottom - kBelow + bounds.top + kAbove) * 0.5f, reversed ? 60.0f : -60.0f});
+                                   (bounds.bottom - kBelow + bounds.top + kAbove) * 0.5f,
+                                   reversed ? 60.0f : -60.0f});
         if (reversed) o.transform().setEulerAngles({0, 180, 0});
         auto& camera = o.addComponent<engine::Camera>();
         camera.orthographic = true;
@@ -211,7 +217,8 @@ bool LevelOverview::save(engine::Engine& engine, int number, const std::filesyst
         camera.viewportSize = {1, 1 / static_cast<float>(strips)};
         cameras.push_back(&camera);
     }
-    render->addOverlay([cameras, markers](engine::Painter& painter) { drawMarkers(painter, cameras, markers); });
+    render->addOverlay(
+        [cameras, markers](engine::Painter& painter) { drawMarkers(painter, cameras, markers); });
     render->drawFrame();
     return render->saveScreenshot(file);
 }

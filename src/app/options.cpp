@@ -28,13 +28,15 @@ const char* Options::usage() {
            "  --scene NAME         start in the named scene\n"
            "  --level N            play level N, 1 to 50 (stores it as the level to play)\n"
            "  --inputs FILE        hold the ride's buttons from an input script (a file of at most 1 MiB)\n"
-           "  --replay FILE        play a recorded ride (rides/levelNN.txt in the data folder) on its level;\n"
+           "  --replay FILE        play a recorded ride (rides/levelNN.txt in the data folder) on its "
+           "level;\n"
            "                       progress and best times stay as they were unless --data-dir is given\n"
            "  --seconds S          stop after S seconds, at most 86400 (headless default: 120)\n"
            "  --linger S           run on S game seconds after the level ends (headless default: 2)\n"
            "  --data-dir DIR       where stored settings live (headless default: a fresh temporary folder)\n"
            "  --screenshot FILE    write a PNG of the last frame\n"
-           "  --overview FILE      with --level: write a PNG of the whole track side-on, props named, and stop\n"
+           "  --overview FILE      with --level: write a PNG of the whole track side-on, props named, and "
+           "stop\n"
            "  --size WxH           screen size in pixels (default 1280x720)\n"
            "  --catalogue URL      fetch the promotion catalogue from URL (http or https)\n"
            "  --stats              at exit, print the frame count, median and 99th-percentile frame\n"
@@ -86,7 +88,8 @@ Options Options::parse(const std::vector<std::string>& args, std::string& error)
             o.screenshot = v;
         } else if (a == "--catalogue") {
             if (!value(v)) return o;
-            if (!engine::Http::fetchable(v)) return error = "--catalogue takes an http or https address, not '" + v + "'", o;
+            if (!engine::Http::fetchable(v))
+                return error = "--catalogue takes an http or https address, not '" + v + "'", o;
             o.catalogue = v;
         } else if (a == "--overview") {
             if (!value(v)) return o;
@@ -121,6 +124,7 @@ Options Options::parse(const std::vector<std::string>& args, std::string& error)
         }
     }
     if (o.overview && !o.level) error = "--overview needs --level N";
-    if (o.replay && (o.inputs || o.level || o.scene)) error = "--replay plays its own level and inputs: leave out --inputs, --level and --scene";
+    if (o.replay && (o.inputs || o.level || o.scene))
+        error = "--replay plays its own level and inputs: leave out --inputs, --level and --scene";
     return o;
 }

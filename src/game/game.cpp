@@ -38,15 +38,17 @@ void storeLevel(engine::Engine& engine, int level) {
     if (auto* store = engine.find<engine::Store>()) store->setInt(keys::leveldata, level);
 }
 
-bool levelStarted() { return static_cast<bool>(LevelHandler::mee); }
+bool levelStarted() {
+    return static_cast<bool>(LevelHandler::mee);
+}
 
 std::optional<RecordedRide> recordedRide(const std::filesystem::path& file, bool onlyIfRide) {
     // A ride is a plain file no larger than an input script may be: a device or a pipe would be
     // read for ever, and the input script loader says what is wrong with such a file.
     constexpr std::uintmax_t kMaxRideBytes = 1 << 20;
     std::error_code error;
-    if (std::filesystem::exists(file, error) &&
-        (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) > kMaxRideBytes))
+    if (std::filesystem::exists(file, error) && (!std::filesystem::is_regular_file(file, error) ||
+                                                 std::filesystem::file_size(file, error) > kMaxRideBytes))
         return std::nullopt;
     if (onlyIfRide) {
         std::ifstream in(file);

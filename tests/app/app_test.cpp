@@ -32,7 +32,8 @@ TEST(App, HeadlessRunPrintsOneJsonReport) {
 TEST(App, StartSceneMovesOnToTheMenuScene) {
     // The menu's loading bar asks for the in-game scene about 2 s in; half a second is well before.
     // Nothing listens on the catalogue's port: the start scene moves on at once.
-    Outcome r = ridgeline("--headless --seconds 0.5 --catalogue " + fixtures::LoopbackHttpServer::refusedUrl("/Apps.xml"));
+    Outcome r = ridgeline("--headless --seconds 0.5 --catalogue " +
+                          fixtures::LoopbackHttpServer::refusedUrl("/Apps.xml"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("{\"scene\": \"MENU_VELTRAMOND\""), std::string::npos) << r.output;
 }
@@ -99,7 +100,8 @@ TEST(App, BadOutsideInputEndsTheRunWithOneClearLine) {
     const fs::path& dir = folder.path();
     fs::create_directories(dir / "content" / "scenes");
     std::ofstream(dir / "content" / "scenes" / "scenes.json") << R"({"scenes": ["huge"]})";
-    std::ofstream(dir / "content" / "scenes" / "huge.json") << R"({"objects": [{"name": "Far", "position": [1e400, 0, 0]}]})";
+    std::ofstream(dir / "content" / "scenes" / "huge.json")
+        << R"({"objects": [{"name": "Far", "position": [1e400, 0, 0]}]})";
     // Well-formed level scenes that hold nothing to ride.
     auto levelScene = [&](const std::string& name, const std::string& objects) {
         const fs::path content = dir / name;
@@ -116,16 +118,17 @@ TEST(App, BadOutsideInputEndsTheRunWithOneClearLine) {
         std::string line;
     };
     const Case cases[] = {
-        {"screenshot into a missing folder", "--headless --seconds 0.1 --size 64x64 --screenshot /no-such-folder/a.png",
-         "", "cannot write screenshot /no-such-folder/a.png: No such file or directory"},
+        {"screenshot into a missing folder",
+         "--headless --seconds 0.1 --size 64x64 --screenshot /no-such-folder/a.png", "",
+         "cannot write screenshot /no-such-folder/a.png: No such file or directory"},
         {"screenshot onto a full disk", "--headless --seconds 0.1 --size 64x64 --screenshot /dev/full", "",
          "cannot write screenshot /dev/full: the disk is full"},
         {"windowed without a display", "--seconds 1" + data,
          "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ALSOFT_DRIVERS=null", "no display"},
         {"a device as the input script", "--headless --level 1 --inputs /dev/zero", "",
          "/dev/zero: cannot use the input script: not a regular file"},
-        {"a number too large for a double", "--headless --seconds 1", "RIDGELINE_CONTENT_DIR=" + (dir / "content").string(),
-         "huge.json: number overflow parsing '1e400'"},
+        {"a number too large for a double", "--headless --seconds 1",
+         "RIDGELINE_CONTENT_DIR=" + (dir / "content").string(), "huge.json: number overflow parsing '1e400'"},
         {"a level scene without a level controller", "--headless --level 1" + data, levelScene("empty", "[]"),
          "the level scene 'ingame_kovel_@6' has no LevelHandler"},
         {"a level controller without levels", "--headless --level 1" + data,
@@ -147,8 +150,9 @@ TEST(App, StopSignalsEndAHeadlessRunAndRemoveItsTemporaryFolder) {
         SCOPED_TRACE(signal);
         const engine::TemporaryFolder folder("ridgeline-app-test-signal");
         const fs::path& tmp = folder.path();
-        fixtures::ChildProcess game("env TMPDIR=" + tmp.string() + " " RIDGELINE_EXE " --headless --seconds 86400",
-                                    (tmp / "output.txt").string());
+        fixtures::ChildProcess game(
+            "env TMPDIR=" + tmp.string() + " " RIDGELINE_EXE " --headless --seconds 86400",
+            (tmp / "output.txt").string());
         auto holdsTemporaryFolder = [&] {
             for (const auto& entry : fs::directory_iterator(tmp))
                 if (entry.path().filename().string().rfind("ridgeline-", 0) == 0) return true;

@@ -43,11 +43,11 @@ std::string inputsOf(int level) {
 struct Stream {
     fs::path root;
     int folder = 0;
-    int stored = 1;           // the stored level after the last run
-    double fullRun = 0.3;     // seconds a run takes to its end, measured on runs left alone
+    int stored = 1;        // the stored level after the last run
+    double fullRun = 0.3;  // seconds a run takes to its end, measured on runs left alone
     std::unique_ptr<fixtures::ChildProcess> game;
     Clock::time_point started;
-    double killAt = 0;        // seconds after the start; 0: left to finish
+    double killAt = 0;  // seconds after the start; 0: left to finish
     int kills = 0;
     int killedAfterTheWrite = 0;  // killed runs that had stored the next level already
     int completions = 0;

@@ -18,7 +18,8 @@ float distance(engine::Color a, engine::Color b) {
 TEST(LevelOverview, DrawsTheWholeTrackInStripsWithItsStartAndFinish) {
     const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "overview05.png";
     std::filesystem::remove(file);
-    auto r = fixtures::runCommand(std::string(RIDGELINE_EXE) + " --level 5 --overview " + file.string() + " 2>&1");
+    auto r =
+        fixtures::runCommand(std::string(RIDGELINE_EXE) + " --level 5 --overview " + file.string() + " 2>&1");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto png = engine::Texture::load(file, "overview");
     ASSERT_NE(png, nullptr);
@@ -34,15 +35,18 @@ TEST(LevelOverview, DrawsTheWholeTrackInStripsWithItsStartAndFinish) {
         return false;
     };
     auto ground = [&](engine::Color c) { return distance(c, sky) > 0.2f; };
-    EXPECT_TRUE(column(12 * 20, strip / 2, strip - 20, ground)) << "the ground at 20 is drawn in the first strip";
-    EXPECT_FALSE(column(2400 - 12 * 20, strip + 20, 2 * strip - 20, ground)) << "and nothing past the track's end";
+    EXPECT_TRUE(column(12 * 20, strip / 2, strip - 20, ground))
+        << "the ground at 20 is drawn in the first strip";
+    EXPECT_FALSE(column(2400 - 12 * 20, strip + 20, 2 * strip - 20, ground))
+        << "and nothing past the track's end";
     auto red = [](engine::Color c) { return c.r > 0.8f && c.g < 0.3f && c.b < 0.3f; };
-    const game::TrackDesign level =
-        game::TrackDesign::load(game::TrackDesign::fileOf(std::filesystem::path(RIDGELINE_CONTENT_DIR) / "levels", 5));
+    const game::TrackDesign level = game::TrackDesign::load(
+        game::TrackDesign::fileOf(std::filesystem::path(RIDGELINE_CONTENT_DIR) / "levels", 5));
     ASSERT_GE(level.finish, 200);  // in the second strip
     const int finish = static_cast<int>((level.finish + 3 - 200) * 12);
     bool crossed = false;  // within a unit: the picture's margin depends on what the level holds
-    for (int dx = -12; dx <= 12 && !crossed; ++dx) crossed = column(finish + dx, strip + 30, 2 * strip - 30, red);
+    for (int dx = -12; dx <= 12 && !crossed; ++dx)
+        crossed = column(finish + dx, strip + 30, 2 * strip - 30, red);
     EXPECT_TRUE(crossed) << "the finish line crosses the second strip";
 }
 

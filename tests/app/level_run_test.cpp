@@ -15,7 +15,9 @@ namespace {
 
 using Outcome = fixtures::CommandResult;
 
-Outcome ridgeline(const std::string& args) { return fixtures::runCommand(RIDGELINE_EXE " " + args + " 2>&1"); }
+Outcome ridgeline(const std::string& args) {
+    return fixtures::runCommand(RIDGELINE_EXE " " + args + " 2>&1");
+}
 
 bool has(const Outcome& r, const std::string& text) {
     return r.output.find(text) != std::string::npos;
@@ -133,7 +135,8 @@ TEST_F(LevelRun, ACompletedRideIsRecordedAndItsReplayRidesTheSameRide) {
     ASSERT_TRUE(std::filesystem::exists(recorded)) << ride.output;
     EXPECT_EQ(field(ride, "bestSeconds"), "18.36") << ride.output;
 
-    for (const std::string& way : {"--replay " + recorded.string(), "--level 13 --inputs " + recorded.string()}) {
+    for (const std::string& way :
+         {"--replay " + recorded.string(), "--level 13 --inputs " + recorded.string()}) {
         Outcome replay = ridgeline("--headless " + way);
         ASSERT_EQ(replay.exitCode, 0) << replay.output;
         for (const char* name : {"outcome", "x", "rideSeconds", "rideFrames", "poseHash"})

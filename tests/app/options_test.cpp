@@ -6,9 +6,26 @@ namespace {
 
 TEST(Options, ParsesEveryOption) {
     std::string error;
-    Options o = Options::parse({"--headless", "--scene", "demo", "--seconds", "2.5", "--data-dir", "/tmp/d",
-                                "--screenshot", "a.png", "--size", "640x360", "--level", "12", "--inputs", "i.txt", "--linger", "4",
-                                "--catalogue", "http://127.0.0.1:8000/Apps.xml", "--stats"},
+    Options o = Options::parse({"--headless",
+                                "--scene",
+                                "demo",
+                                "--seconds",
+                                "2.5",
+                                "--data-dir",
+                                "/tmp/d",
+                                "--screenshot",
+                                "a.png",
+                                "--size",
+                                "640x360",
+                                "--level",
+                                "12",
+                                "--inputs",
+                                "i.txt",
+                                "--linger",
+                                "4",
+                                "--catalogue",
+                                "http://127.0.0.1:8000/Apps.xml",
+                                "--stats"},
                                error);
     EXPECT_EQ(error, "");
     EXPECT_TRUE(o.headless);
@@ -54,7 +71,8 @@ TEST(Options, RejectsBadCommandLines) {
         {{"--linger", "1e9"}, "--linger takes a number of seconds from 0 to 86400, not '1e9'"},
         {{"--fly"}, "unknown option '--fly'"},
         {{"--overview", "o.png"}, "--overview needs --level N"},
-        {{"--catalogue", "file:///etc/passwd"}, "--catalogue takes an http or https address, not 'file:///etc/passwd'"},
+        {{"--catalogue", "file:///etc/passwd"},
+         "--catalogue takes an http or https address, not 'file:///etc/passwd'"},
     };
     for (const auto& [args, message] : cases) {
         std::string error;

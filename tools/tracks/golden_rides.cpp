@@ -30,10 +30,14 @@ bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return false;
-        if (arg == "--app") o.app = argv[++i];
-        else if (arg == "--table") o.table = argv[++i];
-        else if (arg == "--jobs") o.jobs = std::clamp(std::atoi(argv[++i]), 1, 64);
-        else return false;
+        if (arg == "--app")
+            o.app = argv[++i];
+        else if (arg == "--table")
+            o.table = argv[++i];
+        else if (arg == "--jobs")
+            o.jobs = std::clamp(std::atoi(argv[++i]), 1, 64);
+        else
+            return false;
     }
     return true;
 }
@@ -44,7 +48,8 @@ fixtures::GoldenRides rideAll(const Options& o) {
     std::vector<std::thread> workers;
     for (int j = 0; j < o.jobs; ++j)
         workers.emplace_back([&] {
-            for (int i = next++; i < fixtures::kLevelCount; i = next++) rides[i] = fixtures::rideLevel(o.app, i + 1);
+            for (int i = next++; i < fixtures::kLevelCount; i = next++)
+                rides[i] = fixtures::rideLevel(o.app, i + 1);
         });
     for (std::thread& w : workers) w.join();
     fixtures::GoldenRides table;
@@ -93,6 +98,7 @@ int main(int argc, char** argv) {
         std::cerr << "golden_rides: cannot write " << o.table.string() << "\n";
         return 1;
     }
-    std::cout << changed << " of " << fixtures::kLevelCount << " rides changed; wrote " << o.table.string() << "\n";
+    std::cout << changed << " of " << fixtures::kLevelCount << " rides changed; wrote " << o.table.string()
+              << "\n";
     return 0;
 }

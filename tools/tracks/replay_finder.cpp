@@ -109,8 +109,8 @@ Ride ride(const Options& o, int level, const std::string& script, double seconds
 std::vector<Ride> rideAll(const Options& o, int level, const std::vector<std::pair<Script, double>>& trials) {
     std::vector<std::future<Ride>> runs;
     for (std::size_t i = 0; i < trials.size(); ++i)
-        runs.push_back(
-            std::async(std::launch::async, ride, std::cref(o), level, scriptText(trials[i].first), trials[i].second));
+        runs.push_back(std::async(std::launch::async, ride, std::cref(o), level, scriptText(trials[i].first),
+                                  trials[i].second));
     std::vector<Ride> rides;
     for (auto& run : runs) rides.push_back(run.get());
     return rides;
@@ -153,7 +153,8 @@ std::vector<RestPoint> restPoints(const game::TrackDesign& design) {
 
 constexpr double kApproach = 20;
 constexpr int kMaxBacktracks = 40;  // segments tried again after a dead end, per level
-constexpr int kStallSegments = 5;   // segments without progress that count as a dead end  // distance before a rest point where holding it begins
+constexpr int kStallSegments = 5;  // segments without progress that count as a dead end  // distance before a
+                                   // rest point where holding it begins
 
 /// Rides to a rest point and rests on it until the bike can ride on past it, appending the steps
 /// to `steps` from `time` on; false when the bike never gets past.
@@ -217,7 +218,8 @@ bool solve(const Options& o, int level) {
     while (time < o.limit) {
         if (nextRest < rests.size()) {
             // Where the script so far has brought the bike decides whether to start holding.
-            const Ride here = ride(o, level, scriptText(extended(steps, {{time, "none"}})), std::max(time, 0.02));
+            const Ride here =
+                ride(o, level, scriptText(extended(steps, {{time, "none"}})), std::max(time, 0.02));
             if (here.x * design.direction > rests[nextRest].at - kApproach) {
                 if (!holdRest(o, level, design, rests[nextRest], steps, time)) return false;
                 ++nextRest;
@@ -260,8 +262,8 @@ bool solve(const Options& o, int level) {
             steps[back.step].buttons = kChoices[back.others.front()];
             back.others.erase(back.others.begin());
             ++backtracks;
-            std::cout << "level " << level << ": dead end, back to " << steps[back.step].at << " s: "
-                      << steps[back.step].buttons << "\n";
+            std::cout << "level " << level << ": dead end, back to " << steps[back.step].at
+                      << " s: " << steps[back.step].buttons << "\n";
             continue;
         }
         Open here{steps.size(), {}};

@@ -61,8 +61,10 @@ public:
         add(level, "children", water());
         add(level, "children", hazards());
         add(level, "children", props());
-        if (Json levers = leverObjects(d_, profile_, root_); !levers.is_null()) add(level, "children", std::move(levers));
-        if (Json motions = motionObjects(d_, profile_, root_); !motions.is_null()) add(level, "children", std::move(motions));
+        if (Json levers = leverObjects(d_, profile_, root_); !levers.is_null())
+            add(level, "children", std::move(levers));
+        if (Json motions = motionObjects(d_, profile_, root_); !motions.is_null())
+            add(level, "children", std::move(motions));
         add(level, "children", finish());
         add(level, "children", environment());
         return level;

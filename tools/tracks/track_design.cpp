@@ -157,7 +157,8 @@ TrackDesign TrackDesign::parse(std::string_view text, std::string_view label) {
             if (!props[i].is_object()) Reader(root, file, "").fail(where, "must be an object");
             Reader pr(props[i], file, where);
             auto onTrack = [&](float at) {
-                if (at <= d.start || at >= d.finish) pr.fail("at", "must lie between the start and the finish");
+                if (at <= d.start || at >= d.finish)
+                    pr.fail("at", "must lie between the start and the finish");
             };
             if (isLeverPropType(pr.text("type"))) {
                 d.levers.push_back(readLeverProp(pr, where));

@@ -58,7 +58,8 @@ struct TrackDesign {
     std::vector<TrackPiece> pieces;
     std::vector<TrackProp> props;
     std::vector<LeverProp> levers;  ///< the "props" worked by levers (tracks/track_levers.h)
-    std::vector<MotionProp> motions;  ///< the "props" that swing, turn, pulse or switch (tracks/track_motion.h)
+    std::vector<MotionProp>
+        motions;  ///< the "props" that swing, turn, pulse or switch (tracks/track_motion.h)
 
     /// Reads a level file's text. Throws engine::DataError whose message reads
     /// "LABEL: pieces[2].length: must be above 0" for anything missing, unknown or out of range.

@@ -24,23 +24,23 @@ namespace game {
 struct LeverProp {
     enum class Kind { Lever, Falling, Hammer, Loop, Booster, Switches, Lift, Cubes };
     Kind kind = Kind::Lever;
-    std::string place;  ///< where the file lists it ("props[3]"), for messages
-    float at = 0;       ///< distance along the ride: the trigger, deck, loop bottom, pad, lift or crates
-    float width = 0;    ///< Falling: deck; Hammer: head; Booster: pad; Lift: platform
-    float part = 0;     ///< Lever: the turning part's pivot; Hammer: the crusher; Switches: second switch
-    float gate = 0;     ///< Switches: the gate
-    float length = 4;   ///< Lever: the plank
-    float from = 90;    ///< Lever: starting angle above the ride direction, degrees
-    float to = 0;       ///< Lever: end angle, degrees
-    float high = 4.5f;  ///< Hammer: the head's lower face at rest, above the ground
-    float low = 0.4f;   ///< Hammer: the head's lower face at the bottom of its stroke
+    std::string place;    ///< where the file lists it ("props[3]"), for messages
+    float at = 0;         ///< distance along the ride: the trigger, deck, loop bottom, pad, lift or crates
+    float width = 0;      ///< Falling: deck; Hammer: head; Booster: pad; Lift: platform
+    float part = 0;       ///< Lever: the turning part's pivot; Hammer: the crusher; Switches: second switch
+    float gate = 0;       ///< Switches: the gate
+    float length = 4;     ///< Lever: the plank
+    float from = 90;      ///< Lever: starting angle above the ride direction, degrees
+    float to = 0;         ///< Lever: end angle, degrees
+    float high = 4.5f;    ///< Hammer: the head's lower face at rest, above the ground
+    float low = 0.4f;     ///< Hammer: the head's lower face at the bottom of its stroke
     float radius = 3.5f;  ///< Loop
-    float height = 4;   ///< Switches: the gate's height
-    float rise = 3;     ///< Lift: how far it goes up
-    float time = 1;     ///< seconds a movement takes
-    float delay = 0;    ///< Lever: seconds before it turns
-    bool wait = false;  ///< Lift: moves only after the bike has stood on it for 2.5 s
-    int count = 0;      ///< Cubes: crates
+    float height = 4;     ///< Switches: the gate's height
+    float rise = 3;       ///< Lift: how far it goes up
+    float time = 1;       ///< seconds a movement takes
+    float delay = 0;      ///< Lever: seconds before it turns
+    bool wait = false;    ///< Lift: moves only after the bike has stood on it for 2.5 s
+    int count = 0;        ///< Cubes: crates
 };
 
 }  // namespace game

@@ -25,9 +25,9 @@ const std::array<std::pair<const char*, K>, 8> kLeverKinds = {{
     {"cubes", K::Cubes},
 }};
 
-constexpr float kDepth = 4;          // z extent of the trigger volumes, centred on the riding plane
-constexpr float kLoopBand = 0.35f;   // thickness of the loop's drawn track
-constexpr float kLoopStepDeg = 6;    // between the points of the loop's arcs
+constexpr float kDepth = 4;         // z extent of the trigger volumes, centred on the riding plane
+constexpr float kLoopBand = 0.35f;  // thickness of the loop's drawn track
+constexpr float kLoopStepDeg = 6;   // between the points of the loop's arcs
 constexpr float kLiftPlatform = 0.3f;
 
 const Color kSteel{0.45f, 0.47f, 0.52f, 1};
@@ -165,7 +165,10 @@ namespace {
 class LeverWriter {
 public:
     LeverWriter(const TrackDesign& design, const TrackProfile& profile, const std::string& root)
-        : d_(design), profile_(profile), root_(root + "/Levers"), dir_(static_cast<float>(design.direction)) {}
+        : d_(design),
+          profile_(profile),
+          root_(root + "/Levers"),
+          dir_(static_cast<float>(design.direction)) {}
 
     Json build() const {
         Json all = object("Levers");
@@ -173,14 +176,30 @@ public:
         for (const LeverProp& p : d_.levers) {
             const std::string id = std::to_string(++n);
             switch (p.kind) {
-                case K::Lever: add(all, "children", lever(p, "TurningPart" + id)); break;
-                case K::Falling: add(all, "children", falling(p, "FallingDeck" + id)); break;
-                case K::Hammer: add(all, "children", hammer(p, "Hammer" + id)); break;
-                case K::Loop: add(all, "children", loop(p, "Loop" + id)); break;
-                case K::Booster: add(all, "children", booster(p, "Booster" + id)); break;
-                case K::Switches: add(all, "children", switches(p, "Switches" + id)); break;
-                case K::Lift: add(all, "children", lift(p, "Lift" + id)); break;
-                case K::Cubes: add(all, "children", cubes(p, "Cubes" + id)); break;
+                case K::Lever:
+                    add(all, "children", lever(p, "TurningPart" + id));
+                    break;
+                case K::Falling:
+                    add(all, "children", falling(p, "FallingDeck" + id));
+                    break;
+                case K::Hammer:
+                    add(all, "children", hammer(p, "Hammer" + id));
+                    break;
+                case K::Loop:
+                    add(all, "children", loop(p, "Loop" + id));
+                    break;
+                case K::Booster:
+                    add(all, "children", booster(p, "Booster" + id));
+                    break;
+                case K::Switches:
+                    add(all, "children", switches(p, "Switches" + id));
+                    break;
+                case K::Lift:
+                    add(all, "children", lift(p, "Lift" + id));
+                    break;
+                case K::Cubes:
+                    add(all, "children", cubes(p, "Cubes" + id));
+                    break;
             }
         }
         return all;
@@ -311,7 +330,8 @@ private:
         std::vector<Vec2> pts;
         const int n = static_cast<int>(std::ceil((toDeg - fromDeg) / kLoopStepDeg));
         for (int i = 0; i <= n; ++i) {
-            const float a = (fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(n)) * engine::kDegToRad;
+            const float a = (fromDeg + (toDeg - fromDeg) * static_cast<float>(i) / static_cast<float>(n)) *
+                            engine::kDegToRad;
             pts.push_back({bottom.x + dir_ * r * std::sin(a), bottom.y + p.radius - r * std::cos(a)});
         }
         if (dir_ < 0) std::reverse(pts.begin(), pts.end());
@@ -331,7 +351,8 @@ private:
              {"outline", points(outline)}});
         Json edge = object("Edge");
         if (!solidNow) edge["active"] = false;
-        add(edge, "components", {{"type", "EdgeCollider2D"}, {"friction", 1}, {"points", points(arc(p, fromDeg, toDeg))}});
+        add(edge, "components",
+            {{"type", "EdgeCollider2D"}, {"friction", 1}, {"points", points(arc(p, fromDeg, toDeg))}});
         add(part, "children", std::move(edge));
         return part;
     }

@@ -81,21 +81,29 @@ Json kinematicFollower() {
 class MotionWriter {
 public:
     MotionWriter(const TrackDesign& design, const TrackProfile& profile, std::string path)
-        : d_(design), profile_(profile), gaps_(gapsOf(design)), path_(std::move(path)),
+        : d_(design),
+          profile_(profile),
+          gaps_(gapsOf(design)),
+          path_(std::move(path)),
           dir_(static_cast<float>(design.direction)) {}
 
     Json build() {
         Json all = object("Motion");
         for (const MotionProp& p : d_.motions) {
             switch (p.kind) {
-                case K::HangingBridge: add(all, "children", bridge(p, unique("HangingBridge"))); break;
+                case K::HangingBridge:
+                    add(all, "children", bridge(p, unique("HangingBridge")));
+                    break;
                 case K::Rotator:
-                    add(all, "children", p.look.empty() ? rotator(p, unique("Rotator")) : lamp(p, unique("Lamp")));
+                    add(all, "children",
+                        p.look.empty() ? rotator(p, unique("Rotator")) : lamp(p, unique("Lamp")));
                     break;
                 case K::Scaler:
                     add(all, "children", p.bob ? platform(p, unique("Platform")) : sign(p, unique("Sign")));
                     break;
-                case K::Block: add(all, "children", block(p, unique("Block"))); break;
+                case K::Block:
+                    add(all, "children", block(p, unique("Block")));
+                    break;
             }
         }
         return all;
@@ -239,14 +247,8 @@ private:
     Json pulse(const MotionProp& p) const {
         // Bobbing offsets run along the ride, so a mirrored track bobs the same way to the rider.
         const float x = p.bob ? dir_ * p.x : p.x;
-        return {{"type", "ScaleObj"},
-                {"_xx", r3(x)},
-                {"_yy", r3(p.y)},
-                {"_time", r3(p.time)},
-                {"_delay", r3(p.delay)},
-                {"_easetype", p.ease},
-                {"_looptype", p.loop},
-                {"IsScale", !p.bob}};
+        return {{"type", "ScaleObj"},    {"_xx", r3(x)},        {"_yy", r3(p.y)},      {"_time", r3(p.time)},
+                {"_delay", r3(p.delay)}, {"_easetype", p.ease}, {"_looptype", p.loop}, {"IsScale", !p.bob}};
     }
 
     /// A piece with its own collider switch: the drawn block holds a mesh collider for the
@@ -308,7 +310,8 @@ MotionProp readMotionProp(const TrackReader& r, std::string place) {
             r.only({"type", "at", "height", "length", "speed", "delay", "look"});
             if (r.has("look")) {
                 p.look = r.text("look");
-                if (p.look != "start" && p.look != "finish") r.fail("look", "must be \"start\" or \"finish\"");
+                if (p.look != "start" && p.look != "finish")
+                    r.fail("look", "must be \"start\" or \"finish\"");
                 for (const char* f : {"length", "speed", "delay"})
                     if (r.has(f)) r.fail(f, "a lamp that looks does not turn");
                 p.height = r.within("height", 1, 8, 3);
@@ -368,11 +371,13 @@ void checkMotionProps(const TrackDesign& design, std::string_view file) {
                 bridged.push_back(gap);
                 if (gap->to - gap->from < 3 || gap->to - gap->from > 30)
                     fail(p, "at", "a hanging bridge spans a gap 3 to 30 long");
-                if (std::fabs(gap->rise) > 1.5f) fail(p, "at", "a hanging bridge spans a gap rising at most 1.5");
+                if (std::fabs(gap->rise) > 1.5f)
+                    fail(p, "at", "a hanging bridge spans a gap rising at most 1.5");
                 break;
             }
             case K::Block:
-                if (!profile.heightAt(p.at - p.width * 0.5f, h) || !profile.heightAt(p.at + p.width * 0.5f, h))
+                if (!profile.heightAt(p.at - p.width * 0.5f, h) ||
+                    !profile.heightAt(p.at + p.width * 0.5f, h))
                     fail(p, "at", "a block stands on ground");
                 break;
             case K::Rotator:

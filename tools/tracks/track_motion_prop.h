@@ -27,21 +27,21 @@ namespace game {
 struct MotionProp {
     enum class Kind { HangingBridge, Rotator, Scaler, Block };
     Kind kind = Kind::HangingBridge;
-    std::string place;   ///< where the file lists it ("props[3]"), for messages
-    float at = 0;        ///< distance along the ride
-    float sag = 0.02f;   ///< HangingBridge
-    float height = 0;    ///< Rotator: of the hub; Scaler (bob): of the platform; Block
-    float length = 5;    ///< Rotator: the bar
-    float width = 1.6f;  ///< Scaler (bob): the platform; Block
-    float speed = 1;     ///< Rotator
-    float delay = 0;     ///< Rotator: before it turns; Scaler: before it starts
-    std::string look;    ///< Rotator: "start" or "finish" to face, or empty
-    float x = 0.9f;      ///< Scaler
-    float y = 0.9f;      ///< Scaler
-    float time = 1;      ///< Scaler: seconds of one pass
-    std::string ease = "linear";  ///< Scaler: a standard ease name
+    std::string place;              ///< where the file lists it ("props[3]"), for messages
+    float at = 0;                   ///< distance along the ride
+    float sag = 0.02f;              ///< HangingBridge
+    float height = 0;               ///< Rotator: of the hub; Scaler (bob): of the platform; Block
+    float length = 5;               ///< Rotator: the bar
+    float width = 1.6f;             ///< Scaler (bob): the platform; Block
+    float speed = 1;                ///< Rotator
+    float delay = 0;                ///< Rotator: before it turns; Scaler: before it starts
+    std::string look;               ///< Rotator: "start" or "finish" to face, or empty
+    float x = 0.9f;                 ///< Scaler
+    float y = 0.9f;                 ///< Scaler
+    float time = 1;                 ///< Scaler: seconds of one pass
+    std::string ease = "linear";    ///< Scaler: a standard ease name
     std::string loop = "pingPong";  ///< Scaler: a standard loop name
-    bool bob = false;    ///< Scaler: a moving platform rather than a pulsing sign
+    bool bob = false;               ///< Scaler: a moving platform rather than a pulsing sign
 };
 
 }  // namespace game

@@ -14,7 +14,8 @@ namespace engine {
 namespace detail {
 std::string demangledName(const char* mangled) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                std::free);
     std::string full = status == 0 && name ? name.get() : mangled;
     // Log lines read better without the namespace.
     auto colon = full.rfind("::");
@@ -22,8 +23,12 @@ std::string demangledName(const char* mangled) {
 }
 }  // namespace detail
 
-Engine& Component::engine() const { return object_->engine(); }
-const Time& Component::time() const { return engine().time(); }
+Engine& Component::engine() const {
+    return object_->engine();
+}
+const Time& Component::time() const {
+    return engine().time();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -51,7 +56,9 @@ void Behaviour::reportBadArgument(std::string_view operation) const {
                object().path() + "' got an argument of the wrong type");
 }
 
-void Behaviour::invoke(std::string_view operation, float seconds) { invokeRepeating(operation, seconds, 0); }
+void Behaviour::invoke(std::string_view operation, float seconds) {
+    invokeRepeating(operation, seconds, 0);
+}
 
 void Behaviour::invokeRepeating(std::string_view operation, float delay, float interval) {
     if (!hasOperation(operation)) {
@@ -65,7 +72,9 @@ void Behaviour::invokeRepeating(std::string_view operation, float delay, float i
 void Behaviour::cancelInvoke(std::string_view operation) {
     if (!operation.empty()) engine().scheduler().cancel(*this, operation);
 }
-void Behaviour::cancelInvoke() { engine().scheduler().cancel(*this, {}); }
+void Behaviour::cancelInvoke() {
+    engine().scheduler().cancel(*this, {});
+}
 bool Behaviour::isInvoking(std::string_view operation) const {
     return engine().scheduler().isInvoking(*this, operation);
 }
@@ -82,6 +91,8 @@ RoutineId Behaviour::startRoutine(Routine routine) {
 void Behaviour::stopRoutine(RoutineId id) {
     if (id) engine().scheduler().stop(*this, id);
 }
-void Behaviour::stopAllRoutines() { engine().scheduler().stop(*this, {}); }
+void Behaviour::stopAllRoutines() {
+    engine().scheduler().stop(*this, {});
+}
 
 }  // namespace engine

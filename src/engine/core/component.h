@@ -20,7 +20,9 @@ class Time;
 namespace detail {
 /// A readable class name for log lines, from a compiler's mangled name (type_info::name()).
 std::string demangledName(const char* mangled);
-inline std::string demangledName(const std::type_info& type) { return demangledName(type.name()); }
+inline std::string demangledName(const std::type_info& type) {
+    return demangledName(type.name());
+}
 }  // namespace detail
 
 /// A part of an object. Engine components (bodies, colliders, renderers) derive from this;
@@ -104,7 +106,8 @@ protected:
     template <class T>
     void operation(std::string name, void (T::*fn)()) {
         T* self = static_cast<T*>(this);
-        operations_.add(std::move(name), [self, fn](const OpArg&) { (self->*fn)(); }, detail::demangledName(typeid(T)));
+        operations_.add(
+            std::move(name), [self, fn](const OpArg&) { (self->*fn)(); }, detail::demangledName(typeid(T)));
     }
     template <class T, class A>
     void operation(std::string name, void (T::*fn)(A)) {
@@ -125,7 +128,9 @@ protected:
 
     WaitAwaiter wait(float seconds) { return {*this, {WaitCondition::Kind::Seconds, seconds}}; }
     /// Waits in real (unscaled) seconds: runs on while the game is paused.
-    WaitAwaiter waitUnscaled(float seconds) { return {*this, {WaitCondition::Kind::UnscaledSeconds, seconds}}; }
+    WaitAwaiter waitUnscaled(float seconds) {
+        return {*this, {WaitCondition::Kind::UnscaledSeconds, seconds}};
+    }
     WaitAwaiter nextFrame() { return {*this, {WaitCondition::Kind::Frame, 0}}; }
     WaitAwaiter nextFixedStep() { return {*this, {WaitCondition::Kind::FixedStep, 0}}; }
 

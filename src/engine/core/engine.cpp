@@ -295,7 +295,8 @@ void Engine::applyPendingChanges() {
                 if (change.toRoot ? change.scene != unloading_ : canReceive(change.parent.get()))
                     hang(std::move(change.made), change.parent.get(), *change.scene,
                          change.pose ? &*change.pose : nullptr);
-            } else if (canReceive(change.object.get()) && (change.toRoot || canReceive(change.parent.get()))) {
+            } else if (canReceive(change.object.get()) &&
+                       (change.toRoot || canReceive(change.parent.get()))) {
                 change.object->setParent(change.parent.get(), change.keepWorldPose);
             }
         }
@@ -472,13 +473,14 @@ struct CopyMap {
 namespace {
 using detail::CopyMap;
 
-void copyComponents(const Object& original, Object& copy, const ComponentRegistry& registry, CopyMap& copies) {
+void copyComponents(const Object& original, Object& copy, const ComponentRegistry& registry,
+                    CopyMap& copies) {
     for (const auto& c : original.components()) {
         const ComponentType* type = registry.typeOf(*c);
         if (!type) {
             const Component& unknown = *c;
-            log::error("cannot copy a component of unregistered type " + detail::demangledName(typeid(unknown)) +
-                       " on '" + original.path() + "'");
+            log::error("cannot copy a component of unregistered type " +
+                       detail::demangledName(typeid(unknown)) + " on '" + original.path() + "'");
             continue;
         }
         std::unique_ptr<Component> made = type->create();

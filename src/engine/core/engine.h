@@ -181,7 +181,7 @@ private:
         Scene* scene = nullptr;
         bool toRoot = false;
         bool keepWorldPose = true;
-        std::optional<Pose> pose;              // the world pose `made` takes as it is hung
+        std::optional<Pose> pose;  // the world pose `made` takes as it is hung
     };
     bool walking() const { return walks_ > 0; }
     /// Runs `f` as a walk: changes to the tree it asks for wait for the end of the outermost walk.

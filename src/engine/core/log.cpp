@@ -18,11 +18,19 @@ std::string describeErrno(int error) {
     return std::strerror(error);
 }
 
-void info(std::string_view line) { write(Level::Info, line); }
-void error(std::string_view line) { write(Level::Error, line); }
+void info(std::string_view line) {
+    write(Level::Info, line);
+}
+void error(std::string_view line) {
+    write(Level::Error, line);
+}
 
-Capture::Capture() : previous_(gCapture) { gCapture = this; }
-Capture::~Capture() { gCapture = previous_; }
+Capture::Capture() : previous_(gCapture) {
+    gCapture = this;
+}
+Capture::~Capture() {
+    gCapture = previous_;
+}
 
 bool Capture::contains(std::string_view needle, Level level) const {
     for (const Line& l : lines_)
@@ -36,8 +44,8 @@ void write(Level level, std::string_view line) {
         gCapture->append(level, line);
         return;
     }
-    std::fprintf(stderr, "%s %.*s\n", level == Level::Error ? "[error]" : "[info]", static_cast<int>(line.size()),
-                 line.data());
+    std::fprintf(stderr, "%s %.*s\n", level == Level::Error ? "[error]" : "[info]",
+                 static_cast<int>(line.size()), line.data());
 }
 }  // namespace
 

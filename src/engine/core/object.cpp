@@ -12,7 +12,9 @@ namespace engine {
 Object::Object(Scene& scene, std::string name) : name_(std::move(name)), scene_(&scene) {}
 Object::~Object() = default;
 
-Engine& Object::engine() const { return scene_->engine(); }
+Engine& Object::engine() const {
+    return scene_->engine();
+}
 
 void Object::setActive(bool active) {
     if (activeSelf_ == active) return;
@@ -110,8 +112,8 @@ void Object::setParent(Object* newParent, bool keepWorldPose) {
         transform_.setRotation(worldRotation);
         Vec3 parentScale = newParent ? newParent->transform_.lossyScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-        transform_.setLocalScale(
-            {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y), div(worldScale.z, parentScale.z)});
+        transform_.setLocalScale({div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
+                                  div(worldScale.z, parentScale.z)});
     }
     refreshActive(newParent ? newParent->activeInHierarchy_ : true);
 }

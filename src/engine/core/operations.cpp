@@ -6,7 +6,8 @@ namespace engine {
 
 void OperationTable::add(std::string name, Fn fn, std::string_view owner) {
     if (ops_.count(name)) {
-        log::error("operation '" + name + "' is declared twice on " + std::string(owner) + "; keeping the first");
+        log::error("operation '" + name + "' is declared twice on " + std::string(owner) +
+                   "; keeping the first");
         return;
     }
     ops_.emplace(std::move(name), std::move(fn));

@@ -37,8 +37,7 @@ public:
     Ref(T* target) : block_(target ? static_cast<const Tracked*>(target)->block_ : nullptr) {}
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return block_ && block_->target ? static_cast<T*>(block_->target) : nullptr; }
     T* operator->() const { return get(); }

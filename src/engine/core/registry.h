@@ -21,7 +21,21 @@
 
 namespace engine {
 
-enum class FieldKind { Bool, Int, Float, String, Vec2, Vec3, Color, Enum, ObjectRef, ComponentRef, Asset, List, Record };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Color,
+    Enum,
+    ObjectRef,
+    ComponentRef,
+    Asset,
+    List,
+    Record
+};
 
 struct ComponentType;
 
@@ -29,7 +43,7 @@ struct ComponentType;
 struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Float;
-    FieldKind element = FieldKind::Float;  ///< for List: the kind of each entry
+    FieldKind element = FieldKind::Float;   ///< for List: the kind of each entry
     std::type_index target = typeid(void);  ///< ComponentRef: the component class; Asset: the asset class
     std::vector<std::string> enumNames;     ///< Enum: the names of values 0, 1, 2, ...
     std::function<void*(Component&)> address;
@@ -67,22 +81,46 @@ struct ComponentType {
 namespace detail {
 template <class M>
 struct FieldTraits;
-template <> struct FieldTraits<bool> { static constexpr FieldKind kind = FieldKind::Bool; };
-template <> struct FieldTraits<int> { static constexpr FieldKind kind = FieldKind::Int; };
-template <> struct FieldTraits<float> { static constexpr FieldKind kind = FieldKind::Float; };
-template <> struct FieldTraits<std::string> { static constexpr FieldKind kind = FieldKind::String; };
-template <> struct FieldTraits<Vec2> { static constexpr FieldKind kind = FieldKind::Vec2; };
-template <> struct FieldTraits<Vec3> { static constexpr FieldKind kind = FieldKind::Vec3; };
-template <> struct FieldTraits<Color> { static constexpr FieldKind kind = FieldKind::Color; };
-template <> struct FieldTraits<Ref<Object>> { static constexpr FieldKind kind = FieldKind::ObjectRef; };
+template <>
+struct FieldTraits<bool> {
+    static constexpr FieldKind kind = FieldKind::Bool;
+};
+template <>
+struct FieldTraits<int> {
+    static constexpr FieldKind kind = FieldKind::Int;
+};
+template <>
+struct FieldTraits<float> {
+    static constexpr FieldKind kind = FieldKind::Float;
+};
+template <>
+struct FieldTraits<std::string> {
+    static constexpr FieldKind kind = FieldKind::String;
+};
+template <>
+struct FieldTraits<Vec2> {
+    static constexpr FieldKind kind = FieldKind::Vec2;
+};
+template <>
+struct FieldTraits<Vec3> {
+    static constexpr FieldKind kind = FieldKind::Vec3;
+};
+template <>
+struct FieldTraits<Color> {
+    static constexpr FieldKind kind = FieldKind::Color;
+};
+template <>
+struct FieldTraits<Ref<Object>> {
+    static constexpr FieldKind kind = FieldKind::ObjectRef;
+};
 template <class C>
-    requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 struct FieldTraits<Ref<C>> {
     static constexpr FieldKind kind = FieldKind::ComponentRef;
     using Target = C;
 };
 template <class A>
-    requires std::is_base_of_v<Asset, A>
+requires std::is_base_of_v<Asset, A>
 struct FieldTraits<std::shared_ptr<A>> {
     static constexpr FieldKind kind = FieldKind::Asset;
     using Target = A;
@@ -130,8 +168,9 @@ public:
     template <class M>
     RecordFields& field(std::string name, M R::*member) {
         constexpr FieldKind kind = detail::FieldTraits<M>::kind;
-        static_assert(kind != FieldKind::ObjectRef && kind != FieldKind::ComponentRef && kind != FieldKind::Asset,
-                      "record fields hold values, not references");
+        static_assert(
+            kind != FieldKind::ObjectRef && kind != FieldKind::ComponentRef && kind != FieldKind::Asset,
+            "record fields hold values, not references");
         FieldInfo info;
         info.name = std::move(name);
         info.kind = kind;

@@ -11,6 +11,8 @@ std::coroutine_handle<> Routine::await_suspend(std::coroutine_handle<> awaiting)
     return handle_;
 }
 
-void WaitAwaiter::await_suspend(std::coroutine_handle<> h) { owner_.engine().scheduler().suspend(h, condition_); }
+void WaitAwaiter::await_suspend(std::coroutine_handle<> h) {
+    owner_.engine().scheduler().suspend(h, condition_);
+}
 
 }  // namespace engine

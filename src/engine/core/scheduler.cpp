@@ -82,7 +82,8 @@ void Scheduler::resume(std::uint64_t routine, std::coroutine_handle<> handle) {
 
 void Scheduler::settle(std::uint64_t routine) {
     if (onStack(routine)) return;  // still executing: freed when it returns to the scheduler
-    auto it = std::find_if(routines_.begin(), routines_.end(), [&](const Running& r) { return r.id == routine; });
+    auto it =
+        std::find_if(routines_.begin(), routines_.end(), [&](const Running& r) { return r.id == routine; });
     if (it == routines_.end()) return;
     if (!it->stopRequested && !it->handle.promise().finished) return;
     std::erase_if(waiting_, [&](const Waiting& w) { return w.routine == routine; });
@@ -91,7 +92,9 @@ void Scheduler::settle(std::uint64_t routine) {
     handle.destroy();
 }
 
-void Scheduler::runFixedStep() { resumeReady(true); }
+void Scheduler::runFixedStep() {
+    resumeReady(true);
+}
 
 void Scheduler::runFrame() {
     // Delayed calls first, in due order; each is looked up again since calls may change the list.
@@ -123,9 +126,15 @@ void Scheduler::resumeReady(bool fixedStep) {
     std::erase_if(waiting_, [&](const Waiting& w) {
         bool go = false;
         switch (w.kind) {
-            case WaitCondition::Kind::FixedStep: go = fixedStep; break;
-            case WaitCondition::Kind::Frame: go = !fixedStep && w.frame < time_.frameCount(); break;
-            case WaitCondition::Kind::Seconds: go = !fixedStep && w.due <= time_.preciseTime(); break;
+            case WaitCondition::Kind::FixedStep:
+                go = fixedStep;
+                break;
+            case WaitCondition::Kind::Frame:
+                go = !fixedStep && w.frame < time_.frameCount();
+                break;
+            case WaitCondition::Kind::Seconds:
+                go = !fixedStep && w.due <= time_.preciseTime();
+                break;
             case WaitCondition::Kind::UnscaledSeconds:
                 go = !fixedStep && w.due <= time_.preciseUnscaledTime();
                 break;

@@ -51,7 +51,7 @@ bool isContentName(std::string_view name);
 ///   content/prefabs/NAME.json    a prefab, else the first of `prefabFolders` that has NAME.json
 ///                                (data the build makes from the content).
 class JsonSceneSource : public SceneSource {
-  public:
+public:
     /// Reads the scene list; throws DataError naming the file when it is missing or bad.
     JsonSceneSource(Engine& engine, std::filesystem::path contentDir,
                     std::vector<std::filesystem::path> prefabFolders = {});
@@ -67,7 +67,7 @@ class JsonSceneSource : public SceneSource {
     /// null; a bad file also fails the engine, since the content is broken.
     Object* prefab(std::string_view name) override;
 
-  private:
+private:
     Engine& engine_;
     std::filesystem::path contentDir_;
     std::vector<std::filesystem::path> prefabFolders_;  // content/prefabs first

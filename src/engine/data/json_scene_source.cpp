@@ -105,8 +105,9 @@ Object* JsonSceneSource::prefab(std::string_view name) {
     if (std::find(loading_.begin(), loading_.end(), name) != loading_.end()) {
         std::string chain;
         for (const std::string& outer : loading_) chain += outer + " > ";
-        throwDataError(file.string(), "", "prefab '" + std::string(name) + "' contains itself (" + chain +
-                                              std::string(name) + ")");
+        throwDataError(
+            file.string(), "",
+            "prefab '" + std::string(name) + "' contains itself (" + chain + std::string(name) + ")");
     }
     loading_.emplace_back(name);
     struct Done {

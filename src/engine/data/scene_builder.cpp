@@ -1,6 +1,5 @@
 #include "engine/data/scene_builder.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -22,8 +21,8 @@ constexpr int kMaxDepth = 256;
 // How many known names an error lists before it trails off.
 constexpr std::size_t kNamesListed = 6;
 
-constexpr std::array<std::string_view, 10> kObjectKeys = {"name",  "tag",        "layer",    "active", "position",
-                                                          "rotation", "scale", "components", "children", "prefab"};
+constexpr std::array<std::string_view, 10> kObjectKeys = {
+    "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children", "prefab"};
 
 std::string joinNames(const std::vector<std::string>& names) {
     if (names.empty()) return "none";
@@ -120,8 +119,10 @@ Object& SceneBuilder::buildObject(const json& object, Object* parent, const std:
 Object& SceneBuilder::buildPrefabInstance(const json& object, Object* parent, const std::string& parentPath,
                                           const std::string& where, int depth) {
     const json& prefabName = object["prefab"];
-    if (!prefabName.is_string()) fail(where + ": prefab", "expected a string, got " + describeJson(prefabName));
-    if (auto deferred = object.find("deferred"); deferred != object.end() && readBool(*deferred, where + ": deferred"))
+    if (!prefabName.is_string())
+        fail(where + ": prefab", "expected a string, got " + describeJson(prefabName));
+    if (auto deferred = object.find("deferred");
+        deferred != object.end() && readBool(*deferred, where + ": deferred"))
         return buildDeferredInstance(object, parent, parentPath, where, depth);
     SceneSource* source = engine_.sceneSource();
     Object* original = source ? source->prefab(prefabName.get<std::string>()) : nullptr;
@@ -321,7 +322,8 @@ void SceneBuilder::readList(const FieldInfo& field, const json& value, void* slo
         readValue(field, field.element, value[i], field.listAt(slot, i), indexed(where, i));
 }
 
-void SceneBuilder::readRecord(const FieldInfo& field, const json& value, void* slot, const std::string& where) {
+void SceneBuilder::readRecord(const FieldInfo& field, const json& value, void* slot,
+                              const std::string& where) {
     if (!value.is_object()) fail(where, "expected an object, got " + describeJson(value));
     // Keys left out keep the record's defaults.
     for (const auto& item : value.items()) {

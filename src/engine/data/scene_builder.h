@@ -29,7 +29,7 @@ std::string describeJson(const nlohmann::json& value);
 /// Builds the objects of one file into a scene that is not live. Use once per file: build the
 /// roots, then resolve the references.
 class SceneBuilder {
-  public:
+public:
     SceneBuilder(Engine& engine, std::string_view file, Scene& into);
 
     /// Builds one root object and its subtree. `where` names it in messages until its name is read.
@@ -38,7 +38,7 @@ class SceneBuilder {
     /// passes through objects sharing a name, or names an object without the wanted component.
     void resolveReferences();
 
-  private:
+private:
     /// A reference field (or list entry) whose target is known only once the file is built.
     struct PendingRef {
         const FieldInfo* field;
@@ -72,7 +72,8 @@ class SceneBuilder {
                        const std::string& where);
     void readAsset(const FieldInfo& field, const nlohmann::json& value, void* slot, const std::string& where);
     void readList(const FieldInfo& field, const nlohmann::json& value, void* slot, const std::string& where);
-    void readRecord(const FieldInfo& field, const nlohmann::json& value, void* slot, const std::string& where);
+    void readRecord(const FieldInfo& field, const nlohmann::json& value, void* slot,
+                    const std::string& where);
     Object& resolvePath(const PendingRef& ref) const;
 
     bool readBool(const nlohmann::json& value, const std::string& where) const;

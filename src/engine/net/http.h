@@ -54,7 +54,9 @@ public:
     const std::string& address() const { return address_; }
     bool done() const { return outcome_ != HttpOutcome::Pending; }
     HttpOutcome outcome() const { return outcome_; }
-    bool failed() const { return outcome_ == HttpOutcome::NetworkError || outcome_ == HttpOutcome::HttpError; }
+    bool failed() const {
+        return outcome_ == HttpOutcome::NetworkError || outcome_ == HttpOutcome::HttpError;
+    }
     /// The HTTP status (0 when no answer came).
     long status() const { return status_; }
     /// The response body as bytes (text or an encoded picture).
@@ -87,9 +89,13 @@ public:
     /// Starts a GET of `address`; the handle reports the result on a later frame.
     std::shared_ptr<const HttpRequest> get(std::string_view address, HttpLimits limits);
     /// A GET of a text document, bounded by the settings' `text` limits.
-    std::shared_ptr<const HttpRequest> getText(std::string_view address) { return get(address, settings_.text); }
+    std::shared_ptr<const HttpRequest> getText(std::string_view address) {
+        return get(address, settings_.text);
+    }
     /// A GET of a picture, bounded by the settings' `image` limits.
-    std::shared_ptr<const HttpRequest> getImage(std::string_view address) { return get(address, settings_.image); }
+    std::shared_ptr<const HttpRequest> getImage(std::string_view address) {
+        return get(address, settings_.image);
+    }
     /// The settings; changes apply to later requests.
     NetSettings& settings() { return settings_; }
     /// Requests not handed over yet.

@@ -53,7 +53,7 @@ private:
     std::vector<Result> results_;
     bool busy_ = false;
     std::atomic<bool> stopping_{false};  // read by a transfer in flight, to abort it
-    std::thread thread_;  // last: starts once the members above exist
+    std::thread thread_;                 // last: starts once the members above exist
 };
 
 }  // namespace engine

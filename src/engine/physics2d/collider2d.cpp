@@ -13,7 +13,8 @@ Collider2D::~Collider2D() {
 }
 
 void Collider2D::onEnable() {
-    attachToSubsystem(physics_, *this, "2D physics", [this](Physics2D& physics) { physics.addCollider(*this); });
+    attachToSubsystem(physics_, *this, "2D physics",
+                      [this](Physics2D& physics) { physics.addCollider(*this); });
 }
 
 void Collider2D::onDisable() {

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-std::unique_ptr<b2JointDef> HingeJoint2D::makeDef(b2Body& own, b2Body& other, const BodyAnchors& anchors) const {
+std::unique_ptr<b2JointDef> HingeJoint2D::makeDef(b2Body& own, b2Body& other,
+                                                  const BodyAnchors& anchors) const {
     auto def = std::make_unique<b2RevoluteJointDef>();
     // The connected body is the library's body A, so the joint angle reads this body's turn.
     def->bodyA = &other;

@@ -21,7 +21,8 @@ public:
     float jointAngle() const;
 
 protected:
-    std::unique_ptr<b2JointDef> makeDef(b2Body& own, b2Body& other, const BodyAnchors& anchors) const override;
+    std::unique_ptr<b2JointDef> makeDef(b2Body& own, b2Body& other,
+                                        const BodyAnchors& anchors) const override;
 
 private:
     friend struct Physics2DFields;

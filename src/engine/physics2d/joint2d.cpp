@@ -38,7 +38,8 @@ void Joint2D::prepare() {
         b2Body* other = connected ? connected->body_ : &physics_->ground();
         if (other == own->body_) {
             if (!reportedSelf_)
-                log::error(std::string(typeName()) + " on '" + object().path() + "' connects its body to itself; it does nothing");
+                log::error(std::string(typeName()) + " on '" + object().path() +
+                           "' connects its body to itself; it does nothing");
             reportedSelf_ = true;
             return;
         }
@@ -48,8 +49,9 @@ void Joint2D::prepare() {
         anchors.ownMirrored = isMirrored(transform().rotation());
         anchors.own = mirroredIf(anchors.ownMirrored, anchor_);
         if (autoConfigureConnectedAnchor_)
-            connectedAnchor_ = mirroredIf(connectedMirrored,
-                                          fromB2(other->GetLocalPoint(own->body_->GetWorldPoint(toB2(anchors.own)))));
+            connectedAnchor_ =
+                mirroredIf(connectedMirrored,
+                           fromB2(other->GetLocalPoint(own->body_->GetWorldPoint(toB2(anchors.own)))));
         anchors.connected = mirroredIf(connectedMirrored, connectedAnchor_);
         std::unique_ptr<b2JointDef> def = makeDef(*own->body_, *other, anchors);
         def->userData.pointer = reinterpret_cast<uintptr_t>(this);

@@ -53,7 +53,8 @@ protected:
         bool ownMirrored = false;
     };
     /// The library's definition of this joint between `own` and `other`, anchors already worked out.
-    virtual std::unique_ptr<b2JointDef> makeDef(b2Body& own, b2Body& other, const BodyAnchors& anchors) const = 0;
+    virtual std::unique_ptr<b2JointDef> makeDef(b2Body& own, b2Body& other,
+                                                const BodyAnchors& anchors) const = 0;
     /// Called once a joint was made, and again before a step after the bodies' masses changed.
     virtual void jointMade() {}
     /// Re-makes the joint after a setting the library fixes at creation changed.

@@ -11,9 +11,9 @@
 #include "engine/core/ref.h"
 #include "engine/core/registry.h"
 #include "engine/physics2d/collider2d.h"
-#include "engine/physics2d/rigidbody2d.h"
 #include "engine/physics2d/hinge_joint2d.h"
 #include "engine/physics2d/joint2d.h"
+#include "engine/physics2d/rigidbody2d.h"
 #include "engine/physics2d/wheel_joint2d.h"
 
 class b2Body;

@@ -7,7 +7,8 @@
 
 namespace engine {
 
-std::unique_ptr<b2JointDef> WheelJoint2D::makeDef(b2Body& own, b2Body& other, const BodyAnchors& anchors) const {
+std::unique_ptr<b2JointDef> WheelJoint2D::makeDef(b2Body& own, b2Body& other,
+                                                  const BodyAnchors& anchors) const {
     auto def = std::make_unique<b2WheelJointDef>();
     def->bodyA = &own;
     def->bodyB = &other;

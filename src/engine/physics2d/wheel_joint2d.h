@@ -41,7 +41,8 @@ public:
     float jointTranslation() const;
 
 protected:
-    std::unique_ptr<b2JointDef> makeDef(b2Body& own, b2Body& other, const BodyAnchors& anchors) const override;
+    std::unique_ptr<b2JointDef> makeDef(b2Body& own, b2Body& other,
+                                        const BodyAnchors& anchors) const override;
     /// The spring's stiffness comes from the masses as they are now.
     void jointMade() override { applySpring(); }
 

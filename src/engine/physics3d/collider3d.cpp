@@ -19,7 +19,8 @@ Rigidbody3D* Collider3D::attachedRigidbody() const {
 }
 
 void Collider3D::onEnable() {
-    attachToSubsystem(physics_, *this, "3D physics", [this](Physics3D& physics) { physics.addCollider(*this); });
+    attachToSubsystem(physics_, *this, "3D physics",
+                      [this](Physics3D& physics) { physics.addCollider(*this); });
 }
 
 void Collider3D::onDisable() {

@@ -125,8 +125,8 @@ private:
     void writeBack();
     void collectTriggers();
     Collider3D* colliderOf(const btCollisionObject* object, int childIndex) const;
-    std::optional<RaycastHit3D> castIn(btCollisionWorld& world, Vec3 origin, Vec3 direction, float maxDistance,
-                                       int layerMask, bool hitTriggers) const;
+    std::optional<RaycastHit3D> castIn(btCollisionWorld& world, Vec3 origin, Vec3 direction,
+                                       float maxDistance, int layerMask, bool hitTriggers) const;
 
     /// The nearest live body on the collider's object or above it.
     static Rigidbody3D* findBody(const Collider3D& collider);

@@ -35,7 +35,8 @@ std::string schemeOf(std::string_view address) {
 /// launcher further down that hands it to a shell, so they are refused too.
 bool printable(std::string_view address) {
     for (unsigned char c : address)
-        if (c <= ' ' || c == 0x7f || std::string_view("\"'`;|&$<>\\").find(static_cast<char>(c)) != std::string_view::npos)
+        if (c <= ' ' || c == 0x7f ||
+            std::string_view("\"'`;|&$<>\\").find(static_cast<char>(c)) != std::string_view::npos)
             return false;
     return true;
 }
@@ -44,7 +45,11 @@ bool printable(std::string_view address) {
 bool validUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xe ? 3 : (c >> 3) == 0x1e ? 4 : 0;
+        const std::size_t length = c < 0x80           ? 1
+                                   : (c >> 5) == 0x6  ? 2
+                                   : (c >> 4) == 0xe  ? 3
+                                   : (c >> 3) == 0x1e ? 4
+                                                      : 0;
         if (length == 0 || i + length > text.size()) return false;
         std::uint32_t code = length == 1 ? c : c & (0x7f >> length);
         for (std::size_t k = 1; k < length; ++k) {

@@ -57,14 +57,16 @@ void DesktopNotifications::registerChannel(const NotificationChannel& channel) {
 void DesktopNotifications::schedule(const ScheduledNotification& notification) {
     requests_.push_back("schedule " + notification.channel + " " + std::to_string(notification.id) + " at " +
                         std::to_string(toSeconds(notification.fireTime)));
-    if (std::none_of(channels_.begin(), channels_.end(),
-                     [&notification](const NotificationChannel& c) { return c.id == notification.channel; })) {
+    if (std::none_of(channels_.begin(), channels_.end(), [&notification](const NotificationChannel& c) {
+            return c.id == notification.channel;
+        })) {
         log::error("Notifications: no channel '" + notification.channel + "'; notification " +
                    std::to_string(notification.id) + " is not scheduled");
         return;
     }
     // One pending notification per identifier: a new request replaces the earlier one.
-    std::erase_if(pending_, [&notification](const ScheduledNotification& n) { return n.id == notification.id; });
+    std::erase_if(pending_,
+                  [&notification](const ScheduledNotification& n) { return n.id == notification.id; });
     pending_.push_back(notification);
     save();
 }
@@ -167,8 +169,9 @@ DesktopNotifications::Shower DesktopNotifications::desktopShower() {
         }
         // The bus going away must not end the game, which libdbus does by default.
         dbus_connection_set_exit_on_disconnect(bus, FALSE);
-        DBusMessage* call = dbus_message_new_method_call("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
-                                                         "org.freedesktop.Notifications", "Notify");
+        DBusMessage* call =
+            dbus_message_new_method_call("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                                         "org.freedesktop.Notifications", "Notify");
         const char* appName = "Ridgeline";
         const char* icon = "";
         const char* title = n.title.c_str();

@@ -22,10 +22,13 @@ constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1
 /// bytes there are. An empty data chunk (which no encoder writes) is refused too: stb copies it
 /// from a null buffer.
 bool chunksSound(std::string_view bytes) {
-    const auto at = [&bytes](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
+    const auto at = [&bytes](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
+    };
     std::size_t chunk = sizeof kPngSignature;
     while (chunk + 8 <= bytes.size()) {
-        const std::uint64_t length = (at(chunk) << 24) | (at(chunk + 1) << 16) | (at(chunk + 2) << 8) | at(chunk + 3);
+        const std::uint64_t length =
+            (at(chunk) << 24) | (at(chunk + 1) << 16) | (at(chunk + 2) << 8) | at(chunk + 3);
         // Length, type, data, check sum.
         const std::uint64_t end = chunk + 12 + length;
         if (end > bytes.size()) return false;
@@ -40,7 +43,8 @@ bool chunksSound(std::string_view bytes) {
 
 DecodedImage decodeImage(std::string_view bytes, std::string name, int maxSide) {
     DecodedImage out;
-    if (bytes.size() < sizeof kPngSignature || std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) != 0 ||
+    if (bytes.size() < sizeof kPngSignature ||
+        std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) != 0 ||
         bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         out.error = "not a PNG picture";
         return out;

@@ -51,7 +51,8 @@ int readMaterials(AssetLibrary& assets, std::string_view text, const std::string
         const Json& entry = list[i];
         if (!entry.is_object()) fail(file, where, "must be an object");
         for (const auto& [key, value] : entry.items())
-            if (key != "name" && key != "color" && key != "texture") fail(file, where + "." + key, "unknown field");
+            if (key != "name" && key != "color" && key != "texture")
+                fail(file, where + "." + key, "unknown field");
         if (!entry.contains("name") || !entry["name"].is_string() || entry["name"].get<std::string>().empty())
             fail(file, where + ".name", "must be a name");
         const std::string name = entry["name"].get<std::string>();

@@ -52,10 +52,13 @@ private:
             hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
         }
         const Vec3 extent = hi - lo;
-        auto unit = [](float value, float from, float span) { return span > 0 ? (value - from) / span : 0.0f; };
+        auto unit = [](float value, float from, float span) {
+            return span > 0 ? (value - from) / span : 0.0f;
+        };
         for (std::size_t i = 0; i < mesh_->vertices.size(); ++i) {
             const Vec3 v = mesh_->vertices[i];
-            const Vec3 fitted{unit(v.x, lo.x, extent.x), unit(v.y, lo.y, extent.y), unit(v.z, lo.z, extent.z)};
+            const Vec3 fitted{unit(v.x, lo.x, extent.x), unit(v.y, lo.y, extent.y),
+                              unit(v.z, lo.z, extent.z)};
             mesh_->uvs[i] = project(fitted, mesh_->normals[i]);
         }
     }

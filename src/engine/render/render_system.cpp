@@ -91,7 +91,8 @@ bool Render::open() {
             if (renderer_) {
                 SDL_GetRendererOutputSize(renderer_, &width_, &height_);
                 SDL_RendererInfo info;
-                vsync_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+                vsync_ =
+                    SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
             }
             break;
     }
@@ -107,7 +108,8 @@ bool Render::showsOnScreen() const {
     // Without a display SDL falls back to drivers that draw nowhere; a window there would run
     // unseen. They are used only when asked for by name (SDL_VIDEODRIVER, or the hint).
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool unseen = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    const bool unseen =
+        driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
     const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (!unseen || (asked && std::strstr(asked, driver))) return true;
     SDL_SetError("no display (only SDL's '%s' video driver, which shows nothing, could start)", driver);

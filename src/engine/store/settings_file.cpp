@@ -4,10 +4,10 @@
 
 #include <cerrno>
 #include <chrono>
-#include <thread>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -71,7 +71,8 @@ Attempt reject(sqlite3* db, Verdict verdict, std::string reason) {
 
 Attempt fail(sqlite3* db, int code) {
     const bool busy = isBusy(db ? sqlite3_extended_errcode(db) : code);
-    Attempt attempt = reject(db, isDamage(code) ? Verdict::Damaged : Verdict::Unreachable, describeStoreError(db, code));
+    Attempt attempt =
+        reject(db, isDamage(code) ? Verdict::Damaged : Verdict::Unreachable, describeStoreError(db, code));
     attempt.busy = busy;
     return attempt;
 }

@@ -84,8 +84,8 @@ private:
     const Value* findValue(std::string_view key) const;
 
     std::filesystem::path file_;
-    sqlite3* db_ = nullptr;           // null: memory only
-    sqlite3_stmt* upsert_ = nullptr;  // kept prepared: every write runs it
+    sqlite3* db_ = nullptr;                       // null: memory only
+    sqlite3_stmt* upsert_ = nullptr;              // kept prepared: every write runs it
     std::set<std::string, std::less<>> waiting_;  // keys whose latest value a lock kept off the disk
     Values values_;
 };

@@ -31,8 +31,10 @@ void sampleControls(RBike& bike) {
     for (const engine::Touch& touch : input->touches()) {
         const std::optional<engine::RaycastHit3D> result = physics->raycast(
             bike.UICamera->screenPointToRay(touch.position), engine::Physics3D::kUnlimited, layers);
-        const bool lifting = touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled;
-        bike.sampledTouches.push_back({touch.fingerId, lifting, result ? result->collider->object().name() : ""});
+        const bool lifting =
+            touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled;
+        bike.sampledTouches.push_back(
+            {touch.fingerId, lifting, result ? result->collider->object().name() : ""});
         if (!result) continue;
         bike.hit = *result;
         const std::string& name = result->collider->object().name();

@@ -60,8 +60,8 @@ public:
     };
     std::vector<SampledTouch> sampledTouches;
     std::uint64_t sampledStep = 0;  ///< the physics step they were sampled in
-    float angvel = 0;                     ///< wanted angular velocity of this step, degrees/s
-    float wheelradius = 0;                ///< front wheel radius, sizes the ground probes
+    float angvel = 0;               ///< wanted angular velocity of this step, degrees/s
+    float wheelradius = 0;          ///< front wheel radius, sizes the ground probes
     std::optional<engine::RaycastHit2D> rayHit_front, rayHit_back;
     bool enableEnginesound = false;
     bool onPress = false;        ///< the lean stick is touched

@@ -26,7 +26,8 @@ void resetSharedInstances() {
     BikeUpgradeShared::current_pant = BikeUpgradeShared::current_helmet = 1;
     BikeUpgradeShared::Instance = nullptr;
     BikeUpgradeShared::IsGamePaused = false;
-    BikeUpgradeShared::chosenHelmet = BikeUpgradeShared::chosenJacket = BikeUpgradeShared::chosenPant = nullptr;
+    BikeUpgradeShared::chosenHelmet = BikeUpgradeShared::chosenJacket = BikeUpgradeShared::chosenPant =
+        nullptr;
     UIResolutionSetShared::Multiplier = 0;
     UIResolutionSetShared::isDefaultResolution = false;
 }

@@ -22,8 +22,10 @@ public:
     /// line's backing) is shown with it and shrinks away after `kRideHintTime`. Optional.
     engine::Ref<engine::Text> RideHint;
 
-    static constexpr const char* kRideRight = "Hold GAS to ride right to the finish.\nBACK and FORWARD tilt the bike.";
-    static constexpr const char* kRideLeft = "This track runs the other way:\nhold GAS to ride left to the finish.";
+    static constexpr const char* kRideRight =
+        "Hold GAS to ride right to the finish.\nBACK and FORWARD tilt the bike.";
+    static constexpr const char* kRideLeft =
+        "This track runs the other way:\nhold GAS to ride left to the finish.";
 
     /// Shows the hint due for `level`, if any.
     void CheckHelp(int level);

@@ -107,7 +107,8 @@ engine::Routine LevelHandler::showstars() {
 
 void LevelHandler::callratepopup() {
     AdManager* ads = AdManager::Instance(engine());
-    if (!ads || lvlNum != ads->Ratelvlnum || store().getString(game::keys::IsRated, "false") != "false") return;
+    if (!ads || lvlNum != ads->Ratelvlnum || store().getString(game::keys::IsRated, "false") != "false")
+        return;
     activate(ads->Ratepopup.get());
     if (RatePopHandler* popup = RatePopHandler::instance.get()) popup->Open();
 }
@@ -115,7 +116,9 @@ void LevelHandler::callratepopup() {
 void LevelHandler::failpage() {
     // A crash just after the finish brings this page up over the complete (or final) page, which
     // stays up: the page's opaque cover hides that one and takes its presses, so one page reads.
-    const auto shown = [](const engine::Ref<engine::Object>& page) { return page && page->activeInHierarchy(); };
+    const auto shown = [](const engine::Ref<engine::Object>& page) {
+        return page && page->activeInHierarchy();
+    };
     if (engine::Object* cover = Lfobj ? Lfobj->findChild(kPageCover) : nullptr)
         cover->setActive(shown(LCobj) || shown(finalpage));
     struct Entrance {

@@ -7,7 +7,8 @@ namespace {
 /// The entry at a 1-based index, or null when the index is outside the list.
 template <class T>
 T at(const std::vector<T>& list, int index) {
-    return index >= 1 && index <= static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index - 1)] : T{};
+    return index >= 1 && index <= static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index - 1)]
+                                                                : T{};
 }
 
 }  // namespace
@@ -51,7 +52,8 @@ void BikeUpgrade::ShowStart() {
     if (!StartText) return;
     StartText->alignment = engine::TextAnchor::MiddleCenter;
     // Each new value pops in from three times its size, z left as it is.
-    if (auto* tweens = engine().find<engine::Tweens>()) tweens->start(engine::scaleFrom(StartText->object(), {.x = 3, .y = 3}));
+    if (auto* tweens = engine().find<engine::Tweens>())
+        tweens->start(engine::scaleFrom(StartText->object(), {.x = 3, .y = 3}));
     switch (startVal) {
         case 0:
         case 1:

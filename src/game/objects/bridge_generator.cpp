@@ -36,7 +36,8 @@ void bridgegenrator::build() {
     engine::Object& start = startpoint->object();
     // Our tracks run along x (z is depth): a row of planks along z would stand across the ride.
     // The row runs toward the end anchor, so a bridge on a track ridden leftward goes leftward.
-    const bool leftward = endpoint && endpoint->object().transform().position().x < start.transform().position().x;
+    const bool leftward =
+        endpoint && endpoint->object().transform().position().x < start.transform().position().x;
     const engine::Vec3 along{leftward ? -1.0f : 1.0f, 0, 0};
     const engine::Quat rotation = start.transform().localRotation();
 

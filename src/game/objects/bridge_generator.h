@@ -17,13 +17,13 @@ class Rigidbody3D;
 /// plank and of the anchors, so the deck the bike rides sags and swings under it.
 class bridgegenrator : public engine::Behaviour {
 public:
-    engine::Ref<engine::Object> RefObj;             ///< plank template: a 3D body and a hinge joint
-    int BridgeLength = 10;                          ///< one more than the number of planks
-    float Spaces = 1;                               ///< between consecutive planks, world units
-    engine::Ref<engine::Rigidbody3D> startpoint;    ///< anchor at the start of the bridge
-    engine::Ref<engine::Rigidbody3D> endpoint;      ///< anchor at the end; its hinge takes the last plank
-    engine::Ref<engine::Object> aa;                 ///< the plank made last
-    engine::Ref<engine::Rigidbody3D> prevobj;       ///< the 3D body of the plank made last
+    engine::Ref<engine::Object> RefObj;           ///< plank template: a 3D body and a hinge joint
+    int BridgeLength = 10;                        ///< one more than the number of planks
+    float Spaces = 1;                             ///< between consecutive planks, world units
+    engine::Ref<engine::Rigidbody3D> startpoint;  ///< anchor at the start of the bridge
+    engine::Ref<engine::Rigidbody3D> endpoint;    ///< anchor at the end; its hinge takes the last plank
+    engine::Ref<engine::Object> aa;               ///< the plank made last
+    engine::Ref<engine::Rigidbody3D> prevobj;     ///< the 3D body of the plank made last
 
     /// Distance of the first plank from the start anchor, world units.
     static constexpr float kFirstGap = 0.7f;

@@ -7,10 +7,10 @@ void ScaleObj::onEnable() {
     if (!tweens) return;
     engine::Object& self = object();
     // The z axis is left out, so it keeps whatever the object has.
-    engine::TweenRequest request = IsScale
-        ? engine::scaleFrom(self, {_xx, _yy, {}})
-        : engine::moveLocalFrom(self, {transform().localPosition().x - _xx,
-                                       transform().localPosition().y - _yy, {}});
+    engine::TweenRequest request =
+        IsScale ? engine::scaleFrom(self, {_xx, _yy, {}})
+                : engine::moveLocalFrom(
+                      self, {transform().localPosition().x - _xx, transform().localPosition().y - _yy, {}});
     tweens->start(request.withTime(_time)
                       .withDelay(_delay)
                       .withEase(_easetype)

@@ -1,11 +1,11 @@
 #include "services/register_services.h"
 
 #include "services/ad_manager.h"
-#include "services/rate_pop_handler.h"
 #include "services/analytics_init.h"
 #include "services/dont_destroy_on_load.h"
 #include "services/notification_manager.h"
 #include "services/promo_app.h"
+#include "services/rate_pop_handler.h"
 #include "services/show_rewarded_ad_button.h"
 #include "services/xml_menu.h"
 

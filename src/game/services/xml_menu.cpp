@@ -116,11 +116,13 @@ void XMLMenu::arrangeButtons() {
     }
 }
 
-engine::Routine XMLMenu::DownloadPicture(const std::string& address, std::shared_ptr<engine::Texture>& sprite) {
+engine::Routine XMLMenu::DownloadPicture(const std::string& address,
+                                         std::shared_ptr<engine::Texture>& sprite) {
     auto request = engine().find<engine::Http>()->getImage(address);
     while (!request->done()) co_await nextFrame();
     if (request->failed()) {
-        fail("XMLMenu: the picture " + printable(address) + " did not arrive: " + printable(request->error()));
+        fail("XMLMenu: the picture " + printable(address) +
+             " did not arrive: " + printable(request->error()));
         co_return;
     }
     // The sprite is the whole picture; the UI image scales it to the button.

@@ -57,7 +57,8 @@ TEST_F(NullAudio, RecordsPlayStopVolumeAndPitchWithSourceAndClip) {
 // Headless runs reload scenes for hours: the record keeps the latest events, not all of them.
 TEST_F(NullAudio, KeepsOnlyTheLatestEvents) {
     source.setClip(clip);
-    for (int i = 1; i <= 3 * static_cast<int>(Audio::kMaxEvents); ++i) source.setVolume(i % 2 ? 0.25f : 0.75f);
+    for (int i = 1; i <= 3 * static_cast<int>(Audio::kMaxEvents); ++i)
+        source.setVolume(i % 2 ? 0.25f : 0.75f);
     source.setVolume(0.5f);
     ASSERT_LE(audio.events().size(), Audio::kMaxEvents);
     EXPECT_GE(audio.events().size(), Audio::kMaxEvents / 2);

@@ -43,8 +43,7 @@ TEST(Lifecycle, FrameOrderRunsFixedStepsThenUpdateThenLateUpdate) {
     r.journal = &journal;
     r.quietFrames = false;
     engine.frame(0.045f);  // two fixed steps of 0.02 s, 0.005 s carried over
-    EXPECT_EQ(journal, (Journal{"R.start", "R.fixedUpdate", "R.fixedUpdate", "R.update",
-                                "R.lateUpdate"}));
+    EXPECT_EQ(journal, (Journal{"R.start", "R.fixedUpdate", "R.fixedUpdate", "R.update", "R.lateUpdate"}));
     journal.clear();
     engine.frame(0.015f);  // 0.02 s accumulated: one more step
     EXPECT_EQ(journal, (Journal{"R.fixedUpdate", "R.update", "R.lateUpdate"}));

@@ -10,7 +10,7 @@ TEST(Math, EulerAnglesRoundTripIntoZeroTo360) {
         Vec3 in, out;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {0, 0, 0}},     {{0, 90, 0}, {0, 90, 0}},    {{0, -90, 0}, {0, 270, 0}},
+        {{0, 0, 0}, {0, 0, 0}},       {{0, 90, 0}, {0, 90, 0}},   {{0, -90, 0}, {0, 270, 0}},
         {{30, 45, 60}, {30, 45, 60}}, {{0, 0, -20}, {0, 0, 340}}, {{10, 370, 0}, {10, 10, 0}},
     };
     for (const Case& c : cases) {
@@ -44,7 +44,8 @@ TEST(Report, KeepsFieldOrderAndEachValueKind) {
     report.set("frames", 7);
     report.set("ok", true);
     report.set("scene", std::string("a \"quoted\"\nname"));
-    EXPECT_EQ(report.toJson(), R"({"scene": "a \"quoted\"\nname", "speed": 1234.5, "frames": 7, "ok": true})");
+    EXPECT_EQ(report.toJson(),
+              R"({"scene": "a \"quoted\"\nname", "speed": 1234.5, "frames": 7, "ok": true})");
 }
 
 }  // namespace

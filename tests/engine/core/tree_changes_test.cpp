@@ -90,8 +90,10 @@ TEST(TreeChanges, WhatACallbackHangsOnADyingTreeLapsesAndTheTeardownReachesEvery
         {"sibling from onDisable", When::OnDisable, [](Tree& t, Object&) { t.makeNew(t.p); }},
         {"sibling from onDestroy", When::OnDestroy, [](Tree& t, Object&) { t.makeNew(t.p); }},
         {"copy as a sibling", When::OnDestroy, [](Tree& t, Object&) { t.engine.instantiate(*t.other, t.p); }},
-        {"component from onDisable", When::OnDisable, [](Tree&, Object& self) { self.addComponent<Recorder>(); }},
-        {"component from onDestroy", When::OnDestroy, [](Tree&, Object& self) { self.addComponent<Recorder>(); }},
+        {"component from onDisable", When::OnDisable,
+         [](Tree&, Object& self) { self.addComponent<Recorder>(); }},
+        {"component from onDestroy", When::OnDestroy,
+         [](Tree&, Object& self) { self.addComponent<Recorder>(); }},
         {"re-parent to the root", When::OnDestroy, [](Tree&, Object& self) { self.setParent(nullptr); }},
         {"re-parent elsewhere", When::OnDisable, [](Tree& t, Object& self) { self.setParent(t.other); }},
     };
@@ -105,7 +107,8 @@ TEST(TreeChanges, WhatACallbackHangsOnADyingTreeLapsesAndTheTeardownReachesEvery
         ASSERT_EQ(t.scene->rootCount(), 1u);
         EXPECT_EQ(t.scene->root(0).name(), "Other");
         EXPECT_EQ(childNames(t.scene->root(0)), "");
-        for (const char* name : {"P", "A", "M", "B"}) EXPECT_TRUE(t.noted(std::string(name) + ".onDestroy")) << name;
+        for (const char* name : {"P", "A", "M", "B"})
+            EXPECT_TRUE(t.noted(std::string(name) + ".onDestroy")) << name;
         EXPECT_FALSE(t.noted("New.awake"));
         EXPECT_FALSE(t.noted("Other.awake")) << "a copy of Other woke";
     }
@@ -142,7 +145,8 @@ TEST(TreeChanges, WhatAWakingObjectMakesIsThereAtOnce) {
         EXPECT_EQ(childNames(*t.other), "W");
     };
     w.setActive(true);
-    EXPECT_EQ(t.journal, (Journal{"W.awake", "W.awake", "W.onEnable", "New.awake", "New.onEnable", "W.onEnable"}));
+    EXPECT_EQ(t.journal,
+              (Journal{"W.awake", "W.awake", "W.onEnable", "New.awake", "New.onEnable", "W.onEnable"}));
     EXPECT_EQ(w.getComponents<Recorder>().size(), 2u);
 }
 

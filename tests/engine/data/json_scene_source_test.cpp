@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 /// A content folder of its own for each test, removed afterwards.
 class ContentTest : public ::testing::Test {
-  protected:
+protected:
     ContentTest() {
         if (dir.empty()) throw std::runtime_error("cannot make a temporary folder");
         fs::create_directories(dir / "scenes");
@@ -216,13 +216,16 @@ TEST_F(ContentTest, ScenesPlacePrefabCopiesThatTheirReferencesReachInto) {
     ASSERT_NE(river, nullptr);
     EXPECT_EQ(river->transform().position().x, 5);
     EXPECT_NE(river->findChild("Extra"), nullptr);
-    EXPECT_EQ(river->getComponent<Probe>()->target.get(), river->findChild("Plank")) << "remapped into the copy";
+    EXPECT_EQ(river->getComponent<Probe>()->target.get(), river->findChild("Plank"))
+        << "remapped into the copy";
     EXPECT_TRUE(river->getComponent<Probe>()->awoken);
-    EXPECT_EQ(engine.activeScene().findPath("Watcher")->getComponent<Probe>()->target.get(), river->findChild("Plank"));
+    EXPECT_EQ(engine.activeScene().findPath("Watcher")->getComponent<Probe>()->target.get(),
+              river->findChild("Plank"));
 
     write("scenes/MENU_VELTRAMOND.json", R"({"objects": [{"prefab": "Nowhere"}]})");
     EXPECT_FALSE(engine.loadSceneNow("MENU_VELTRAMOND"));
-    EXPECT_THAT(engine.failure(), HasSubstr("MENU_VELTRAMOND.json: objects[0]: prefab: no prefab named 'Nowhere'"));
+    EXPECT_THAT(engine.failure(),
+                HasSubstr("MENU_VELTRAMOND.json: objects[0]: prefab: no prefab named 'Nowhere'"));
 }
 
 TEST_F(ContentTest, DeferredPrefabCopiesAreBuiltWhenFirstSwitchedOn) {
@@ -278,7 +281,8 @@ TEST_F(ContentTest, DeferredPrefabCopiesTakeNothingOfTheirOwnAndMayNameNoFile) {
          "objects[0]: children: a deferred prefab copy takes no children of its own"},
         {R"({"prefab": "Track", "deferred": true, "components": []})",
          "objects[0]: components: a deferred prefab copy takes no components of its own"},
-        {R"({"prefab": "../scenes/start", "deferred": true})", "objects[0]: prefab: '../scenes/start' is not a prefab name"},
+        {R"({"prefab": "../scenes/start", "deferred": true})",
+         "objects[0]: prefab: '../scenes/start' is not a prefab name"},
         {R"({"prefab": "Track", "deferred": 1})", "objects[0]: deferred: expected true or false"},
     };
     for (const auto& c : cases) {

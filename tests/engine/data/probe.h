@@ -14,7 +14,7 @@ using namespace engine;
 enum class Mode { Idle, Ride, Crash };
 
 class Sprite : public Asset {
-  public:
+public:
     using Asset::Asset;
 };
 
@@ -26,7 +26,7 @@ struct Stop {
 };
 
 class Probe : public Behaviour {
-  public:
+public:
     bool flag = false;
     int count = 0;
     float speed = 0;

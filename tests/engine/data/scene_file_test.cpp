@@ -15,7 +15,7 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 class SceneFileTest : public ::testing::Test {
-  protected:
+protected:
     SceneFileTest() {
         registerProbe(engine.registry());
         engine.assets().add(std::make_shared<Sprite>("bike"));
@@ -180,7 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
             "bad colour size", LEVEL_WITH(R"("tint": [1, 1, 1, 1, 1])"),
             "level.json: Level/Start: Probe.tint:", "expected an array of 3 or 4 numbers, got an array of 5"},
         BadFile{"number past the physics' range", LEVEL_WITH(R"("speed": 1e20)"),
-                "level.json: Level/Start: Probe.speed:", "number 1e+20 is out of range (at most 1000000 either way)"},
+                "level.json: Level/Start: Probe.speed:",
+                "number 1e+20 is out of range (at most 1000000 either way)"},
         BadFile{"vector entry past the range", LEVEL_WITH(R"("offset": [0, 3e38, 0])"),
                 "level.json: Level/Start: Probe.offset[1]:", "is out of range"},
         BadFile{"list entry past the range", LEVEL_WITH(R"("weights": [1, -2e6])"),
@@ -195,8 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "level.json: Level/Start: Probe.weights[1]:", "expected a number, got a boolean"},
         BadFile{"record not an object", LEVEL_WITH(R"("stops": [{"hours": 1}, 5])"),
                 "level.json: Level/Start: Probe.stops[1]:", "expected an object, got an integer"},
-        BadFile{"unknown record field", LEVEL_WITH(R"("stops": [{"hour": 1}])"),
-                "level.json: Level/Start: Probe.stops[0].hour:", "unknown field (the record has label, hours)"},
+        BadFile{
+            "unknown record field", LEVEL_WITH(R"("stops": [{"hour": 1}])"),
+            "level.json: Level/Start: Probe.stops[0].hour:", "unknown field (the record has label, hours)"},
         BadFile{"record field type", LEVEL_WITH(R"("stops": [{"hours": "1"}])"),
                 "level.json: Level/Start: Probe.stops[0].hours:", "expected an integer, got a string"},
         BadFile{"unknown asset", LEVEL_WITH(R"("sprite": "bik")"),

@@ -45,8 +45,8 @@ TEST(Http, AClientThatDoesNotWaitTakesTheResultOnALaterInput) {
 
 TEST(Http, OnlyHttpAndHttpsAreFetched) {
     Http http({.waitForResults = true});
-    for (const char* address : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "/etc/passwd",
-                                "http://", "", "javascript:alert(1)"}) {
+    for (const char* address : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/",
+                                "/etc/passwd", "http://", "", "javascript:alert(1)"}) {
         EXPECT_FALSE(Http::fetchable(address)) << address;
         auto request = http.getText(address);
         http.input();

@@ -287,7 +287,8 @@ TEST_F(Mirrored2D, TurnedRoundObjectIsTheMirrorImageOfItsPlane) {
     EXPECT_GT(body.rotation(), 5);
     EXPECT_NEAR(std::atan2(along.y, along.x) * kRadToDeg + 360, 180 + body.rotation(), 0.5f)
         << "the drawn frame turns with its body";
-    EXPECT_NEAR(frame.transform().eulerAngles().z, 360 - body.rotation(), 0.5f) << "its own turn runs clockwise";
+    EXPECT_NEAR(frame.transform().eulerAngles().z, 360 - body.rotation(), 0.5f)
+        << "its own turn runs clockwise";
 }
 
 }  // namespace

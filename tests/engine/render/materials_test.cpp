@@ -41,11 +41,14 @@ TEST(Materials, NamedInTheFileAndSharedByTheRenderersThatNameThem) {
 
     Scene& bad = e.newScene("bad");
     try {
-        buildFromJson(e, R"({"objects": [{"name": "C", "components": [{"type": "MeshRenderer", "material": "Glow"}]}]})",
-                      "bad.json", bad);
+        buildFromJson(
+            e,
+            R"({"objects": [{"name": "C", "components": [{"type": "MeshRenderer", "material": "Glow"}]}]})",
+            "bad.json", bad);
         FAIL() << "an unknown material must not load";
     } catch (const DataError& error) {
-        EXPECT_NE(std::string(error.what()).find("unknown Material asset 'Glow'"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("unknown Material asset 'Glow'"), std::string::npos)
+            << error.what();
     }
 }
 
@@ -60,10 +63,13 @@ TEST(Materials, ABadFileNamesTheEntryAndFieldAndAddsNothing) {
         {R"({"materials": [{"name": "Ok"}, 3]})", "m.json: materials[1]: must be an object"},
         {R"({"materials": [{"name": ""}]})", "m.json: materials[0].name: must be a name"},
         {R"({"materials": [{"name": "A"}, {"name": "A"}]})", "m.json: materials[1].name: 'A' is named twice"},
-        {R"({"materials": [{"name": "A", "color": [1, 2, 0]}]})", "m.json: materials[0].color: must be 3 or 4"},
+        {R"({"materials": [{"name": "A", "color": [1, 2, 0]}]})",
+         "m.json: materials[0].color: must be 3 or 4"},
         {R"({"materials": [{"name": "A", "color": "red"}]})", "m.json: materials[0].color: must be 3 or 4"},
-        {R"({"materials": [{"name": "A", "texture": "none"}]})", "m.json: materials[0].texture: unknown texture 'none'"},
-        {R"({"materials": [{"name": "A", "colour": [1, 1, 1]}]})", "m.json: materials[0].colour: unknown field"},
+        {R"({"materials": [{"name": "A", "texture": "none"}]})",
+         "m.json: materials[0].texture: unknown texture 'none'"},
+        {R"({"materials": [{"name": "A", "colour": [1, 1, 1]}]})",
+         "m.json: materials[0].colour: unknown field"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

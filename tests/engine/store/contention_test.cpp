@@ -96,9 +96,10 @@ TEST_F(ContentionTest, WritesKeptOutByAnotherProgramsLockLandOnceItLetsGo) {
     if (holder == 0) {
         close(ready[0]);
         sqlite3* db = nullptr;
-        const bool locked = sqlite3_open(file().c_str(), &db) == SQLITE_OK &&
-                            sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO settings VALUES ('holder', 7)",
-                                         nullptr, nullptr, nullptr) == SQLITE_OK;
+        const bool locked =
+            sqlite3_open(file().c_str(), &db) == SQLITE_OK &&
+            sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO settings VALUES ('holder', 7)", nullptr,
+                         nullptr, nullptr) == SQLITE_OK;
         (void)!write(ready[1], locked ? "y" : "n", 1);
         std::this_thread::sleep_for(std::chrono::seconds(1));
         const bool committed = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;

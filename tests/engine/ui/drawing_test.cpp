@@ -88,7 +88,8 @@ TEST_F(UiDrawingTest, PressedAndDisabledButtonsAreTinted) {
     Button& button = o.addComponent<Button>();
     draw();
     EXPECT_LT(colourDistance(pixel({640, 360}), {1, 1, 1, 1}), 0.02f);
-    ui.handleContact({ContactEvent::Kind::Down, 0, {320, 180}});  // pixels: the centre of the 640 × 360 screen
+    ui.handleContact(
+        {ContactEvent::Kind::Down, 0, {320, 180}});  // pixels: the centre of the 640 × 360 screen
     draw();
     EXPECT_LT(colourDistance(pixel({640, 360}), {0.78f, 0.78f, 0.78f, 1}), 0.02f);
     ui.handleContact({ContactEvent::Kind::Up, 0, {320, 180}});

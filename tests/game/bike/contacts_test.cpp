@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "../menu/sound_rig.h"
 #include "bike/collision_tester2d.h"
 #include "bike/rcollision_tester.h"
 #include "bike/switch_handler.h"
-#include "../menu/sound_rig.h"
 #include "engine/platform/vibration.h"
 #include "engine/store/store.h"
 #include "fixture_track.h"
@@ -236,7 +236,8 @@ TEST(FloorSwitch, EveryHundredPressesSwitchesOffOneOfThree) {
     EXPECT_TRUE(targets.child(3).activeSelf()) << "at most three";
     EXPECT_EQ(sw.currentObjNum, 3);
     // A click and a buzz for each of the three, none for the fourth hundred.
-    EXPECT_EQ(bikefix::plays(ride.world.engine()), std::vector<std::string>(3, "SoundManager/Buttons: click_2"));
+    EXPECT_EQ(bikefix::plays(ride.world.engine()),
+              std::vector<std::string>(3, "SoundManager/Buttons: click_2"));
     EXPECT_EQ(vibration.requestCount(), 3);
 }
 

@@ -211,10 +211,11 @@ TEST(BikeFinish, FinishLineThenFreezeThenPageThenItsSound) {
     EXPECT_EQ(bikefix::plays(ride.world.engine()),
               (std::vector<std::string>{"SoundManager/Effects: finish_line"}));
     EXPECT_FALSE(sound.mainSource->isPlaying()) << "the level music stops";
-    const auto seen = timeline(ride, 2.5,
-                               {{"frozen", [&] { return ride.bike->body->isKinematic(); }},
-                                {"page", [&] { return page.activeSelf(); }},
-                                {"complete sound", [&] { return played(ride, "SoundManager/Effects: level_complete"); }}});
+    const auto seen =
+        timeline(ride, 2.5,
+                 {{"frozen", [&] { return ride.bike->body->isKinematic(); }},
+                  {"page", [&] { return page.activeSelf(); }},
+                  {"complete sound", [&] { return played(ride, "SoundManager/Effects: level_complete"); }}});
     expectTimes(seen, {{"frozen", 0.4}, {"page", 1.0}, {"complete sound", 2.0}});
 }
 
@@ -226,11 +227,13 @@ TEST(BikeCrash, CrashSoundAtOnceFailSoundWithThePageASecondLater) {
     auto* audio = ride.world.engine().find<engine::Audio>();
     audio->clearEvents();
     ride.bike->ConvertBodyTo3D();
-    EXPECT_EQ(bikefix::plays(ride.world.engine()), (std::vector<std::string>{"SoundManager/Effects: crash_2"}));
+    EXPECT_EQ(bikefix::plays(ride.world.engine()),
+              (std::vector<std::string>{"SoundManager/Effects: crash_2"}));
     EXPECT_FALSE(sound.mainSource->isPlaying()) << "the level music stops";
-    const auto seen = timeline(ride, 1.5,
-                               {{"page", [&] { return ride.level->Lfobj->activeSelf(); }},
-                                {"fail sound", [&] { return played(ride, "SoundManager/Effects: level_fail"); }}});
+    const auto seen =
+        timeline(ride, 1.5,
+                 {{"page", [&] { return ride.level->Lfobj->activeSelf(); }},
+                  {"fail sound", [&] { return played(ride, "SoundManager/Effects: level_fail"); }}});
     expectTimes(seen, {{"page", 1.0}, {"fail sound", 1.0}});
 }
 

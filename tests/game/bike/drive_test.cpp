@@ -188,7 +188,9 @@ AirStep stepInTheAir(Ride& ride, const std::string& button, float vertical, floa
     ride.before->before = [&](RBike& bike) {
         ride.setVelocity({vx, 0});
         bike.transform().setEulerAngles({0, 0, ez});
-        bike._vertical = button == "ForwardInput" ? vertical - 0.1f : button == "BackwardInput" ? vertical + 0.1f : 0;
+        bike._vertical = button == "ForwardInput"    ? vertical - 0.1f
+                         : button == "BackwardInput" ? vertical + 0.1f
+                                                     : 0;
         if (setUp) setUp(bike);
         step.dir = bike.BikeDirection;
         before = ride.momentumX();
@@ -209,8 +211,8 @@ TEST(BikeDrive, DriveForceAndTurnOfEachThrottleCase) {
         bool reversed;
         const char* button;
         float vertical, vx, ez;
-        float struck;     // the stuck counter before the step
-        float force;      // times V·movingforce along the bike
+        float struck;  // the stuck counter before the step
+        float force;   // times V·movingforce along the bike
         float angvel;
     };
     const Case cases[] = {
@@ -293,7 +295,8 @@ TEST(BikeDrive, BoosterPushesAHundredTimesWithItsGainAlongTheBike) {
     Ride ride;
     ride.takeOff();
     // The pushes act on the body alone, which would turn the rig away from x.
-    ride.body->getComponent<engine::Rigidbody2D>()->setConstraints(engine::RigidbodyConstraints2D::FreezeRotation);
+    ride.body->getComponent<engine::Rigidbody2D>()->setConstraints(
+        engine::RigidbodyConstraints2D::FreezeRotation);
     ride.world.run(0.1);
     ride.setVelocity({6, 0});
     const float before = ride.momentumX();
@@ -343,7 +346,8 @@ TEST(BikeDrive, CameraHintsFollowSpeedAndBraking) {
         SCOPED_TRACE("vx " + std::to_string(c.vx) + (c.brake ? " braking" : ""));
         Ride ride;
         ride.takeOff();
-        auto& camera = ride.world.engine().activeScene().createObject("Camera").addComponent<SmoothFollowCs>();
+        auto& camera =
+            ride.world.engine().activeScene().createObject("Camera").addComponent<SmoothFollowCs>();
         stepInTheAir(ride, c.brake ? "BackwardInput" : "", c.brake ? -1 : 0, c.vx, 0, [&](RBike&) {
             camera.Islongview = c.before[0];
             camera.Islongview2 = c.before[1];

@@ -25,7 +25,8 @@ TEST(EngineSound, StartThenLoopAtTheVolumesOfTheSoundsSwitch) {
         EXPECT_EQ(ride.source->clip()->name(), "engine_start");
         EXPECT_FLOAT_EQ(ride.source->volume(), c.start);
         EXPECT_TRUE(ride.source->isPlaying()) << "plays even when silent";
-        for (int f = 0; f < 600 && ride.world.engine().time().preciseTime() < started + 2.05; ++f) ride.world.frame();
+        for (int f = 0; f < 600 && ride.world.engine().time().preciseTime() < started + 2.05; ++f)
+            ride.world.frame();
         EXPECT_EQ(ride.source->clip()->name(), "engine_start");
         ride.world.run(0.1);
         EXPECT_EQ(ride.source->clip()->name(), "engine_loop_1") << "the loop 2.1 s after start-up";

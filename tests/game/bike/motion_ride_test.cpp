@@ -11,14 +11,16 @@ namespace {
 /// The bike rides the test level's hanging bridge: a gap from x = 16 to 26, the deck hung between.
 TEST(BridgeRide, TheDeckSagsUnderTheBikeAndCarriesItAcross) {
     bikefix::Ride ride(1, 2);
-    engine::Object& level = fixtures::loadTestTrack(ride.world.engine(), fixtures::testLevelFile("hanging_bridge"));
+    engine::Object& level =
+        fixtures::loadTestTrack(ride.world.engine(), fixtures::testLevelFile("hanging_bridge"));
     engine::Object* bridge = level.findChild("Motion")->findChild("HangingBridge");
     ASSERT_NE(bridge, nullptr);
     auto deckLow = [&] {
         float low = 1e9f;
         for (std::size_t i = 0; i < bridge->childCount(); ++i) {
             const engine::Object& plank = bridge->child(i);
-            if (plank.name() == "Plank" && plank.activeSelf()) low = std::min(low, plank.transform().position().y);
+            if (plank.name() == "Plank" && plank.activeSelf())
+                low = std::min(low, plank.transform().position().y);
         }
         return low;
     };

@@ -21,7 +21,8 @@ using engine::Object;
 class PropRide {
 public:
     explicit PropRide(const std::string& level, int vehicle = 1)
-        : ride(vehicle, 20), root(&fixtures::loadTestTrack(ride.world.engine(), fixtures::testLevelFile(level))) {}
+        : ride(vehicle, 20),
+          root(&fixtures::loadTestTrack(ride.world.engine(), fixtures::testLevelFile(level))) {}
     /// Puts the bike, standing, with its wheels on the ground at `x` (ground height `y`).
     void placeBike(float x, float y = 0) {
         ride.body->transform().setPosition({x, y + 0.02f, 0});
@@ -80,7 +81,8 @@ TEST(PropRides, LiftCarriesTheStandingBikeUpToTheLedge) {
     EXPECT_NEAR(platform.transform().position().y, 2.9f, 0.15f) << "risen towards its goal";
     EXPECT_GT(p.bikeAt().y, 2.7f) << "with the bike on it";
     EXPECT_GT(liftSpeed, 2);
-    EXPECT_GT(fastestUp, 0.85f * liftSpeed) << "carried up at the platform's speed, not shoved out of overlaps";
+    EXPECT_GT(fastestUp, 0.85f * liftSpeed)
+        << "carried up at the platform's speed, not shoved out of overlaps";
     p.ride.hold("ForwardInput");
     p.runUntil(4, [&] { return p.bikeAt().x > 26; });
     EXPECT_GT(p.bikeAt().x, 26) << "rode off onto the ledge";

@@ -104,7 +104,8 @@ TEST_F(CameraPrefabs, MenuCameraFramesTheShowcasePointFromTheSide) {
     EXPECT_NEAR(SmoothFollowCs::angle, 120, 0.1f);
     EXPECT_EQ(camera.transform().rotation(), pose);
     // Whatever stands on the showcase point is in front of the camera, near the middle of the picture.
-    const engine::Vec3 seen = camera.getComponent<engine::Camera>()->worldToView(showcase.transform().position());
+    const engine::Vec3 seen =
+        camera.getComponent<engine::Camera>()->worldToView(showcase.transform().position());
     EXPECT_GT(seen.z, 2);
     EXPECT_LT(std::abs(seen.x) / seen.z, 0.1f);
     EXPECT_LT(std::abs(seen.y) / seen.z, 0.3f);

@@ -37,7 +37,7 @@ Span screenSpan(const engine::Camera& camera, const engine::Object& vehicle) {
 TEST(RideFraming, BikeAndRiderStandASixthOfTheScreenTallFacingTheWayTheRideGoes) {
     struct Case {
         int level;
-        double seconds;  ///< past the start sequence, on a flat of the level
+        double seconds;   ///< past the start sequence, on a flat of the level
         bool towardLeft;  ///< the ride goes left on screen (a reversed level)
     };
     for (const Case c : {Case{1, 12, false}, Case{2, 10.5, true}}) {
@@ -55,7 +55,8 @@ TEST(RideFraming, BikeAndRiderStandASixthOfTheScreenTallFacingTheWayTheRideGoes)
         const Span span = screenSpan(camera, *bike.object().parent());
         const int screen = e.find<engine::Render>()->screenHeight();
         EXPECT_GE(span.height(), screen / 6.0f)
-            << what << ": height " << span.height() << "; the bike covers rows " << span.low << " to " << span.high;
+            << what << ": height " << span.height() << "; the bike covers rows " << span.low << " to "
+            << span.high;
         EXPECT_GE(span.low, 0) << what;
         EXPECT_LE(span.high, screen) << what;
         // Watched from the scenery's side of the track, its front wheel ahead on screen.

@@ -42,12 +42,14 @@ TEST(EndPages, FailPageShownLastCoversTheCompletePageAndTakesItsPresses) {
         ASSERT_TRUE(earlier.activeInHierarchy()) << c.what << ": the Parts keep both pages up";
         const engine::Ui& ui = *world.engine().find<engine::Ui>();
         for (engine::Button* button : earlier.getComponentsInChildren<engine::Button>()) {
-            const engine::Vec2 centre = button->object().getComponent<engine::Graphic>()->screenRect().center();
+            const engine::Vec2 centre =
+                button->object().getComponent<engine::Graphic>()->screenRect().center();
             const engine::Graphic* top = ui.raycast(centre);
             ASSERT_TRUE(top) << c.what;
             EXPECT_TRUE(top->object().isDescendantOf(*level.Lfobj))
                 << c.what << ": " << top->object().path() << " shows at " << button->object().path();
-            EXPECT_NE(ui.buttonAt(centre), button) << c.what << ": " << button->object().path() << " takes presses";
+            EXPECT_NE(ui.buttonAt(centre), button)
+                << c.what << ": " << button->object().path() << " takes presses";
         }
     }
 }

@@ -166,10 +166,10 @@ TEST(LevelReport, LevelFieldsWhileAControllerLivesStoreFieldsAlways) {
         LevelHandler::IsFail = true;
         engine::Report report;
         game::reportLevel(rig.engine(), report);
-        EXPECT_THAT(report.toJson(),
-                    ::testing::MatchesRegex(R"(\{"level": 9, "vehicle": 7, "outcome": "fail", "rideFrames": 1, )"
-                                            R"("poseHash": "[0-9a-f]{16}", "rideSeconds": [0-9.e-]+, )"
-                                            R"("leveldata": 9, "coinsdata": 700\})"));
+        EXPECT_THAT(report.toJson(), ::testing::MatchesRegex(
+                                         R"(\{"level": 9, "vehicle": 7, "outcome": "fail", "rideFrames": 1, )"
+                                         R"("poseHash": "[0-9a-f]{16}", "rideSeconds": [0-9.e-]+, )"
+                                         R"("leveldata": 9, "coinsdata": 700\})"));
     }
     fixtures::GameWorld world;
     world.engine().newScene("empty");

@@ -30,9 +30,12 @@ protected:
             garage.bikes[static_cast<std::size_t>(i)] = &model;
         }
         for (int i = 0; i < 10; ++i) {
-            garage.helmets[static_cast<std::size_t>(i)] = engine::Texture::solid("helmet" + std::to_string(i + 1), 1, 1, {});
-            garage.jackets[static_cast<std::size_t>(i)] = engine::Texture::solid("jacket" + std::to_string(i + 1), 1, 1, {});
-            garage.pants[static_cast<std::size_t>(i)] = engine::Texture::solid("pant" + std::to_string(i + 1), 1, 1, {});
+            garage.helmets[static_cast<std::size_t>(i)] =
+                engine::Texture::solid("helmet" + std::to_string(i + 1), 1, 1, {});
+            garage.jackets[static_cast<std::size_t>(i)] =
+                engine::Texture::solid("jacket" + std::to_string(i + 1), 1, 1, {});
+            garage.pants[static_cast<std::size_t>(i)] =
+                engine::Texture::solid("pant" + std::to_string(i + 1), 1, 1, {});
         }
         label_ = &scene.createObject("StartText").addComponent<engine::Text>();
         garage.StartText = label_;

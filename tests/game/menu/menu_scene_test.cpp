@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "engine/audio/audio.h"
 #include "bike/rbike.h"
+#include "engine/audio/audio.h"
 #include "engine/render/render.h"
 #include "game_world.h"
 #include "menu/bike_upgrade.h"
@@ -126,14 +126,16 @@ TEST(MenuToLevel, TheGarageOutfitShowsOnTheRiderOfTheLevel) {
     for (int frame = 0; frame < 8 * 60 && !RBike::obj; ++frame) world.frame();
     ASSERT_TRUE(RBike::obj) << "no bike started in " << e.activeScene().name();
     auto texture = [](const engine::Ref<engine::MeshRenderer>& garment) {
-        return garment && garment->material && garment->material->mainTexture ? garment->material->mainTexture->name()
-                                                                              : "<none>";
+        return garment && garment->material && garment->material->mainTexture
+                   ? garment->material->mainTexture->name()
+                   : "<none>";
     };
     const RBike& bike = *RBike::obj;
     // The riding rider and the ragdoll both wear it.
     const std::pair<const engine::Ref<engine::MeshRenderer>*, const char*> garments[] = {
-        {&bike.anim_helmet, "helmet_05"}, {&bike.ragdoll_helmet, "helmet_05"}, {&bike.anim_jacket, "jacket_03"},
-        {&bike.ragdoll_jacket, "jacket_03"}, {&bike.anim_pant, "pant_09"},     {&bike.ragdoll_pant, "pant_09"}};
+        {&bike.anim_helmet, "helmet_05"}, {&bike.ragdoll_helmet, "helmet_05"},
+        {&bike.anim_jacket, "jacket_03"}, {&bike.ragdoll_jacket, "jacket_03"},
+        {&bike.anim_pant, "pant_09"},     {&bike.ragdoll_pant, "pant_09"}};
     for (const auto& [garment, expected] : garments) EXPECT_EQ(texture(*garment), expected);
     game::resetSharedInstances();
 }

@@ -52,7 +52,9 @@ TEST_F(ConverterTest, CollectsMeshesOfDrawnChildrenAndTheOneGrandchildsCollider)
     EXPECT_EQ(converter.PCollisers.size(), 1u);
     EXPECT_TRUE(log.contains("MISSING 2D COLLIDER -Bare"));
     EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(),
-                            [](const auto& line) { return line.text.find("MISSING 2D COLLIDER") != std::string::npos; }),
+                            [](const auto& line) {
+                                return line.text.find("MISSING 2D COLLIDER") != std::string::npos;
+                            }),
               1)
         << "one line, for the drawn child whose one child has no collider";
     EXPECT_FALSE(log.contains("Several"));

@@ -46,8 +46,9 @@ TEST_P(LevelReplay, RideMatchesTheGoldenTable) {
     ASSERT_EQ(got.error, "") << "level " << level;
     std::string changes;
     for (const std::string& d : fixtures::rideDifferences(want->second, got)) changes += "\n  " + d;
-    EXPECT_TRUE(changes.empty()) << "level " << level << " rides differently from the golden ride table:"
-                                 << changes << "\nIf the change is meant, regenerate the table with "
+    EXPECT_TRUE(changes.empty()) << "level " << level
+                                 << " rides differently from the golden ride table:" << changes
+                                 << "\nIf the change is meant, regenerate the table with "
                                  << fixtures::kRegenerateGoldenRides << " and say why in the commit.";
 }
 
@@ -64,14 +65,15 @@ TEST_P(LevelWayIn, SameRideFromTheStartSceneAndTheMenu) {
     ASSERT_EQ(direct.error, "") << "level " << level;
     // The start scene's catalogue comes from a loopback port where nothing listens: a test never
     // reaches past the machine, and the scene moves on at once.
-    const std::string start = "--scene start --catalogue " + fixtures::LoopbackHttpServer::refusedUrl("/Apps.xml");
+    const std::string start =
+        "--scene start --catalogue " + fixtures::LoopbackHttpServer::refusedUrl("/Apps.xml");
     for (const std::string& wayIn : {start, std::string("--scene MENU_VELTRAMOND")}) {
         const fixtures::LevelRide ride = fixtures::rideLevel(RIDGELINE_APP, level, wayIn);
         ASSERT_EQ(ride.error, "") << "level " << level << " " << wayIn;
         std::string changes;
         for (const std::string& d : fixtures::rideDifferences(direct, ride)) changes += "\n  " + d;
-        EXPECT_TRUE(changes.empty()) << "level " << level << " with " << wayIn << " rides differently from --level "
-                                     << level << " alone:" << changes;
+        EXPECT_TRUE(changes.empty()) << "level " << level << " with " << wayIn
+                                     << " rides differently from --level " << level << " alone:" << changes;
     }
 }
 

@@ -159,7 +159,8 @@ TEST_F(LevelsPrefab, EveryTreeStandsOnTheDrawnGround) {
         SCOPED_TRACE(level.name());
         level.setActive(true);
         world.frame();  // colliders join the world
-        const float groundDepth = level.findChild("Ground")->child(0).getComponent<engine::MeshRenderer>()->size.z;
+        const float groundDepth =
+            level.findChild("Ground")->child(0).getComponent<engine::MeshRenderer>()->size.z;
         int trees = 0;
         for (std::size_t t = 0; t < level.findChild("Environment")->childCount(); ++t) {
             Object& tree = level.findChild("Environment")->child(t);

@@ -79,7 +79,9 @@ protected:
     }
     void enter(Object& o) { moveTo(o, {0, 0, 0}); }
     void leave(Object& o) { moveTo(o, {30, 0, 0}); }
-    static std::vector<std::string>& messages(Object& o) { return o.parent()->getComponent<MessageLog>()->received; }
+    static std::vector<std::string>& messages(Object& o) {
+        return o.parent()->getComponent<MessageLog>()->received;
+    }
     int vibrations() { return world.engine().find<engine::Vibration>()->requestCount(); }
     bool tweening(const Object& o) { return world.engine().find<engine::Tweens>()->isTweening(o); }
     static std::string clipOn(const engine::Ref<engine::AudioSource>& source) {

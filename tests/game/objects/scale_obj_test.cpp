@@ -44,9 +44,7 @@ TEST_F(ScaleObjTest, PulsesBetweenItsValuesAndItsOwnSizeOrPlaceOnRealTime) {
     for (Case c : {Case{true, {0.9f, 0.9f, 4}, {2, 3, 4}}, Case{false, {4.1f, 0.1f, 7}, {5, 1, 7}}}) {
         SCOPED_TRACE(c.isScale ? "scale" : "position");
         ScaleObj& s = pulsing(c.isScale);
-        auto value = [&] {
-            return c.isScale ? s.transform().localScale() : s.transform().localPosition();
-        };
+        auto value = [&] { return c.isScale ? s.transform().localScale() : s.transform().localPosition(); };
         world.engine().time().setTimeScale(0);  // paused: the pulse goes on
         world.frame();
         expectNear(value(), c.start, "at once");

@@ -26,13 +26,12 @@ std::string track(const std::string& props, int direction = 1) {
 }
 
 TEST(LeverProps, ReadWithTheirFieldsAndDefaults) {
-    const TrackDesign d = TrackDesign::parse(
-        track(R"({"type": "wool", "at": 10},
+    const TrackDesign d = TrackDesign::parse(track(R"({"type": "wool", "at": 10},
                  {"type": "lever", "at": 20, "part": 39.8, "length": 4.5, "to": -5, "delay": 0.5},
                  {"type": "hammer", "at": 50},
                  {"type": "lift", "at": 60, "wait": true},
                  {"type": "switches", "at": 65, "second": 70, "gate": 80})"),
-        "t.json");
+                                             "t.json");
     ASSERT_EQ(d.props.size(), 1u) << "the other props stay where they were";
     ASSERT_EQ(d.levers.size(), 4u);
     const LeverProp& lever = d.levers[0];
@@ -57,21 +56,27 @@ TEST(LeverProps, BadPropsNameTheFileThePropAndTheField) {
     const Case cases[] = {
         {R"({"type": "lever", "at": 20})", "t.json: props[0].part: missing"},
         {R"({"type": "lever", "at": 20, "part": 42})", "t.json: props[0].part: stands over no ground"},
-        {R"({"type": "lever", "at": 20, "part": 30, "length": 20})", "t.json: props[0].length: must lie between 1 and 12"},
+        {R"({"type": "lever", "at": 20, "part": 30, "length": 20})",
+         "t.json: props[0].length: must lie between 1 and 12"},
         {R"({"type": "lever", "at": 20, "part": 30, "spin": 2})", "t.json: props[0].spin: unknown field"},
         {R"({"type": "falling", "at": 43, "width": 4})", "t.json: props[0].at: stands over no ground"},
-        {R"({"type": "hammer", "at": 20, "high": 2, "low": 1.5})", "t.json: props[0].low: must lie at least 1 below high"},
+        {R"({"type": "hammer", "at": 20, "high": 2, "low": 1.5})",
+         "t.json: props[0].low: must lie at least 1 below high"},
         {R"({"type": "hammer", "at": 36})", "t.json: props[0].hammer: stands over no ground"},
-        {R"({"type": "hammer", "at": 20, "hammer": 120})", "t.json: props[0].hammer: must lie between the start and the finish"},
-        {R"({"type": "loop", "at": 38})", "t.json: props[0].at: a loop needs flat ground one radius either side"},
+        {R"({"type": "hammer", "at": 20, "hammer": 120})",
+         "t.json: props[0].hammer: must lie between the start and the finish"},
+        {R"({"type": "loop", "at": 38})",
+         "t.json: props[0].at: a loop needs flat ground one radius either side"},
         {R"({"type": "loop", "at": 20, "radius": 1})", "t.json: props[0].radius: must lie between 2.5 and 8"},
         {R"({"type": "switches", "at": 20, "second": 30})", "t.json: props[0].gate: missing"},
-        {R"({"type": "switches", "at": 20, "second": 30, "gate": 29.5})", "t.json: props[0].second: must lie at least 1 before the gate"},
+        {R"({"type": "switches", "at": 20, "second": 30, "gate": 29.5})",
+         "t.json: props[0].second: must lie at least 1 before the gate"},
         {R"({"type": "switches", "at": 10, "second": 12, "gate": 20}, {"type": "switches", "at": 50, "second": 52, "gate": 60})",
          "t.json: props[1].type: a level has at most one switch pair"},
         {R"({"type": "lift", "at": 20, "wait": "yes"})", "t.json: props[0].wait: must be true or false"},
         {R"({"type": "cubes", "at": 20, "count": 9})", "t.json: props[0].count: must lie between 1 and 6"},
-        {R"({"type": "booster", "at": 99})", "t.json: props[0].at: must lie between the start and the finish"},
+        {R"({"type": "booster", "at": 99})",
+         "t.json: props[0].at: must lie between the start and the finish"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.props);
@@ -90,8 +95,8 @@ TEST(LeverProps, TestLevelsLoadWithEveryReferenceResolved) {
     engine::Engine& e = world.engine();
     const game::TrackBuilder builder({});
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(RIDGELINE_CONTENT_DIR) /
-                                                                 "levels" / "test")) {
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(RIDGELINE_CONTENT_DIR) / "levels" / "test")) {
         SCOPED_TRACE(entry.path().string());
         const TrackDesign d = TrackDesign::load(entry.path());
         // The moving props' test levels (bridge, rotator, scaler, block) have tests of their own.
@@ -99,7 +104,8 @@ TEST(LeverProps, TestLevelsLoadWithEveryReferenceResolved) {
         ++files;
         ASSERT_EQ(d.levers.size(), 1u);
         engine::Scene scene(e, "t", -1);
-        engine::Object& level = engine::buildPrefabFromJson(e, builder.levelPrefab(d), entry.path().string(), scene);
+        engine::Object& level =
+            engine::buildPrefabFromJson(e, builder.levelPrefab(d), entry.path().string(), scene);
         engine::Object* props = level.findChild("Levers");
         ASSERT_NE(props, nullptr);
         ASSERT_EQ(props->childCount(), 1u);
@@ -124,11 +130,11 @@ TEST(LeverProps, MirroredTracksTurnAndPlacePropsTheOtherWay) {
     const game::TrackBuilder builder({});
     for (int direction : {1, -1}) {
         SCOPED_TRACE(direction);
-        const TrackDesign d = TrackDesign::parse(
-            track(R"({"type": "lever", "at": 20, "part": 39.8, "from": 80, "to": 10},
+        const TrackDesign d =
+            TrackDesign::parse(track(R"({"type": "lever", "at": 20, "part": 39.8, "from": 80, "to": 10},
                      {"type": "loop", "at": 70, "radius": 3})",
-                  direction),
-            "t.json");
+                                     direction),
+                               "t.json");
         engine::Scene scene(e, "t", -1);
         engine::Object& level = engine::buildPrefabFromJson(e, builder.levelPrefab(d), "t.json", scene);
         engine::Object& arm = *level.findChild("Levers/TurningPart1/Arm");
@@ -138,9 +144,8 @@ TEST(LeverProps, MirroredTracksTurnAndPlacePropsTheOtherWay) {
         EXPECT_NEAR(turn->RotPos.z, direction > 0 ? 10 : 170, 1e-3f) << "the plank falls toward the ride";
         // The entry arc starts at the loop's bottom and climbs away in the ride direction, with the
         // inside of the loop on its solid (left) side.
-        const auto& entry = level.findChild("Levers/Loop2/EntryArc/Edge")
-                                ->getComponent<engine::EdgeCollider2D>()
-                                ->points();
+        const auto& entry =
+            level.findChild("Levers/Loop2/EntryArc/Edge")->getComponent<engine::EdgeCollider2D>()->points();
         ASSERT_GE(entry.size(), 3u);
         const engine::Vec2 bottom = direction > 0 ? entry.front() : entry.back();
         const engine::Vec2 next = direction > 0 ? entry[1] : entry[entry.size() - 2];

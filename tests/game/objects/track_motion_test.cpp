@@ -14,9 +14,9 @@
 #include "objects/collision_converter.h"
 #include "objects/rotator.h"
 #include "objects/scale_obj.h"
+#include "test_track.h"
 #include "tracks/track_design.h"
 #include "tracks/track_motion.h"
-#include "test_track.h"
 
 namespace {
 
@@ -32,14 +32,14 @@ std::string track(const std::string& props) {
 }
 
 TEST(MotionProps, ReadsEveryKindWithItsFieldsAndDefaults) {
-    TrackDesign d = TrackDesign::parse(
-        track(R"({"type": "wool", "at": 5}, {"type": "hangingbridge", "at": 20},
+    TrackDesign d =
+        TrackDesign::parse(track(R"({"type": "wool", "at": 5}, {"type": "hangingbridge", "at": 20},
                  {"type": "rotator", "at": 40, "speed": -2, "delay": 1.5},
                  {"type": "rotator", "at": 45, "look": "finish"},
                  {"type": "scaler", "at": 8, "ease": "easeOutBack", "loop": "loop"},
                  {"type": "scaler", "at": 25, "bob": true, "y": 2},
                  {"type": "block", "at": 50, "height": 1.2})"),
-        "t.json");
+                           "t.json");
     EXPECT_EQ(d.props.size(), 1u) << "the plain props stay where they were";
     ASSERT_EQ(d.motions.size(), 6u);
     const MotionProp& bridge = d.motions[0];
@@ -68,20 +68,26 @@ TEST(MotionProps, BadPropsNameTheFileThePropAndTheField) {
         {R"({"type": "hangingbridge", "at": 15})", "t.json: props[0].at: must be where a gap begins"},
         {R"({"type": "hangingbridge", "at": 20}, {"type": "hangingbridge", "at": 20})",
          "t.json: props[1].at: that gap already has a bridge"},
-        {R"({"type": "hangingbridge", "at": 20, "sag": 0.5})", "t.json: props[0].sag: must lie between 0.01 and 0.2"},
+        {R"({"type": "hangingbridge", "at": 20, "sag": 0.5})",
+         "t.json: props[0].sag: must lie between 0.01 and 0.2"},
         {R"({"type": "hangingbridge", "at": 20, "length": 4})", "t.json: props[0].length: unknown field"},
         {R"({"type": "rotator", "at": 25})", "t.json: props[0].at: a rotator stands on ground"},
-        {R"({"type": "rotator", "at": 40, "look": "bike"})", "t.json: props[0].look: must be \"start\" or \"finish\""},
+        {R"({"type": "rotator", "at": 40, "look": "bike"})",
+         "t.json: props[0].look: must be \"start\" or \"finish\""},
         {R"({"type": "rotator", "at": 40, "look": "finish", "speed": 2})",
          "t.json: props[0].speed: a lamp that looks does not turn"},
-        {R"({"type": "scaler", "at": 40, "ease": "wobbly"})", "t.json: props[0].ease: unknown ease \"wobbly\""},
-        {R"({"type": "scaler", "at": 40, "loop": "forever"})", "t.json: props[0].loop: unknown loop \"forever\""},
-        {R"({"type": "scaler", "at": 40, "width": 2})", "t.json: props[0].width: only a bobbing platform has one"},
+        {R"({"type": "scaler", "at": 40, "ease": "wobbly"})",
+         "t.json: props[0].ease: unknown ease \"wobbly\""},
+        {R"({"type": "scaler", "at": 40, "loop": "forever"})",
+         "t.json: props[0].loop: unknown loop \"forever\""},
+        {R"({"type": "scaler", "at": 40, "width": 2})",
+         "t.json: props[0].width: only a bobbing platform has one"},
         {R"({"type": "scaler", "at": 40, "bob": "yes"})", "t.json: props[0].bob: must be true or false"},
         {R"({"type": "scaler", "at": 40, "x": 0})", "t.json: props[0].x: must lie between 0.05 and 5"},
         {R"({"type": "scaler", "at": 25})", "t.json: props[0].at: a sign stands on ground"},
         {R"({"type": "block", "at": 19.5})", "t.json: props[0].at: a block stands on ground"},
-        {R"({"type": "block", "at": 40, "height": 3})", "t.json: props[0].height: must lie between 0.2 and 2.5"},
+        {R"({"type": "block", "at": 40, "height": 3})",
+         "t.json: props[0].height: must lie between 0.2 and 2.5"},
         {R"({"type": "block", "at": 90})", "t.json: props[0].at: must lie between the start and the finish"},
     };
     for (const Case& c : cases) {
@@ -146,7 +152,8 @@ TEST_F(TestLevels, HangingBridgeHangsItsPlanksBetweenItsRimsOnATrackRiddenEither
         auto planks = [&] {
             std::vector<const Object*> live;
             for (std::size_t i = 0; i < bridge.childCount(); ++i)
-                if (bridge.child(i).name() == "Plank" && bridge.child(i).activeSelf()) live.push_back(&bridge.child(i));
+                if (bridge.child(i).name() == "Plank" && bridge.child(i).activeSelf())
+                    live.push_back(&bridge.child(i));
             return live;
         };
         EXPECT_EQ(planks().size(), static_cast<std::size_t>(generator->BridgeLength - 1));
@@ -177,7 +184,8 @@ TEST_F(TestLevels, RotatorTurnsItsBarAfterItsDelayAndTheLampFacesTheFinish) {
     Object& head = *motion(level, "Lamp").findChild("Head");
     engine::Vec3 toFinish = level.findChild("Finish")->transform().position() - head.transform().position();
     engine::Vec3 forward = head.transform().forward();
-    EXPECT_GT((forward.x * toFinish.x + forward.y * toFinish.y + forward.z * toFinish.z) / toFinish.length(), 0.999f);
+    EXPECT_GT((forward.x * toFinish.x + forward.y * toFinish.y + forward.z * toFinish.z) / toFinish.length(),
+              0.999f);
 }
 
 TEST_F(TestLevels, ScalerPulsesItsSignAndCarriesAPlatformUpAndDown) {

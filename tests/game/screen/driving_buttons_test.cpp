@@ -33,8 +33,8 @@ bool overlap(const engine::Rect& a, const engine::Rect& b) {
 }
 
 TEST(DrivingButtons, WholeLargeAndApartOnEveryScreenShape) {
-    const std::pair<int, int> sizes[] = {{800, 600},   {1024, 768},  {1280, 720},
-                                         {1280, 540},  {1920, 1080}, {2400, 1080}};
+    const std::pair<int, int> sizes[] = {{800, 600},  {1024, 768},  {1280, 720},
+                                         {1280, 540}, {1920, 1080}, {2400, 1080}};
     for (auto [width, height] : sizes) {
         const std::string size = std::to_string(width) + "x" + std::to_string(height);
         fixtures::GameWorld world;
@@ -60,9 +60,8 @@ TEST(DrivingButtons, WholeLargeAndApartOnEveryScreenShape) {
                 EXPECT_LE(r.x + r.width, width) << what;
                 EXPECT_LE(r.y + r.height, height) << what;
                 EXPECT_GE(r.height, 0.08f * height) << what;
-                const auto hit = e.find<engine::Physics3D>()->raycast(camera.screenPointToRay(r.center()),
-                                                                       engine::Physics3D::kUnlimited,
-                                                                       camera.cullingMask);
+                const auto hit = e.find<engine::Physics3D>()->raycast(
+                    camera.screenPointToRay(r.center()), engine::Physics3D::kUnlimited, camera.cullingMask);
                 ASSERT_TRUE(hit) << what << ": a touch at its middle hits nothing";
                 EXPECT_EQ(hit->collider->object().name(), name) << what;
                 button.transform().setLocalScale({1.3f, 1.3f, 1.3f});
@@ -73,8 +72,8 @@ TEST(DrivingButtons, WholeLargeAndApartOnEveryScreenShape) {
                     if (i == j) continue;
                     engine::Object& other = *set->findChild(kButtons[j]);
                     const engine::Rect resting = screenRect(camera, other);
-                    EXPECT_FALSE(overlap(rects[i], resting))
-                        << size << ": " << kButtons[i] << " at scale " << scale << " overlaps " << kButtons[j];
+                    EXPECT_FALSE(overlap(rects[i], resting)) << size << ": " << kButtons[i] << " at scale "
+                                                             << scale << " overlaps " << kButtons[j];
                 }
         }
     }

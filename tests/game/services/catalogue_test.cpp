@@ -52,7 +52,8 @@ TEST(Catalogue, RefusesBrokenDocumentsAsAWhole) {
 
 TEST(Catalogue, ReadsNothingFromOutsideTheDocument) {
     const auto c = parseCatalogue(
-        "<!DOCTYPE apps [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><apps><app><a>&e;</a><b/><c/><d/><e/><f/></app></apps>");
+        "<!DOCTYPE apps [<!ENTITY e SYSTEM "
+        "\"file:///etc/passwd\">]><apps><app><a>&e;</a><b/><c/><d/><e/><f/></app></apps>");
     ASSERT_EQ(c.apps.size(), 1u) << c.error;
     EXPECT_EQ(c.apps[0].storeLink.find("root"), std::string::npos) << "an external entity is never loaded";
 }
@@ -61,9 +62,10 @@ TEST(Catalogue, RateLevelIsASignedDecimalOrZero) {
     const struct {
         const char* text;
         int value;
-    } cases[] = {{"12", 12},   {" 12\n", 12}, {"+12", 12},  {"-3", -3},       {"x12", 0},
-                 {"12x", 0},   {"1 2", 0},    {"", 0},      {"+", 0},         {"+-1", 0},
-                 {"0x10", 0},  {"2147483647", 2147483647},  {"2147483648", 0}, {"1.5", 0}};
+    } cases[] = {{"12", 12},        {" 12\n", 12}, {"+12", 12}, {"-3", -3},
+                 {"x12", 0},        {"12x", 0},    {"1 2", 0},  {"", 0},
+                 {"+", 0},          {"+-1", 0},    {"0x10", 0}, {"2147483647", 2147483647},
+                 {"2147483648", 0}, {"1.5", 0}};
     for (const auto& c : cases) EXPECT_EQ(parseRateLevel(c.text), c.value) << "'" << c.text << "'";
 }
 

@@ -58,10 +58,11 @@ TEST_F(Reminders, TwentyFourAndSeventyTwoHoursFromTen) {
     DesktopNotifications& service = makeService(&now);
     createManager({{"Your bike is waiting", 24}, {"Fifty trials to ride", 72}});
 
-    EXPECT_EQ(service.requests(), (std::vector<std::string>{
-                                      "delete channel_id", "register channel_id",
-                                      "schedule channel_id 1 at " + std::to_string(system_clock::to_time_t(kTen + hours(24))),
-                                      "schedule channel_id 2 at " + std::to_string(system_clock::to_time_t(kTen + hours(72)))}));
+    EXPECT_EQ(service.requests(),
+              (std::vector<std::string>{
+                  "delete channel_id", "register channel_id",
+                  "schedule channel_id 1 at " + std::to_string(system_clock::to_time_t(kTen + hours(24))),
+                  "schedule channel_id 2 at " + std::to_string(system_clock::to_time_t(kTen + hours(72)))}));
     ASSERT_EQ(service.channels().size(), 1u);
     EXPECT_EQ(service.channels()[0].name, "Default Channel");
     EXPECT_EQ(service.channels()[0].description, "Generic notifications");
@@ -85,9 +86,10 @@ TEST_F(Reminders, AnEmptyListStillRenewsTheChannelAndDropsWhatWasPending) {
     createManager({{"old", 24}});
     createManager({});
     EXPECT_EQ(service.requests(),
-              (std::vector<std::string>{"delete channel_id", "register channel_id",
-                                        "schedule channel_id 1 at " + std::to_string(system_clock::to_time_t(kTen + hours(24))),
-                                        "delete channel_id", "register channel_id"}));
+              (std::vector<std::string>{
+                  "delete channel_id", "register channel_id",
+                  "schedule channel_id 1 at " + std::to_string(system_clock::to_time_t(kTen + hours(24))),
+                  "delete channel_id", "register channel_id"}));
     EXPECT_TRUE(service.pending().empty());
     EXPECT_EQ(service.channels().size(), 1u);
 }

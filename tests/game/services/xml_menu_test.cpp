@@ -29,7 +29,9 @@ std::string png(int width, int height) {
     std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4, 200);
     std::string out;
     stbi_write_png_to_func(
-        [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<char*>(data), size); },
+        [](void* context, void* data, int size) {
+            static_cast<std::string*>(context)->append(static_cast<char*>(data), size);
+        },
         &out, width, height, 4, pixels.data(), width * 4);
     return out;
 }
@@ -95,7 +97,8 @@ protected:
 };
 
 TEST_F(StartSceneCatalogue, ShowsAMarkedAppThenClosesOntoTheNextScene) {
-    server_.serve("/Apps.xml", {200, catalogue(app(kStoreLink, server_.url("/icon.png"), "1", " +12 ", "Rate us!", "7"))});
+    server_.serve("/Apps.xml",
+                  {200, catalogue(app(kStoreLink, server_.url("/icon.png"), "1", " +12 ", "Rate us!", "7"))});
     server_.serve("/icon.png", {200, png(64, 48), "image/png"});
     start(server_.url("/Apps.xml"));
     framesUntilSettled();
@@ -134,8 +137,9 @@ TEST_F(StartSceneCatalogue, ShowsAMarkedAppThenClosesOntoTheNextScene) {
 }
 
 TEST_F(StartSceneCatalogue, TwoMarkedAppsShowTwoButtonsSideBySide) {
-    server_.serve("/Apps.xml", {200, catalogue(app(kStoreLink, server_.url("/a.png"), "1") +
-                                               app("market://details?id=com.third.game", server_.url("/b.png"), "1"))});
+    server_.serve("/Apps.xml",
+                  {200, catalogue(app(kStoreLink, server_.url("/a.png"), "1") +
+                                  app("market://details?id=com.third.game", server_.url("/b.png"), "1"))});
     server_.serve("/a.png", {200, png(8, 8), "image/png"});
     server_.serve("/b.png", {200, png(8, 8), "image/png"});
     start(server_.url("/Apps.xml"));
@@ -158,11 +162,13 @@ TEST_F(StartSceneCatalogue, ShowsAtMostEightAppsAndTheRowFitsTheFrame) {
     EXPECT_EQ(buttons().size(), static_cast<std::size_t>(XMLMenu::kMaxShownApps));
     EXPECT_EQ(server_.requests().size(), 1u + XMLMenu::kMaxShownApps) << "skipped apps fetch no picture";
     int skipLines = 0;
-    for (const auto& line : log_.lines()) skipLines += line.text.find("the rest are skipped") != std::string::npos;
+    for (const auto& line : log_.lines())
+        skipLines += line.text.find("the rest are skipped") != std::string::npos;
     EXPECT_EQ(skipLines, 1);
     const float frameWidth = find("MenuAd/Box/Frame")->getComponent<engine::RectLayout>()->rect().width;
     const auto row = buttons();
-    const float span = row.back()->transform().localPosition().x - row.front()->transform().localPosition().x +
+    const float span = row.back()->transform().localPosition().x -
+                       row.front()->transform().localPosition().x +
                        300 * row.front()->transform().localScale().x;
     EXPECT_LE(span, frameWidth + 0.01f) << "the buttons shrink together to fit";
 }
@@ -222,20 +228,28 @@ std::string oversized() {
 
 const MoveOnCase kMoveOnCases[] = {
     {"Flag0StoresTheRateValues",
-     [](auto& s) { s.serve("/Apps.xml", xml(catalogue(app(kStoreLink, s.url("/icon.png"), "0", "12")))); }, false, 12},
+     [](auto& s) { s.serve("/Apps.xml", xml(catalogue(app(kStoreLink, s.url("/icon.png"), "0", "12")))); },
+     false, 12},
     {"FlagOneWithASpace",
-     [](auto& s) { s.serve("/Apps.xml", xml(catalogue(app(kStoreLink, s.url("/icon.png"), "1 ")))); }, false, 12},
+     [](auto& s) { s.serve("/Apps.xml", xml(catalogue(app(kStoreLink, s.url("/icon.png"), "1 ")))); }, false,
+     12},
     {"FlagTrue",
-     [](auto& s) { s.serve("/Apps.xml", xml(catalogue(app(kStoreLink, s.url("/icon.png"), "true")))); }, false, 12},
+     [](auto& s) { s.serve("/Apps.xml", xml(catalogue(app(kStoreLink, s.url("/icon.png"), "true")))); },
+     false, 12},
     {"RateLevelX12StoresZero",
-     [](auto& s) { s.serve("/Apps.xml", xml(catalogue(app(kStoreLink, s.url("/icon.png"), "0", "x12")))); }, false, 0},
+     [](auto& s) { s.serve("/Apps.xml", xml(catalogue(app(kStoreLink, s.url("/icon.png"), "0", "x12")))); },
+     false, 0},
     {"LastEntryDecides",
      [](auto& s) {
          s.serve("/Apps.xml", xml(catalogue(app(kStoreLink, "", "0", "5") + app(kStoreLink, "", "0", "9"))));
      },
      false, 9},
     {"Http404", [](auto&) {}, true, -1},
-    {"ServerError", [](auto& s) { s.serve("/Apps.xml", {500, "busy"}); }, true, -1},
+    {"ServerError",
+     [](auto& s) {
+         s.serve("/Apps.xml", {500, "busy"});
+     },
+     true, -1},
     {"NeverAnswers", [](auto& s) { s.serve("/Apps.xml", Route{.silent = true}); }, true, -1},
     // Catalogues that would be read, but for their size: nothing of them is stored.
     {"BodyOverTheCap", [](auto& s) { s.serve("/Apps.xml", xml(oversized())); }, true, -1},
@@ -257,9 +271,11 @@ const MoveOnCase kMoveOnCases[] = {
      },
      true, 12},
     {"PictureMissing",
-     [](auto& s) { s.serve("/Apps.xml", xml(catalogue(app(kStoreLink, s.url("/icon.png"), "1")))); }, true, 12},
+     [](auto& s) { s.serve("/Apps.xml", xml(catalogue(app(kStoreLink, s.url("/icon.png"), "1")))); }, true,
+     12},
     {"PictureFromAFileAddress",
-     [](auto& s) { s.serve("/Apps.xml", xml(catalogue(app(kStoreLink, "file:///etc/passwd", "1")))); }, true, 12},
+     [](auto& s) { s.serve("/Apps.xml", xml(catalogue(app(kStoreLink, "file:///etc/passwd", "1")))); }, true,
+     12},
 };
 
 INSTANTIATE_TEST_SUITE_P(Catalogues, StartSceneMovesOn, ::testing::ValuesIn(kMoveOnCases),
