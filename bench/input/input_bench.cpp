@@ -7,6 +7,7 @@
 
 #include "engine/core/core.h"
 #include "engine/input/input.h"
+#include "sdl_events.h"
 
 namespace {
 
@@ -15,15 +16,7 @@ using namespace engine;
 const ScriptButtons kButtons = {
     {"gas", "ForwardInput"}, {"brake", "BackwardInput"}, {"left", "LeftLean"}, {"right", "RightLean"}};
 
-SDL_Event fingerEvent(Uint32 type, SDL_FingerID id, float x, float y) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = 1;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
-}
+using fixtures::fingerEvent;
 
 // Ten fingers moving every frame and the four buttons held by a script, in a scene of 200 objects.
 void BM_InputFrame(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
+#include "sdl_events.h"
 
 namespace engine {
 namespace {
@@ -169,13 +170,7 @@ protected:
         input.handleEvent(e);
     }
     void finger(Uint32 type, SDL_FingerID id, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        e.tfinger.touchId = 1;
-        e.tfinger.fingerId = id;
-        e.tfinger.x = x;
-        e.tfinger.y = y;
-        input.handleEvent(e);
+        input.handleEvent(fixtures::fingerEvent(type, id, x, y));
     }
     void frame() { engine.frame(1.0f / 60); }
 
