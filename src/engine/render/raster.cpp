@@ -56,7 +56,9 @@ struct Ramp {
         const float first = std::clamp(p.at(xFirst, y), 0.0f, 255.0f);
         const float last = std::clamp(p.at(xLast, y), 0.0f, 255.0f);
         value = static_cast<std::int32_t>(first * 65536.0f);
-        step = count > 1 ? static_cast<std::int32_t>((last - first) * 65536.0f / static_cast<float>(count - 1)) : 0;
+        step = count > 1
+                   ? static_cast<std::int32_t>((last - first) * 65536.0f / static_cast<float>(count - 1))
+                   : 0;
     }
     std::uint32_t next() {
         const auto out = static_cast<std::uint32_t>(value >> 16);
@@ -67,7 +69,7 @@ struct Ramp {
 
 struct Setup {
     Plane r, g, b, a, u, v;
-    SDL_Color colour;  // the one colour of a triangle whose corners agree
+    SDL_Color colour;                       // the one colour of a triangle whose corners agree
     const unsigned char* texels = nullptr;  // R, G, B, A bytes, rows from the top
     int texWidth = 0, texHeight = 0;
 };
@@ -76,7 +78,8 @@ std::uint32_t texel(const Setup& s, float u, float v) {
     const int tx = std::clamp(static_cast<int>(u), 0, s.texWidth - 1);
     const int ty = std::clamp(static_cast<int>(v), 0, s.texHeight - 1);
     std::uint32_t t;
-    std::memcpy(&t, s.texels + (static_cast<std::size_t>(ty) * static_cast<std::size_t>(s.texWidth) + tx) * 4, 4);
+    std::memcpy(&t, s.texels + (static_cast<std::size_t>(ty) * static_cast<std::size_t>(s.texWidth) + tx) * 4,
+                4);
     return t;
 }
 
@@ -215,7 +218,8 @@ void Raster::triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex
         const int x0 = std::max(clip_.x, static_cast<int>(std::ceil(left - 0.5f)));
         const int x1 = std::min(clipEnd, static_cast<int>(std::ceil(right - 0.5f)));
         if (x0 < x1)
-            draw(pixels_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width_), x0, x1, y, s);
+            draw(pixels_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width_), x0, x1, y,
+                 s);
     }
 }
 

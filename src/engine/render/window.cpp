@@ -21,8 +21,9 @@ constexpr float kShareOfDisplay = 0.9f;
 WindowSize fitWindow(WindowSize wanted, WindowSize usable) {
     if (usable.width <= 0 || usable.height <= 0) return wanted;
     if (wanted.width <= usable.width && wanted.height <= usable.height) return wanted;
-    const float scale = kShareOfDisplay * std::min(static_cast<float>(usable.width) / static_cast<float>(wanted.width),
-                                                   static_cast<float>(usable.height) / static_cast<float>(wanted.height));
+    const float scale =
+        kShareOfDisplay * std::min(static_cast<float>(usable.width) / static_cast<float>(wanted.width),
+                                   static_cast<float>(usable.height) / static_cast<float>(wanted.height));
     return {std::max(1, static_cast<int>(std::lround(static_cast<float>(wanted.width) * scale))),
             std::max(1, static_cast<int>(std::lround(static_cast<float>(wanted.height) * scale)))};
 }
@@ -32,11 +33,12 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
     const WindowSize size = fitWindow({settings.width, settings.height}, {usable.w, usable.h});
-    w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                                  size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->window_) return nullptr;
     // A smaller window asked for by name (a test, a small screen) may stay that small.
-    SDL_SetWindowMinimumSize(w->window_, std::min(kMinimumWidth, size.width), std::min(kMinimumHeight, size.height));
+    SDL_SetWindowMinimumSize(w->window_, std::min(kMinimumWidth, size.width),
+                             std::min(kMinimumHeight, size.height));
     const Uint32 vsync = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | vsync);
@@ -49,8 +51,9 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
         w->software_ = (info.flags & SDL_RENDERER_SOFTWARE) || w->rendererName_ == "software";
     }
     w->measure();
-    log::info("Render: drawing with " + (w->software_ ? std::string("the CPU, shown by SDL's software renderer")
-                                                      : "SDL's '" + w->rendererName_ + "' renderer"));
+    log::info("Render: drawing with " + (w->software_
+                                             ? std::string("the CPU, shown by SDL's software renderer")
+                                             : "SDL's '" + w->rendererName_ + "' renderer"));
     return w;
 }
 
@@ -93,8 +96,8 @@ void Window::present(const Raster* frame) {
     if (frame) {
         if (!frame_ || frameWidth_ != frame->width() || frameHeight_ != frame->height()) {
             if (frame_) SDL_DestroyTexture(frame_);
-            frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame->width(),
-                                       frame->height());
+            frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                       frame->width(), frame->height());
             frameWidth_ = frame->width();
             frameHeight_ = frame->height();
             if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
