@@ -50,7 +50,8 @@ GaragePage::GaragePage() {
 
 game::Wardrobe* GaragePage::wardrobe() {
     if (!wardrobe_)
-        if (auto* store = engine().find<engine::Store>()) wardrobe_ = std::make_unique<game::Wardrobe>(*store);
+        if (auto* store = engine().find<engine::Store>())
+            wardrobe_ = std::make_unique<game::Wardrobe>(*store);
     return wardrobe_.get();
 }
 
@@ -77,7 +78,9 @@ const std::vector<std::shared_ptr<engine::Texture>>& GaragePage::textures(Garmen
 int GaragePage::price(Garment garment, int item) const {
     const std::vector<int>* const lists[] = {&helmetPrices, &jacketPrices, &pantPrices};
     const std::vector<int>& list = *lists[at(garment)];
-    return item >= 1 && static_cast<std::size_t>(item) <= list.size() ? list[static_cast<std::size_t>(item - 1)] : -1;
+    return item >= 1 && static_cast<std::size_t>(item) <= list.size()
+               ? list[static_cast<std::size_t>(item - 1)]
+               : -1;
 }
 
 int GaragePage::itemCount(Garment garment) const {
@@ -86,7 +89,7 @@ int GaragePage::itemCount(Garment garment) const {
 
 std::shared_ptr<engine::Texture> GaragePage::texture(Garment garment, int item) const {
     return item >= 1 && item <= itemCount(garment) ? textures(garment)[static_cast<std::size_t>(item - 1)]
-                                                    : nullptr;
+                                                   : nullptr;
 }
 
 void GaragePage::takeOn(Garment garment, int item) const {
@@ -110,8 +113,10 @@ void GaragePage::dress(Garment garment, int item) const {
                 return;
         }
     }
-    const std::shared_ptr<engine::Material>* const shared[] = {&helmetMaterial, &jacketMaterial, &pantMaterial};
-    if (const std::shared_ptr<engine::Material>& material = *shared[at(garment)]) material->mainTexture = picture;
+    const std::shared_ptr<engine::Material>* const shared[] = {&helmetMaterial, &jacketMaterial,
+                                                               &pantMaterial};
+    if (const std::shared_ptr<engine::Material>& material = *shared[at(garment)])
+        material->mainTexture = picture;
 }
 
 void GaragePage::OpenGarage() {
@@ -192,7 +197,7 @@ void GaragePage::BuyOrWear() {
                 setText(messageLabel, "Bought " + name + " for " + std::to_string(cost) + " coins");
                 break;
             case game::Purchase::NotEnoughCoins:
-                setText(messageLabel, "Not enough coins: " + name + " costs " + std::to_string(cost) +
+                setText(messageLabel, "Not enough coins\n" + name + " costs " + std::to_string(cost) +
                                           ", you have " + std::to_string(before));
                 break;
             case game::Purchase::NotForSale:
@@ -216,7 +221,10 @@ void GaragePage::refresh() {
     setText(garmentLabel, pluralName(g));
     setText(itemLabel, std::string(game::garmentName(g)) + " " + std::to_string(item) + " of " +
                            std::to_string(itemCount(g)));
-    setText(priceLabel, worn ? "Wearing" : owned ? "Owned" : forSale ? std::to_string(cost) + " coins" : "Not for sale");
+    setText(priceLabel, worn      ? "Wearing"
+                        : owned   ? "Owned"
+                        : forSale ? std::to_string(cost) + " coins"
+                                  : "Not for sale");
     setText(coinsLabel, stored ? std::to_string(stored->coins()) : "");
     setText(actionLabel, worn ? "Wearing" : owned ? "Wear" : "Buy for " + std::to_string(cost));
     if (actionButton) actionButton->interactable = !worn && (owned || forSale);

@@ -18,7 +18,8 @@
 /// The worn outfit is kept in the stored settings and is BikeUpgrade's class-wide selection,
 /// whose textures the level's bike puts on when it starts; so the choice reaches every later
 /// level and outlives the run. The rider in view (the current bike, else the menu's showroom
-/// model through the shared rider materials) tries on what the page shows, and wears the worn outfit again once the page closes.
+/// model through the shared rider materials) tries on what the page shows, and wears the worn outfit again
+/// once the page closes.
 class GaragePage : public engine::Behaviour {
 public:
     GaragePage();
@@ -28,7 +29,8 @@ public:
     /// Outfit textures per garment, item 1 first. An item shows and sells only with a texture.
     std::vector<std::shared_ptr<engine::Texture>> helmets, jackets, pants;
     /// Coins per item, item 1 first; an item without a price (or a negative one) is not for sale.
-    std::vector<int> helmetPrices = defaultPrices(), jacketPrices = defaultPrices(), pantPrices = defaultPrices();
+    std::vector<int> helmetPrices = defaultPrices(), jacketPrices = defaultPrices(),
+                     pantPrices = defaultPrices();
 
     engine::Ref<engine::Text> garmentLabel;  ///< "Helmets"
     engine::Ref<engine::Text> itemLabel;     ///< "Helmet 3 of 10"
@@ -61,7 +63,9 @@ public:
     int shownItem() const { return shown_[garment_]; }
 
 private:
-    static std::vector<int> defaultPrices() { return {0, 500, 1000, 1500, 2000, 3000, 4000, 5000, 6500, 8000}; }
+    static std::vector<int> defaultPrices() {
+        return {0, 500, 1000, 1500, 2000, 3000, 4000, 5000, 6500, 8000};
+    }
 
     const std::vector<std::shared_ptr<engine::Texture>>& textures(game::Garment garment) const;
     /// The item's price in coins; -1 when it has none.

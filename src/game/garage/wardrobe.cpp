@@ -16,7 +16,7 @@ const std::string& Wardrobe::ownedKey(Garment garment) {
 
 const std::string& Wardrobe::wornKey(Garment garment) {
     const std::string* const named[] = {&keys::selectedhelmetdata, &keys::selectedjacketdata,
-                                       &keys::selectedpantdata};
+                                        &keys::selectedpantdata};
     return *named[static_cast<std::size_t>(garment)];
 }
 
@@ -29,7 +29,8 @@ bool Wardrobe::owns(Garment garment, int item) const {
     if (item == 1) return true;
     if (item < 1) return false;
     const std::string flags = store_.getString(ownedKey(garment));
-    return static_cast<std::size_t>(item) <= flags.size() && flags[static_cast<std::size_t>(item - 1)] == kOwned;
+    return static_cast<std::size_t>(item) <= flags.size() &&
+           flags[static_cast<std::size_t>(item - 1)] == kOwned;
 }
 
 int Wardrobe::worn(Garment garment) const {

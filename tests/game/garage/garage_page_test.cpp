@@ -87,7 +87,7 @@ TEST_F(GarageFromPause, KeysBuyAnOutfitOnceRefuseOneTooDearAndCloseBackToThePaus
     for (int i = 0; i < 3; ++i) tap(SDLK_RIGHT);
     EXPECT_EQ(riderJacket(), "jacket_04");
     tap(SDLK_RETURN);
-    EXPECT_EQ(text(kMessage), "Not enough coins: Jacket 4 costs 1500, you have 700");
+    EXPECT_EQ(text(kMessage), "Not enough coins\nJacket 4 costs 1500, you have 700");
     EXPECT_EQ(store().getInt(game::keys::coinsdata), 700);
     EXPECT_FALSE(store().hasKey(game::keys::jacketdata));
     EXPECT_FALSE(store().hasKey(game::keys::selectedjacketdata));
@@ -140,11 +140,12 @@ TEST_F(GarageTest, FromTheMenuItHoldsTheLoadingBarAndRefusesWithoutCoins) {
     EXPECT_EQ(engine().activeScene().name(), "MENU_VELTRAMOND") << "the level waits for the garage";
     EXPECT_FLOAT_EQ(bar.fillAmount, filled);
 
-    const engine::MeshRenderer* showroom = object("Garage/Bike01/Rider/Helmet").getComponent<engine::MeshRenderer>();
+    const engine::MeshRenderer* showroom =
+        object("Garage/Bike01/Rider/Helmet").getComponent<engine::MeshRenderer>();
     tap(SDLK_RIGHT);
     EXPECT_EQ(textureOf(showroom), "helmet_02") << "the showroom rider tries it on";
     tap(SDLK_RETURN);
-    EXPECT_EQ(text(kMessage), "Not enough coins: Helmet 2 costs 500, you have 0");
+    EXPECT_EQ(text(kMessage), "Not enough coins\nHelmet 2 costs 500, you have 0");
     EXPECT_EQ(store().getInt(game::keys::coinsdata), 0);
     EXPECT_FALSE(store().hasKey(game::keys::helmetdata));
     EXPECT_EQ(BikeUpgrade::current_helmet, 1);
