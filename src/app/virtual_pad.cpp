@@ -81,7 +81,8 @@ void VirtualPad::hold(const std::vector<std::string>& names) {
         if (auto* b = std::get_if<SDL_GameControllerButton>(&c.what)) button(*b, held(c.name));
         if (auto* trigger = std::get_if<SDL_GameControllerAxis>(&c.what))
             axis(*trigger, held(c.name) ? SDL_JOYSTICK_AXIS_MAX : SDL_JOYSTICK_AXIS_MIN);
-        if (auto* side = std::get_if<StickSide>(&c.what); side && held(c.name)) stick[side->axis] = side->value;
+        if (auto* side = std::get_if<StickSide>(&c.what); side && held(c.name))
+            stick[side->axis] = side->value;
     }
     axis(SDL_CONTROLLER_AXIS_LEFTX, stick[SDL_CONTROLLER_AXIS_LEFTX]);
     axis(SDL_CONTROLLER_AXIS_LEFTY, stick[SDL_CONTROLLER_AXIS_LEFTY]);

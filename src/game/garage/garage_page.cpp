@@ -119,10 +119,13 @@ void GaragePage::dress(Garment garment, int item) const {
         material->mainTexture = picture;
 }
 
-void GaragePage::OpenGarage() {
+void GaragePage::OpenGarage(std::string over) {
     if (open_) return;
     open_ = true;
     click();
+    covered_ = over.empty() ? nullptr : engine().activeScene().findPath(over);
+    if (!over.empty() && !covered_) engine::log::error("GaragePage: no object '" + over + "' to open over");
+    if (covered_) covered_->setActive(false);
     heldTimeScale_ = engine().time().timeScale();
     engine().time().setTimeScale(0);
     garment_ = 0;
@@ -141,6 +144,8 @@ void GaragePage::CloseGarage() {
     click();
     for (Garment garment : game::kGarments) dress(garment, selection(garment));
     if (page) page->setActive(false);
+    if (covered_) covered_->setActive(true);
+    covered_ = nullptr;
     engine().time().setTimeScale(heldTimeScale_);
 }
 

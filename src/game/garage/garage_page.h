@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/core.h"
@@ -48,7 +49,9 @@ public:
     void awake() override;
     void onDestroy() override;
 
-    void OpenGarage();
+    /// Opens the page over `over`, the path of a scene object (the page it was opened from) that
+    /// is hidden while the garage is open and shown again when it closes; empty for none.
+    void OpenGarage(std::string over);
     void CloseGarage();
     void NextGarment();
     void PrevGarment();
@@ -83,6 +86,7 @@ private:
 
     std::unique_ptr<game::Wardrobe> wardrobe_;
     bool open_ = false;
+    engine::Ref<engine::Object> covered_;
     float heldTimeScale_ = 1;
     std::size_t garment_ = 0;
     std::array<int, 3> shown_{1, 1, 1};

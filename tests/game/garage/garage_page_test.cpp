@@ -65,6 +65,7 @@ TEST_F(GarageFromPause, KeysBuyAnOutfitOnceRefuseOneTooDearAndCloseBackToThePaus
     ASSERT_TRUE(object("Canvas/PausePage").activeSelf());
     tap(SDLK_g);
     ASSERT_TRUE(garage().isOpen());
+    EXPECT_FALSE(object("Canvas/PausePage").activeSelf()) << "the garage stands in for the pause page";
     EXPECT_EQ(text("GaragePage/Page/Panel/CoinsRow/Coins"), "1200");
     EXPECT_EQ(text("GaragePage/Page/Panel/Price"), "Wearing");
 
@@ -104,7 +105,7 @@ TEST_F(GarageFromPause, KeysBuyAnOutfitOnceRefuseOneTooDearAndCloseBackToThePaus
 }
 
 TEST_F(GarageFromPause, TheWornOutfitOutlivesARestartOfTheGame) {
-    garage().OpenGarage();
+    garage().OpenGarage("");
     garage().NextGarment();  // jackets
     garage().PrevItem();     // the last one, 8000 coins: too dear
     garage().BuyOrWear();
@@ -135,6 +136,7 @@ TEST_F(GarageTest, FromTheMenuItHoldsTheLoadingBarAndRefusesWithoutCoins) {
     const engine::Image& bar = *object("Canvas/LoadingPage/Loadbar").getComponent<engine::Image>();
     tap(SDLK_g);
     ASSERT_TRUE(garage().isOpen());
+    EXPECT_FALSE(object("Canvas/GarageButton").activeSelf());
     const float filled = bar.fillAmount;
     world.run(5);
     EXPECT_EQ(engine().activeScene().name(), "MENU_VELTRAMOND") << "the level waits for the garage";
@@ -152,6 +154,7 @@ TEST_F(GarageTest, FromTheMenuItHoldsTheLoadingBarAndRefusesWithoutCoins) {
 
     tap(SDLK_BACKSPACE);
     EXPECT_EQ(textureOf(showroom), "helmet_01");
+    EXPECT_TRUE(object("Canvas/GarageButton").activeSelf());
     EXPECT_EQ(engine().time().timeScale(), 1);
     world.run(3);
     EXPECT_EQ(engine().activeScene().name(), game::scenes::IngameScene) << "and goes on once it closes";
