@@ -143,6 +143,32 @@ TEST(App, BadOutsideInputEndsTheRunWithOneClearLine) {
     }
 }
 
+TEST(App, APadScriptRidesAndPressesThroughThePages) {
+    const engine::TemporaryFolder folder("ridgeline-app-test-pad");
+    auto script = [&](const std::string& name, const std::string& lines) {
+        const fs::path file = folder.path() / name;
+        std::ofstream(file) << lines;
+        return file.string();
+    };
+    auto x = [](const Outcome& r) {
+        const std::size_t at = r.output.find("\"x\": ");
+        return at == std::string::npos ? 0.0 : std::stod(r.output.substr(at + 5));
+    };
+    const Outcome still = ridgeline("--headless --level 1 --seconds 5 --pad " + script("none", "0 none\n"));
+    const Outcome gas = ridgeline("--headless --level 1 --seconds 5 --pad " + script("gas", "0 rt\n"));
+    ASSERT_EQ(gas.exitCode, 0) << gas.output;
+    EXPECT_GT(x(gas), x(still) + 20) << "the right trigger is the gas\n" << gas.output << still.output;
+
+    // X opens the garage on the loading screen, which then holds the level back.
+    const Outcome garage =
+        ridgeline("--headless --scene MENU_VELTRAMOND --seconds 4 --pad " + script("x", "0.3 x\n0.4 none\n"));
+    ASSERT_EQ(garage.exitCode, 0) << garage.output;
+    EXPECT_NE(garage.output.find("{\"scene\": \"MENU_VELTRAMOND\""), std::string::npos) << garage.output;
+    EXPECT_NE(ridgeline("--headless --seconds 1 --pad " + script("bad", "0 jump\n"))
+                  .output.find("cannot use the pad script"),
+              std::string::npos);
+}
+
 // A headless run keeps its settings in a temporary folder; stopping it by a signal still removes
 // the folder, and the run ends with exit code 1 and says why.
 TEST(App, StopSignalsEndAHeadlessRunAndRemoveItsTemporaryFolder) {
