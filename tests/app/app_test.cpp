@@ -134,6 +134,16 @@ TEST(App, BadOutsideInputEndsTheRunWithOneClearLine) {
         {"a level controller without levels", "--headless --level 1" + data,
          levelScene("nolevels", R"([{"name": "Levels", "components": [{"type": "LevelHandler"}]}])"),
          "LevelHandler on 'Levels': no level root for level 1 (AllLevels holds 0)"},
+        {"a bike without its front wheel", "--headless --seconds 2 --level 1" + data,
+         levelScene("nowheel", R"([{"name": "Levels", "components": [{"type": "LevelHandler",
+              "AllLevels": ["Level01"], "AllVehicles": ["Bike"]}]},
+             {"name": "Level01", "active": false, "children": [{"name": "Start"}]},
+             {"name": "Bike", "active": false, "components": [{"type": "Rigidbody2D"}, {"type": "RBike"}]}])"),
+         "RBike on 'Bike': no front wheel (field \"frontwheel\")"},
+        {"ground whose collider has no shape", "--headless --seconds 2" + data,
+         levelScene("noshape",
+                    R"([{"name": "Ground", "components": [{"type": "EdgeCollider2D", "points": []}]}])"),
+         "EdgeCollider2D on 'Ground': an edge needs at least 2 points; it has no shape"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
