@@ -182,10 +182,12 @@ void Raster::triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex
     if (rowFirst >= rowEnd) return;
 
     Setup s;
-    const float invArea = 1 / area;
+    // Divided by the area rather than multiplied by its inverse: a picture drawn at its own size
+    // then steps exactly one texel a pixel in both triangles of its quad, where a rounded inverse
+    // would make them pick different texels on a row that falls on texel boundaries.
     auto plane = [&](float a0, float a1, float a2) {
-        return Plane{a0, ((a1 - a0) * (p2.y - p0.y) - (a2 - a0) * (p1.y - p0.y)) * invArea,
-                     ((a2 - a0) * (p1.x - p0.x) - (a1 - a0) * (p2.x - p0.x)) * invArea, p0.x, p0.y};
+        return Plane{a0, ((a1 - a0) * (p2.y - p0.y) - (a2 - a0) * (p1.y - p0.y)) / area,
+                     ((a2 - a0) * (p1.x - p0.x) - (a1 - a0) * (p2.x - p0.x)) / area, p0.x, p0.y};
     };
     const bool varying = !sameColour(v[0].color, v[1].color) || !sameColour(v[0].color, v[2].color);
     s.colour = v[0].color;
