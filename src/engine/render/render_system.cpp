@@ -123,6 +123,14 @@ void Render::setScreenSize(int width, int height) {
     if (painter_) painter_->resize(width_, height_);
 }
 
+int Render::windowWidth() const {
+    return window_ ? window_->width() : width_;
+}
+
+int Render::windowHeight() const {
+    return window_ ? window_->height() : height_;
+}
+
 bool Render::vsync() const {
     return window_ && window_->vsync();
 }
