@@ -56,8 +56,8 @@ public:
             }
     }
     bool save(const std::string& file) {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgba_.data(), layout::kWidth, layout::kHeight, 32,
-                                                                  layout::kWidth * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            rgba_.data(), layout::kWidth, layout::kHeight, 32, layout::kWidth * 4, SDL_PIXELFORMAT_RGBA32);
         const bool saved = surface && IMG_SavePNG(surface, file.c_str()) == 0;
         if (surface) SDL_FreeSurface(surface);
         return saved;
@@ -99,12 +99,14 @@ const std::array<Scheme, 10> kPants{{{hex(0x26262E), hex(0xD9261F), 0},
 bool trimBand(const Scheme& s, float u, float v, float middle, float halfWidth) {
     switch (s.pattern) {
         case 0:
-            return std::fabs(v - middle) < halfWidth || std::fabs(v - middle - 3 * halfWidth) < halfWidth * 0.5f;
+            return std::fabs(v - middle) < halfWidth ||
+                   std::fabs(v - middle - 3 * halfWidth) < halfWidth * 0.5f;
         case 1:
             return std::fabs(v - middle + (u - 0.5f) * 0.6f) < halfWidth * (0.4f + u);
         default:
             return std::fabs(v - middle) < halfWidth &&
-                   (static_cast<int>(u * 12) + static_cast<int>((v - middle + halfWidth) * 12 / halfWidth)) % 2;
+                   (static_cast<int>(u * 12) + static_cast<int>((v - middle + halfWidth) * 12 / halfWidth)) %
+                       2;
     }
 }
 
@@ -120,11 +122,11 @@ void paintHelmet(Picture& p, const Scheme& s) {
 void paintJacket(Picture& p, const Scheme& s) {
     p.fill(layout::kJacketBody, [&](float u, float v, Colour& c) {
         c = s.main;
-        if (v < 0.2f) c = s.trim;                                 // shoulder yoke
-        if (trimBand(s, u, v, 0.55f, 0.06f)) c = s.trim;          // across the chest
+        if (v < 0.2f) c = s.trim;                                      // shoulder yoke
+        if (trimBand(s, u, v, 0.55f, 0.06f)) c = s.trim;               // across the chest
         const float du = (u - 0.42f) / 0.5f, dv = (v - 0.36f) / 0.6f;  // the number's disc on the back
         if (s.pattern != 2 && du * du + dv * dv < 0.04f) c = kWhite;
-        if (v > 0.9f) c = s.main.shade(0.6f);                     // waistband
+        if (v > 0.9f) c = s.main.shade(0.6f);  // waistband
         return true;
     });
     p.fill(layout::kJacketSleeve, [&](float u, float v, Colour& c) {
@@ -144,8 +146,8 @@ void paintPant(Picture& p, const Scheme& s) {
     });
     p.fill(layout::kPantLeg, [&](float u, float v, Colour& c) {
         c = s.main;
-        if (std::fabs(v - 0.35f) < 0.12f) c = s.trim;       // side panel
-        if (u > 0.8f) c = s.main.mix(kWhite, 0.25f);       // knee panel
+        if (std::fabs(v - 0.35f) < 0.12f) c = s.trim;  // side panel
+        if (u > 0.8f) c = s.main.mix(kWhite, 0.25f);   // knee panel
         return true;
     });
 }
@@ -165,7 +167,8 @@ int main(int argc, char** argv) {
         paintHelmet(helmet, kTops[i]);
         paintJacket(jacket, kTops[i]);
         paintPant(pant, kPants[i]);
-        for (auto& [picture, kind] : {std::pair{&helmet, "helmet_"}, {&jacket, "jacket_"}, {&pant, "pant_"}}) {
+        for (auto& [picture, kind] :
+             {std::pair{&helmet, "helmet_"}, {&jacket, "jacket_"}, {&pant, "pant_"}}) {
             const std::string file = folder + "/" + kind + number + ".png";
             if (!picture->save(file)) {
                 std::fprintf(stderr, "make_outfits: cannot write %s: %s\n", file.c_str(), IMG_GetError());

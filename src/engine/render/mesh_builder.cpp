@@ -238,11 +238,14 @@ void MeshBuilder::fitUvs() {
             hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
         }
         const Vec3 extent = hi - lo;
-        auto unit = [](float value, float from, float span) { return span > 0 ? (value - from) / span : 0.0f; };
+        auto unit = [](float value, float from, float span) {
+            return span > 0 ? (value - from) / span : 0.0f;
+        };
         const Rect& area = parts_[p].area;
         for (std::size_t i = first; i < end; ++i) {
             const Vec3 v = mesh_->vertices[i];
-            const Vec3 fitted{unit(v.x, lo.x, extent.x), unit(v.y, lo.y, extent.y), unit(v.z, lo.z, extent.z)};
+            const Vec3 fitted{unit(v.x, lo.x, extent.x), unit(v.y, lo.y, extent.y),
+                              unit(v.z, lo.z, extent.z)};
             const Vec2 f = project(fitted, mesh_->normals[i]);
             // Pictures are stored top row first: the part's top takes the area's top row.
             mesh_->uvs[i] = {area.x + f.x * area.width, area.y + (1 - f.y) * area.height};

@@ -46,16 +46,18 @@ void bothSides(float z, Draw draw) {
 std::shared_ptr<engine::Mesh> bodywork() {
     MeshBuilder b("bike_bodywork");
     b.color(kPaint);
-    b.slab({{0.04f, 0.97f}, {0.12f, 1.05f}, {0.32f, 1.07f}, {0.47f, 1.02f}, {0.45f, 0.87f}, {0.1f, 0.86f}}, -0.13f,
+    b.slab({{0.04f, 0.97f}, {0.12f, 1.05f}, {0.32f, 1.07f}, {0.47f, 1.02f}, {0.45f, 0.87f}, {0.1f, 0.86f}},
+           -0.13f,
            0.13f);  // tank
     bothSides(0.14f, [&](float z) {
         const float s = z < 0 ? -1.0f : 1.0f;
-        b.slab({{0.18f, 1.01f}, {0.44f, 1.01f}, {0.52f, 0.86f}, {0.44f, 0.64f}, {0.24f, 0.7f}, {0.14f, 0.86f}},
-               z - 0.012f * s, z + 0.012f * s);  // radiator shroud
+        b.slab(
+            {{0.18f, 1.01f}, {0.44f, 1.01f}, {0.52f, 0.86f}, {0.44f, 0.64f}, {0.24f, 0.7f}, {0.14f, 0.86f}},
+            z - 0.012f * s, z + 0.012f * s);  // radiator shroud
         b.slab({{-0.64f, 0.93f}, {-0.12f, 0.89f}, {-0.08f, 0.74f}, {-0.36f, 0.72f}, {-0.6f, 0.84f}},
                z - 0.022f * s, z - 0.012f * s);  // side panel
     });
-    b.slab({{-0.6f, 0.99f}, {-1.1f, 1.07f}, {-1.12f, 1.03f}, {-0.62f, 0.94f}}, -0.09f, 0.09f);  // rear fender
+    b.slab({{-0.58f, 1.0f}, {-0.97f, 1.06f}, {-1.0f, 1.0f}, {-0.62f, 0.92f}}, -0.09f, 0.09f);  // rear fender
     return b.done();
 }
 
@@ -88,12 +90,14 @@ std::shared_ptr<engine::Mesh> frame() {
     b.rod({0.5f, 0.9f, 0}, {0.36f, 0.36f, 0}, 0.03f, 0.03f);  // down tube
     b.rod({0.36f, 0.36f, 0}, {-0.08f, 0.33f, 0}, 0.028f, 0.028f);
     b.color(kEngineDark);
-    b.slab({{-0.13f, 0.36f}, {0.3f, 0.36f}, {0.36f, 0.5f}, {0.22f, 0.62f}, {-0.08f, 0.63f}, {-0.16f, 0.5f}}, -0.11f,
+    b.slab({{-0.13f, 0.36f}, {0.3f, 0.36f}, {0.36f, 0.5f}, {0.22f, 0.62f}, {-0.08f, 0.63f}, {-0.16f, 0.5f}},
+           -0.11f,
            0.11f);  // crankcase
     b.color(kAlloy);
     for (int fin = 0; fin < 5; ++fin) {
         const float t = static_cast<float>(fin) / 4;
-        b.box({0.2f + 0.09f * t, 0.62f + 0.16f * t, 0}, {0.2f, 0.025f, 0.19f}, Quat::euler(0, 0, -25));  // cylinder
+        b.box({0.2f + 0.09f * t, 0.62f + 0.16f * t, 0}, {0.2f, 0.025f, 0.19f},
+              Quat::euler(0, 0, -25));  // cylinder
     }
     b.box({0.31f, 0.81f, 0}, {0.17f, 0.07f, 0.15f}, Quat::euler(0, 0, -25));
     b.ring({0.06f, 0.48f}, 0, 0.09f, -0.125f, -0.1f, 12);  // clutch cover
@@ -101,7 +105,7 @@ std::shared_ptr<engine::Mesh> frame() {
     b.rod({-0.12f, 0.84f, 0}, {-0.34f, 0.56f, 0}, 0.035f, 0.035f, 6);  // rear shock
     b.color(kRubber);
     bothSides(0.19f, [&](float z) { b.box({-0.02f, 0.41f, z}, {0.1f, 0.03f, 0.09f}); });  // foot pegs
-    b.ring({-0.1f, 0.47f}, 0, 0.03f, -0.13f, 0.13f, 8);                                  // pivot bolt
+    b.ring({-0.1f, 0.47f}, 0, 0.03f, -0.13f, 0.13f, 8);                                   // pivot bolt
     return b.done();
 }
 
@@ -112,9 +116,9 @@ std::shared_ptr<engine::Mesh> exhaust() {
                                    {0.1f, 0.66f, -0.14f},  {-0.1f, 0.7f, -0.145f}, {-0.3f, 0.75f, -0.145f}};
     for (std::size_t i = 0; i + 1 < header.size(); ++i) b.rod(header[i], header[i + 1], 0.024f, 0.024f, 6);
     b.color(kChrome);
-    b.rod({-0.28f, 0.75f, -0.145f}, {-0.86f, 0.9f, -0.145f}, 0.05f, 0.058f, 8);  // silencer
+    b.rod({-0.3f, 0.76f, -0.145f}, {-0.78f, 0.88f, -0.145f}, 0.04f, 0.047f, 8);  // silencer
     b.color(kRubber);
-    b.rod({-0.86f, 0.9f, -0.145f}, {-0.92f, 0.915f, -0.145f}, 0.04f, 0.03f, 8);
+    b.rod({-0.78f, 0.88f, -0.145f}, {-0.83f, 0.892f, -0.145f}, 0.034f, 0.026f, 8);
     return b.done();
 }
 
@@ -124,7 +128,7 @@ std::shared_ptr<engine::Mesh> handlebar() {
     b.rod({0, 0, -0.17f}, {0, 0, 0.17f}, 0.014f, 0.014f, 6);
     b.color(kRubber);
     bothSides(0.225f, [&](float z) { b.rod({0, 0, z - 0.055f}, {0, 0, z + 0.055f}, 0.024f, 0.024f, 6); });
-    b.box({0.01f, 0.03f, 0}, {0.045f, 0.04f, 0.15f});                    // bar pad
+    b.box({0.01f, 0.03f, 0}, {0.045f, 0.04f, 0.15f});                         // bar pad
     b.rod({0.0f, 0.0f, -0.19f}, {0.11f, -0.025f, -0.2f}, 0.007f, 0.007f, 4);  // clutch lever
     return b.done();
 }
@@ -185,8 +189,8 @@ std::shared_ptr<engine::Mesh> swingarm() {
         b.slab({{-0.04f, 0.045f}, {1.0f, 0.028f}, {1.0f, -0.028f}, {-0.04f, -0.05f}}, z - 0.02f, z + 0.02f);
     });
     b.color(kRubber);
-    b.box({0.5f, 0.062f, -0.135f}, {0.95f, 0.012f, 0.012f});   // chain, top run
-    b.box({0.5f, -0.062f, -0.135f}, {0.95f, 0.012f, 0.012f});  // bottom run
+    b.box({0.5f, 0.062f, -0.135f}, {0.95f, 0.012f, 0.012f});                               // chain, top run
+    b.box({0.5f, -0.062f, -0.135f}, {0.95f, 0.012f, 0.012f});                              // bottom run
     b.slab({{0.1f, 0.06f}, {0.6f, 0.05f}, {0.6f, 0.08f}, {0.1f, 0.09f}}, -0.15f, -0.12f);  // chain guard
     return b.done();
 }
@@ -198,7 +202,7 @@ std::shared_ptr<engine::Mesh> helmet() {
     b.textureArea(rect(outfit::kHelmetShell));
     b.ellipsoid({-0.01f, 0.02f, 0}, {0.16f, 0.15f, 0.14f}, 7, 12);
     b.slab({{0.06f, -0.02f}, {0.17f, -0.03f}, {0.2f, -0.09f}, {0.16f, -0.15f}, {0.04f, -0.13f}}, -0.105f,
-           0.105f);                                                                                     // chin guard
+           0.105f);                                                                            // chin guard
     b.slab({{0.05f, 0.11f}, {0.27f, 0.1f}, {0.25f, 0.07f}, {0.06f, 0.06f}}, -0.115f, 0.115f);  // peak
     b.textureArea(rect(outfit::kPlain));
     b.color(kVisor);
@@ -226,8 +230,9 @@ std::shared_ptr<engine::Mesh> torso() {
 std::shared_ptr<engine::Mesh> hips() {
     MeshBuilder b("rider_hips");
     b.textureArea(rect(outfit::kPantSeat));
-    b.slab({{-0.17f, -0.1f}, {0.13f, -0.12f}, {0.16f, 0.0f}, {0.13f, 0.13f}, {-0.13f, 0.14f}, {-0.19f, 0.03f}},
-           -0.16f, 0.16f);
+    b.slab(
+        {{-0.17f, -0.1f}, {0.13f, -0.12f}, {0.16f, 0.0f}, {0.13f, 0.13f}, {-0.13f, 0.14f}, {-0.19f, 0.03f}},
+        -0.16f, 0.16f);
     return b.done();
 }
 
@@ -265,7 +270,7 @@ std::shared_ptr<engine::Mesh> shin() {
     const Quat level = Quat::euler(0, 0, 26.6f);
     b.box(Vec3{0.0f, -0.2f, 0} + level * Vec3{0.06f, 0, 0}, {0.24f, 0.07f, 0.11f}, level);
     b.color(kBootTrim);
-    for (float y : {0.05f, -0.05f, -0.14f}) b.box({0, y, 0}, {0.15f, 0.018f, 0.15f});  // buckles
+    for (float y : {0.05f, -0.05f, -0.14f}) b.box({0, y, 0}, {0.15f, 0.018f, 0.15f});              // buckles
     b.box(Vec3{0.0f, -0.2f, 0} + level * Vec3{0.06f, -0.04f, 0}, {0.25f, 0.025f, 0.115f}, level);  // sole
     return b.done();
 }
@@ -273,8 +278,8 @@ std::shared_ptr<engine::Mesh> shin() {
 }  // namespace
 
 void installBikeMeshes(engine::AssetLibrary& assets) {
-    for (auto make : {bodywork, seat, frame, exhaust, handlebar, riser, forkUpper, forkLower, frontFender, swingarm,
-                      helmet, torso, hips, arm, thigh, shin})
+    for (auto make : {bodywork, seat, frame, exhaust, handlebar, riser, forkUpper, forkLower, frontFender,
+                      swingarm, helmet, torso, hips, arm, thigh, shin})
         assets.add(make());
 }
 
