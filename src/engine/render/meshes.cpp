@@ -44,7 +44,17 @@ std::shared_ptr<Mesh> makeWheel(float radius, float width, int segments, std::st
     for (int k = 0; k < knobs; ++k) {
         const float a = 2 * kPi * (static_cast<float>(k) + 0.5f) / static_cast<float>(knobs);
         const Vec3 at{radius * 0.95f * std::cos(a), radius * 0.95f * std::sin(a), 0};
-        b.box(at, {radius * 0.1f, radius * 0.16f, width * 0.9f}, Quat::euler(0, 0, a * 57.29578f));
+        const Quat turn = Quat::euler(0, 0, a * 57.29578f);
+        // The knob's tread, its two sides and its leading and trailing faces; its foot is inside
+        // the tyre and never seen.
+        const Vec3 along = turn * Vec3{0, radius * 0.08f, 0}, up = turn * Vec3{radius * 0.05f, 0, 0};
+        const Vec3 front{0, 0, -h * 0.9f}, back{0, 0, h * 0.9f};
+        const Vec3 lo0 = at - up - along, lo1 = at - up + along, hi0 = at + up - along, hi1 = at + up + along;
+        b.quad(hi0 + front, hi1 + front, hi1 + back, hi0 + back);
+        b.quad(lo0 + front, lo1 + front, hi1 + front, hi0 + front);
+        b.quad(lo0 + back, hi0 + back, hi1 + back, lo1 + back);
+        b.quad(lo0 + front, hi0 + front, hi0 + back, lo0 + back);
+        b.quad(lo1 + front, lo1 + back, hi1 + back, hi1 + front);
     }
     b.color({0.85f, 0.85f, 0.8f, 1});
     for (int m = 0; m < 2; ++m) {
@@ -67,9 +77,9 @@ std::shared_ptr<Mesh> makeWheel(float radius, float width, int segments, std::st
         b.rod(hub, rim, radius * 0.018f, radius * 0.018f, 3);
     }
     b.color({0.7f, 0.7f, 0.72f, 1});
-    b.ring({}, 0, radius * 0.15f, -h * 0.7f, h * 0.7f, 10);
+    b.ring({}, 0, radius * 0.15f, -h * 0.7f, h * 0.7f, 8);
     b.color({0.55f, 0.56f, 0.6f, 1});
-    b.ring({}, radius * 0.16f, radius * 0.4f, -h * 0.62f, -h * 0.5f, 14);
+    b.ring({}, radius * 0.16f, radius * 0.4f, -h * 0.62f, -h * 0.5f, 10);
     return b.done();
 }
 

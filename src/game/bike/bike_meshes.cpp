@@ -82,13 +82,13 @@ std::shared_ptr<engine::Mesh> frame() {
     MeshBuilder b("bike_frame");
     b.color(kFrameMetal);
     bothSides(0.07f, [&](float z) {
-        b.rod({0.48f, 0.97f, z}, {-0.1f, 0.86f, z}, 0.03f, 0.03f);  // main spar
-        b.rod({-0.1f, 0.86f, z}, {-0.1f, 0.47f, z}, 0.032f, 0.032f);
-        b.rod({-0.1f, 0.86f, z}, {-0.62f, 0.93f, z}, 0.018f, 0.018f);  // subframe
-        b.rod({-0.1f, 0.6f, z}, {-0.62f, 0.92f, z}, 0.015f, 0.015f);
+        b.rod({0.48f, 0.97f, z}, {-0.1f, 0.86f, z}, 0.03f, 0.03f, 6);  // main spar
+        b.rod({-0.1f, 0.86f, z}, {-0.1f, 0.47f, z}, 0.032f, 0.032f, 6);
+        b.rod({-0.1f, 0.86f, z}, {-0.62f, 0.93f, z}, 0.018f, 0.018f, 6);  // subframe
+        b.rod({-0.1f, 0.6f, z}, {-0.62f, 0.92f, z}, 0.015f, 0.015f, 6);
     });
-    b.rod({0.5f, 0.9f, 0}, {0.36f, 0.36f, 0}, 0.03f, 0.03f);  // down tube
-    b.rod({0.36f, 0.36f, 0}, {-0.08f, 0.33f, 0}, 0.028f, 0.028f);
+    b.rod({0.5f, 0.9f, 0}, {0.36f, 0.36f, 0}, 0.03f, 0.03f, 6);  // down tube
+    b.rod({0.36f, 0.36f, 0}, {-0.08f, 0.33f, 0}, 0.028f, 0.028f, 6);
     b.color(kEngineDark);
     b.slab({{-0.13f, 0.36f}, {0.3f, 0.36f}, {0.36f, 0.5f}, {0.22f, 0.62f}, {-0.08f, 0.63f}, {-0.16f, 0.5f}},
            -0.11f,
