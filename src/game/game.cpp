@@ -8,6 +8,7 @@
 #include "controls/register_controls.h"
 #include "core/stored_keys.h"
 #include "engine/store/store.h"
+#include "garage/register_garage.h"
 #include "level/level_handler.h"
 #include "level/register_level.h"
 #include "level/ride_file.h"
@@ -29,6 +30,7 @@ void install(engine::Engine& engine) {
     registerMenuComponents(r);
     registerServiceComponents(r);
     registerScreenComponents(r);
+    registerGarageComponents(r);
     installLevelReport(engine);
 }
 
