@@ -62,7 +62,8 @@ TEST(BikeLook, DrawnPartsMeetOnEveryVehicle) {
         EXPECT_LT(apart(at(arm, {1, 0, 0}), bike.backwheel->transform().position()), 0.02f) << "swing arm";
         if (bike.back2wheel) {
             engine::Object& tail = part(frame, "TailArm");
-            EXPECT_LT(apart(at(tail, {1, 0, 0}), bike.back2wheel->transform().position()), 0.2f) << "tail arm";
+            EXPECT_LT(apart(at(tail, {1, 0, 0}), bike.back2wheel->transform().position()), 0.2f)
+                << "tail arm";
         }
 
         // The sliders' tops lie on the tubes' axis, between the tubes' ends.
@@ -76,7 +77,8 @@ TEST(BikeLook, DrawnPartsMeetOnEveryVehicle) {
         engine::Object& bar = part(frame, "Handlebar");
         engine::Object& riser = part(frame, "BarRiser");
         EXPECT_LT(apart(at(riser, {1, 0, 0}), bar.transform().position()), 0.01f) << "bar off its riser";
-        EXPECT_LT(apart(riser.transform().position(), at(tubes, {0, 0.045f, 0})), 0.01f) << "riser off the clamp";
+        EXPECT_LT(apart(riser.transform().position(), at(tubes, {0, 0.045f, 0})), 0.01f)
+            << "riser off the clamp";
 
         for (const char* side : {"ArmL", "ArmR"}) {
             engine::Object& rider = part(bike.PhChar.get(), side);
@@ -103,7 +105,8 @@ TEST(BikeLook, TheOutfitDressesTheWholeRiderAndLeavesItsOwnColoursAlone) {
     auto material = [&](const char* name) {
         return part(bike.PhChar.get(), name).getComponent<engine::MeshRenderer>()->material;
     };
-    for (const char* sleeve : {"ArmL", "ArmR"}) EXPECT_EQ(material(sleeve), bike.ragdoll_jacket->material) << sleeve;
+    for (const char* sleeve : {"ArmL", "ArmR"})
+        EXPECT_EQ(material(sleeve), bike.ragdoll_jacket->material) << sleeve;
     for (const char* leg : {"ThighL", "ThighR", "ShinL", "ShinR"})
         EXPECT_EQ(material(leg), bike.ragdoll_pant->material) << leg;
 
@@ -118,8 +121,9 @@ TEST(BikeLook, TheOutfitDressesTheWholeRiderAndLeavesItsOwnColoursAlone) {
             ASSERT_EQ(picture->width(), outfit::kWidth) << name;
             for (float u : {plain.x, plain.x + plain.width})
                 for (float v : {plain.y, plain.y + plain.height}) {
-                    const engine::Color c = picture->pixel(std::min(static_cast<int>(u * outfit::kWidth), outfit::kWidth - 1),
-                                                           std::min(static_cast<int>(v * outfit::kHeight), outfit::kHeight - 1));
+                    const engine::Color c =
+                        picture->pixel(std::min(static_cast<int>(u * outfit::kWidth), outfit::kWidth - 1),
+                                       std::min(static_cast<int>(v * outfit::kHeight), outfit::kHeight - 1));
                     EXPECT_GT(std::min({c.r, c.g, c.b}), 0.97f) << name << " at " << u << ", " << v;
                 }
         }
