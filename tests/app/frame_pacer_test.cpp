@@ -37,10 +37,10 @@ protected:
     void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
     void TearDown() override { SDL_QuitSubSystem(SDL_INIT_EVENTS); }
 
-    /// Waits for a frame due 200 ms from now while `event` arrives from another thread.
-    bool waitWhile(SDL_Event event, int& handled, Clock::time_point& returned) {
+    /// Waits for a frame due `dueIn` from now while `event` arrives from another thread.
+    bool waitWhile(SDL_Event event, milliseconds dueIn, int& handled, Clock::time_point& returned) {
         FramePacer pacer;
-        pacer.begin(Clock::now(), true, milliseconds(200));
+        pacer.begin(Clock::now(), true, dueIn);
         const Clock::time_point due = pacer.due();
         std::thread sender([&] {
             std::this_thread::sleep_for(milliseconds(20));
@@ -63,7 +63,8 @@ TEST_F(FramePacerEvents, APressBetweenTicksStartsTheFrameBeforeTheTick) {
     key.type = SDL_KEYDOWN;
     int handled = 0;
     Clock::time_point returned;
-    EXPECT_TRUE(waitWhile(key, handled, returned));
+    // Far off, so a busy machine cannot make the tick come first; a pass returns at once.
+    EXPECT_TRUE(waitWhile(key, milliseconds(10000), handled, returned));
     EXPECT_EQ(handled, 1);
     EXPECT_LT(returned, dueBefore);
 }
@@ -73,7 +74,7 @@ TEST_F(FramePacerEvents, OtherEventsAreHandledWithoutEndingTheWait) {
     motion.type = SDL_MOUSEMOTION;
     int handled = 0;
     Clock::time_point returned;
-    EXPECT_FALSE(waitWhile(motion, handled, returned));
+    EXPECT_FALSE(waitWhile(motion, milliseconds(300), handled, returned));
     EXPECT_EQ(handled, 1);
     EXPECT_GE(returned, dueBefore);
 }
