@@ -6,6 +6,7 @@
 #include "cameras/register_cameras.h"
 #include "controls/register_controls.h"
 #include "core/stored_keys.h"
+#include "effects/register_effects.h"
 #include "engine/store/store.h"
 #include "level/level_handler.h"
 #include "level/register_level.h"
@@ -27,6 +28,7 @@ void install(engine::Engine& engine) {
     registerMenuComponents(r);
     registerServiceComponents(r);
     registerScreenComponents(r);
+    registerEffectComponents(r);
     installLevelReport(engine);
 }
 

@@ -15,6 +15,8 @@ constexpr float kDiffuse = 0.4f;
 // Below this change of the fog factor across a polygon (about 1/20 of the colour difference)
 // the polygon takes one fog colour.
 constexpr float kUniformFogSpread = 0.05f;
+// Billboards nearer the camera than this beyond the near plane are not drawn, world units.
+constexpr float kBillboardClearance = 1.5f;
 
 Color shaded(Color c, float shade) {
     return {c.r * shade, c.g * shade, c.b * shade, c.a};
@@ -66,6 +68,23 @@ void WorldPass::addQuad(const std::array<Vec3, 4>& corners, Color color, const T
     for (int k = 0; k < 4; ++k) c[k] = {toView_ * (corners[k] - cameraPosition_), uvs[k]};
     addPolygon({c[0], c[1], c[2]}, color, texture, false);
     addPolygon({c[0], c[2], c[3]}, color, texture, false);
+}
+
+void WorldPass::addBillboard(Vec3 centre, Vec3 along, float halfLength, float halfWidth, Color color,
+                             const Texture* texture) {
+    const Vec3 c = toView_ * (centre - cameraPosition_);
+    // One passing right by the lens would cover the screen.
+    if (c.z < near_ + kBillboardClearance) return;
+    Vec3 d = toView_ * along;
+    d.z = 0;
+    d = d.normalized();
+    if (d == Vec3{}) d = {1, 0, 0};
+    const Vec3 length = d * halfLength;
+    const Vec3 width = Vec3{-d.y, d.x, 0} * halfWidth;
+    const Corner a{c - length - width, {0, 0}}, b{c + length - width, {1, 0}};
+    const Corner e{c + length + width, {1, 1}}, f{c - length + width, {0, 1}};
+    addPolygon({a, b, e}, color, texture, false);
+    addPolygon({a, e, f}, color, texture, false);
 }
 
 void WorldPass::addPolygon(std::array<Corner, 3> tri, Color color, const Texture* texture, bool meshFace) {
