@@ -116,7 +116,8 @@ void ParticleSystem::states(std::vector<State>& out) const {
 
 int ParticleSystem::liveCount() const {
     const double at = now();
-    return static_cast<int>(std::count_if(pool_.begin(), pool_.end(), [&](const Particle& p) { return alive(p, at); }));
+    return static_cast<int>(
+        std::count_if(pool_.begin(), pool_.end(), [&](const Particle& p) { return alive(p, at); }));
 }
 
 void ParticleSystem::clear() {

@@ -23,18 +23,18 @@ enum class ParticleShape {
 /// ranges given here, with the system's own generator.
 struct ParticleBurst {
     int count = 1;
-    Vec3 position;        ///< world units
-    Vec3 positionSpread;  ///< half-extents of the box the particles start in
-    Vec3 velocity;        ///< units per second
-    Vec3 velocitySpread;  ///< half-extents of what is added to `velocity` at random
-    float lifetime = 1;   ///< seconds of game time
+    Vec3 position;                           ///< world units
+    Vec3 positionSpread;                     ///< half-extents of the box the particles start in
+    Vec3 velocity;                           ///< units per second
+    Vec3 velocitySpread;                     ///< half-extents of what is added to `velocity` at random
+    float lifetime = 1;                      ///< seconds of game time
     float lifetimeSpread = 0;                ///< ± seconds
     float startSize = 0.2f, endSize = 0.2f;  ///< world units across, over the life
     float sizeSpread = 0;                    ///< ± fraction of the size, per particle
     Color startColour, endColour;            ///< over the life (alpha too: end at 0 to fade out)
-    float gravity = 0;  ///< units/s² downwards; negative rises (smoke, flame)
-    float drag = 0;     ///< per second: speed falls as e^(−drag·age)
-    float spin = 0;     ///< ± degrees per second a Chip tumbles at
+    float gravity = 0;                       ///< units/s² downwards; negative rises (smoke, flame)
+    float drag = 0;                          ///< per second: speed falls as e^(−drag·age)
+    float spin = 0;                          ///< ± degrees per second a Chip tumbles at
     /// World y a particle stops falling at (debris on the ground); the default never stops it.
     float floor = -std::numeric_limits<float>::infinity();
     ParticleShape shape = ParticleShape::Puff;
@@ -59,7 +59,7 @@ public:
     struct State {
         Vec3 position;
         Vec3 velocity;
-        float size = 0;  ///< world units across
+        float size = 0;   ///< world units across
         float angle = 0;  ///< degrees
         Color colour;
         ParticleShape shape = ParticleShape::Puff;
@@ -94,7 +94,7 @@ private:
 
     std::vector<Particle> pool_;
     std::vector<State> drawn_;  // reused by submit
-    std::size_t next_ = 0;  // the oldest slot once the pool is full
+    std::size_t next_ = 0;      // the oldest slot once the pool is full
     std::uint32_t state_ = 0;
     bool seeded_ = false;
 };

@@ -12,7 +12,8 @@ void EffectSource::start() {
 
 RBike* EffectSource::ridingBike() {
     RBike* bike = RBike::obj.get();
-    if (!bike || bike->holded != 0 || game::LevelHandlerShared::IsFail || game::LevelHandlerShared::IsComplete)
+    if (!bike || bike->holded != 0 || game::LevelHandlerShared::IsFail ||
+        game::LevelHandlerShared::IsComplete)
         return nullptr;
     return bike;
 }

@@ -10,8 +10,8 @@
 /// the surface, bigger the faster it falls in.
 class WaterSplash : public EffectSource {
 public:
-    int drops = 26;                 ///< drops of a splash at `fullSpeed`
-    float fullSpeed = 6;            ///< units per second down through the surface for a full splash
+    int drops = 26;       ///< drops of a splash at `fullSpeed`
+    float fullSpeed = 6;  ///< units per second down through the surface for a full splash
     engine::Color water{0.78f, 0.9f, 1, 0.9f};
 
     void update() override;
@@ -19,9 +19,9 @@ public:
 private:
     struct Watched {
         engine::Ref<engine::Object> part;
-        float reach = 0;  ///< how far the part reaches below its centre (a wheel's radius)
+        float reach = 0;    ///< how far the part reaches below its centre (a wheel's radius)
         engine::Vec3 last;  ///< its lowest point last frame
-        bool wet = false;  ///< below the surface last frame
+        bool wet = false;   ///< below the surface last frame
     };
     void watch(RBike& bike);
     void splash(engine::Vec3 at, float downSpeed);

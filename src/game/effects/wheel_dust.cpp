@@ -49,14 +49,16 @@ void WheelDust::update() {
     burst.count = count;
     // Under the wheel where it is now: the probe's hit is from before this step's move.
     const engine::Vec3 wheel = bike->backwheel->transform().position();
-    burst.position = {wheel.x - ground.normal.x * radius, wheel.y - ground.normal.y * radius + 0.05f, wheel.z};
+    burst.position = {wheel.x - ground.normal.x * radius, wheel.y - ground.normal.y * radius + 0.05f,
+                      wheel.z};
     burst.positionSpread = {0.12f, 0.04f, 0.25f};
-    burst.velocity = {back.x * throwSpeed + ground.normal.x * 0.7f, back.y * throwSpeed + ground.normal.y * 0.7f, 0};
+    burst.velocity = {back.x * throwSpeed + ground.normal.x * 0.7f,
+                      back.y * throwSpeed + ground.normal.y * 0.7f, 0};
     burst.velocitySpread = {0.5f, 0.45f, 0.3f};
-    burst.lifetime = 0.9f;
-    burst.lifetimeSpread = 0.3f;
-    burst.startSize = 0.45f;
-    burst.endSize = 1.5f;
+    burst.lifetime = 0.8f;
+    burst.lifetimeSpread = 0.25f;
+    burst.startSize = 0.4f;
+    burst.endSize = 1.15f;
     burst.sizeSpread = 0.3f;
     burst.startColour = colour;
     burst.endColour = faded;

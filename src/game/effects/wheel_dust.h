@@ -7,8 +7,8 @@
 /// finish.
 class WheelDust : public EffectSource {
 public:
-    float puffsPerSpeed = 3;  ///< puffs per second for each unit per second of wheel speed
-    float maxPuffs = 40;         ///< puffs per second at most
+    float puffsPerSpeed = 2.5f;  ///< puffs per second for each unit per second of wheel speed
+    float maxPuffs = 32;         ///< puffs per second at most
     float minSpeed = 1.2f;       ///< units per second below which the wheel raises none
     /// How far below the wheel's rim the ground may be for it to count as touching, world units.
     float contactSlack = 0.08f;
