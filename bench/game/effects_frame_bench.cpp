@@ -19,7 +19,8 @@ void BM_EffectsFrameOffscreen(benchmark::State& state) {
     engine::Object* effects = engine.activeScene().findPath("Effects");
     if (!effects) state.SkipWithError("the in-game scene has no Effects");
     int live = 0;
-    for (engine::ParticleSystem* p : effects->getComponentsInChildren<engine::ParticleSystem>()) live += p->liveCount();
+    for (engine::ParticleSystem* p : effects->getComponentsInChildren<engine::ParticleSystem>())
+        live += p->liveCount();
     effects->setActive(state.range(0) != 0);
     for (auto _ : state) world.frame();
     state.counters["particles"] = state.range(0) ? live : 0;

@@ -133,7 +133,7 @@ void ParticleSystem::submit(WorldPass& pass) {
         const float half = 0.5f * s.size;
         switch (s.shape) {
             case ParticleShape::Puff:
-                pass.addBillboard(s.position, {1, 0, 0}, half, half, s.colour, puffTexture.get());
+                pass.addBillboard(s.position, {1, 0, 0}, half, half, s.colour, puffTexture.get(), true);
                 break;
             case ParticleShape::Spark:
                 pass.addBillboard(s.position, s.velocity, half + 0.5f * kStreakSeconds * s.velocity.length(),

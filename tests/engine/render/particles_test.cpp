@@ -80,7 +80,8 @@ TEST_F(Particles, MotionFollowsGravityDragAndTheFloor) {
     const Case cases[] = {{0, 0, -100}, {9.8f, 0, -100}, {-2, 3, -100}, {9.8f, 1.5f, -100}, {9.8f, 0, -0.5f}};
     const float age = 0.6f;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "gravity " << c.gravity << " drag " << c.drag << " floor " << c.floor);
+        SCOPED_TRACE(testing::Message()
+                     << "gravity " << c.gravity << " drag " << c.drag << " floor " << c.floor);
         particles.clear();
         ParticleBurst b = moving();
         b.velocity = {3, 1, -1};

@@ -101,8 +101,8 @@ TEST(RideEffects, ARideIsTheSameWithAndWithoutThem) {
             object(world, "Effects").setActive(effects);
             const int most = rideUntil(world, world.engine().time().preciseTime() + m.seconds + 3, m.effect);
             const RideLog* log = world.engine().find<RideLog>();
-            return Ride{log ? log->poseHash() : 0, RBike::obj ? RBike::obj->transform().position() : engine::Vec3{},
-                        most};
+            return Ride{log ? log->poseHash() : 0,
+                        RBike::obj ? RBike::obj->transform().position() : engine::Vec3{}, most};
         };
         const Ride with = ride(true);
         const Ride without = ride(false);
