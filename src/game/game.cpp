@@ -8,6 +8,7 @@
 #include "core/stored_keys.h"
 #include "effects/register_effects.h"
 #include "engine/store/store.h"
+#include "garage/register_garage.h"
 #include "level/level_handler.h"
 #include "level/register_level.h"
 #include "level/ride_file.h"
@@ -29,6 +30,7 @@ void install(engine::Engine& engine) {
     registerServiceComponents(r);
     registerScreenComponents(r);
     registerEffectComponents(r);
+    registerGarageComponents(r);
     installLevelReport(engine);
 }
 
