@@ -33,8 +33,10 @@ void BoosterFlame::update() {
     burst.gravity = -2;
     particles()->emit(burst);
 
-    // Smoke, left behind where the bike has been.
+    // Smoke, left behind where the bike has been; a little farther from the camera than the flame,
+    // so its grey never shows through the flame's bright core.
     burst.count = (count + 3) / 4;
+    burst.position.z += 0.15f;
     burst.velocity = {0.3f * v.x - 2 * along.x, 0.3f * v.y - 2 * along.y, 0};
     burst.lifetime = 0.7f;
     burst.lifetimeSpread = 0.2f;
