@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -191,7 +192,7 @@ void Render::drawPlainFrame(Color colour) {
 
 void Render::present() {
     painter_->endFrame();
-    if (window_) window_->present(painter_->raster());
+    if (window_) window_->present(painter_->raster(), std::exchange(presentAtOnce_, false));
 }
 
 void Render::draw(Camera& camera) {

@@ -104,7 +104,7 @@ void Window::setFullscreen(bool on) {
         log::error(std::string("Render: cannot change fullscreen: ") + SDL_GetError());
 }
 
-void Window::present(const Raster* frame) {
+void Window::present(const Raster* frame, bool atOnce) {
     if (frame) {
         if (!frame_ || frameWidth_ != frame->width() || frameHeight_ != frame->height()) {
             if (frame_) SDL_DestroyTexture(frame_);
@@ -121,7 +121,10 @@ void Window::present(const Raster* frame) {
         SDL_UpdateTexture(frame_, nullptr, frame->pixels(), frame->width() * 4);
         SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
     }
+    // Off for one present only: the frames after it are paced by the display again.
+    const bool unpaced = atOnce && vsync_ && SDL_RenderSetVSync(renderer_, 0) == 0;
     SDL_RenderPresent(renderer_);
+    if (unpaced) SDL_RenderSetVSync(renderer_, 1);
 }
 
 }  // namespace engine
