@@ -8,8 +8,8 @@ void ShowroomBike::awake() {
     engine::Object* vehicles = source ? source->prefab(prefab) : nullptr;
     engine::Object* model = vehicles ? vehicles->findChild(body) : nullptr;
     if (!model) {
-        engine().fail("ShowroomBike on '" + object().path() + "': no bike body '" + body + "' in the prefab '" +
-                      prefab + "'");
+        engine().fail("ShowroomBike on '" + object().path() + "': no bike body '" + body +
+                      "' in the prefab '" + prefab + "'");
         return;
     }
     const engine::Transform& frame = model->transform();
