@@ -74,7 +74,8 @@ void Painter::fill(Rect pixels, Color color) {
 
 void Painter::drawTriangles(std::span<const Vertex2D> vertices, const Texture* texture) {
     if (vertices.size() < 3) return;
-    SDL_Texture* sdlTexture = texture ? upload(*texture) : nullptr;
+    const Upload* up = texture ? upload(*texture) : nullptr;
+    SDL_Texture* sdlTexture = up ? up->texture : nullptr;
     float h = static_cast<float>(height());
     out_.resize(vertices.size());
     bool opaque = true;
@@ -86,17 +87,20 @@ void Painter::drawTriangles(std::span<const Vertex2D> vertices, const Texture* t
         out_[i].tex_coord = {std::clamp(v.uv.x, 0.0f, 1.0f), 1.0f - std::clamp(v.uv.y, 0.0f, 1.0f)};
         opaque = opaque && out_[i].color.a == 255;
     }
-    // Untextured opaque triangles skip blending, which the software renderer does per pixel.
+    // Opaque triangles skip blending, which the software renderer does per pixel; an opaque
+    // picture drawn in plain white is then copied, many times faster than any other fill.
     bool plain = opaque && !sdlTexture;
     if (plain) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    if (sdlTexture)
+        SDL_SetTextureBlendMode(sdlTexture, opaque && up->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, sdlTexture, out_.data(), static_cast<int>(out_.size()), nullptr, 0);
     if (plain) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-SDL_Texture* Painter::upload(const Texture& texture) {
+const Painter::Upload* Painter::upload(const Texture& texture) {
     Upload& up = uploads_[texture.id()];
     up.lastFrame = frame_;
-    if (up.texture && up.revision == texture.revision()) return up.texture;
+    if (up.texture && up.revision == texture.revision()) return &up;
     if (!up.texture) {
         up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        texture.width(), texture.height());
@@ -105,11 +109,13 @@ SDL_Texture* Painter::upload(const Texture& texture) {
             uploads_.erase(texture.id());
             return nullptr;
         }
-        SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
     }
     SDL_UpdateTexture(up.texture, nullptr, texture.pixels().data(), texture.width() * 4);
     up.revision = texture.revision();
-    return up.texture;
+    const std::vector<std::uint8_t>& pixels = texture.pixels();
+    up.opaque = true;
+    for (std::size_t i = 3; up.opaque && i < pixels.size(); i += 4) up.opaque = pixels[i] == 255;
+    return &up;
 }
 
 TTF_Font* Painter::font(int pixelSize) {

@@ -58,12 +58,14 @@ private:
         SDL_Texture* texture = nullptr;
         std::uint64_t revision = 0;
         std::uint64_t lastFrame = 0;
+        bool opaque = false;  ///< every pixel has full alpha
     };
     struct TextEntry {
         std::shared_ptr<Texture> texture;
         std::uint64_t lastFrame = 0;
     };
-    SDL_Texture* upload(const Texture& texture);
+    /// Null when the texture cannot be uploaded.
+    const Upload* upload(const Texture& texture);
     TTF_Font* font(int pixelSize);
 
     SDL_Renderer* renderer_;
