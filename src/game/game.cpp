@@ -2,11 +2,13 @@
 
 #include <fstream>
 
+#include "bike/bike_meshes.h"
 #include "bike/register_bike.h"
 #include "cameras/register_cameras.h"
 #include "controls/register_controls.h"
 #include "core/stored_keys.h"
 #include "engine/store/store.h"
+#include "garage/register_garage.h"
 #include "level/level_handler.h"
 #include "level/register_level.h"
 #include "level/ride_file.h"
@@ -20,6 +22,7 @@ namespace game {
 void install(engine::Engine& engine) {
     engine::ComponentRegistry& r = engine.registry();
     registerBikeComponents(r);
+    installBikeMeshes(engine.assets());
     registerControlsComponents(r);
     registerLevelComponents(r);
     registerCameraComponents(r);
@@ -27,6 +30,7 @@ void install(engine::Engine& engine) {
     registerMenuComponents(r);
     registerServiceComponents(r);
     registerScreenComponents(r);
+    registerGarageComponents(r);
     installLevelReport(engine);
 }
 

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -190,10 +191,15 @@ void Render::drawPlainFrame(Color colour) {
 
 void Render::present() {
     painter_->endFrame();
-    if (window_)
-        SDL_RenderPresent(renderer_);
-    else
+    if (!window_) {
         SDL_RenderFlush(renderer_);
+        return;
+    }
+    // Off for one present only: the frames after it are paced by the display again.
+    const bool atOnce =
+        std::exchange(presentAtOnce_, false) && vsync_ && SDL_RenderSetVSync(renderer_, 0) == 0;
+    SDL_RenderPresent(renderer_);
+    if (atOnce) SDL_RenderSetVSync(renderer_, 1);
 }
 
 void Render::draw(Camera& camera) {

@@ -98,6 +98,9 @@ public:
     bool vsync() const { return vsync_; }
     /// Draws the scene as it is now, outside the frame loop.
     void drawFrame();
+    /// The next present shows its frame at once instead of waiting for the display's refresh (a
+    /// frame that answers a press); later presents wait again.
+    void presentNextAtOnce() { presentAtOnce_ = true; }
     /// Shows the screen filled with one colour at once (a loading screen while the content loads).
     void drawPlainFrame(Color colour);
 
@@ -126,6 +129,7 @@ private:
 
     bool paused_ = false;
     bool vsync_ = false;
+    bool presentAtOnce_ = false;
     std::unique_ptr<Painter> painter_;
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<Renderer>> renderers_;
