@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/render/raster.h"
 
 namespace engine {
 
@@ -26,11 +27,21 @@ Uint8 toByte(float v) {
 
 Painter::Painter(SDL_Renderer* renderer, const std::filesystem::path& fontFile)
     : renderer_(renderer), fontFile_(fontFile) {
+    startFonts();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+Painter::Painter(int width, int height, const std::filesystem::path& fontFile)
+    : raster_(std::make_unique<Raster>()), fontFile_(fontFile) {
+    startFonts();
+    raster_->resize(width, height);
+}
+
+void Painter::startFonts() {
     if (TTF_Init() != 0) {
         log::error(std::string("Render: cannot start the font library: ") + TTF_GetError());
         fontFailed_ = true;
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 Painter::~Painter() {
@@ -40,32 +51,47 @@ Painter::~Painter() {
 }
 
 int Painter::width() const {
+    if (raster_) return raster_->width();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return w;
 }
 
 int Painter::height() const {
+    if (raster_) return raster_->height();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return h;
 }
 
+void Painter::resize(int width, int height) {
+    if (raster_) raster_->resize(width, height);
+}
+
+PixelRect Painter::fromTop(Rect pixels) const {
+    int top = static_cast<int>(std::lround(static_cast<float>(height()) - pixels.y - pixels.height));
+    return {static_cast<int>(std::lround(pixels.x)), top, static_cast<int>(std::lround(pixels.width)),
+            static_cast<int>(std::lround(pixels.height))};
+}
+
 void Painter::setClip(const Rect* pixels) {
-    if (!pixels) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+    const PixelRect r = pixels ? fromTop(*pixels) : PixelRect{};
+    if (raster_) {
+        raster_->setClip(pixels ? &r : nullptr);
         return;
     }
-    int top = static_cast<int>(std::lround(static_cast<float>(height()) - pixels->y - pixels->height));
-    SDL_Rect r{static_cast<int>(std::lround(pixels->x)), top, static_cast<int>(std::lround(pixels->width)),
-               static_cast<int>(std::lround(pixels->height))};
-    SDL_RenderSetClipRect(renderer_, &r);
+    const SDL_Rect sdl{r.x, r.y, r.width, r.height};
+    SDL_RenderSetClipRect(renderer_, pixels ? &sdl : nullptr);
 }
 
 void Painter::fill(Rect pixels, Color color) {
-    int top = static_cast<int>(std::lround(static_cast<float>(height()) - pixels.y - pixels.height));
-    SDL_Rect r{static_cast<int>(std::lround(pixels.x)), top, static_cast<int>(std::lround(pixels.width)),
-               static_cast<int>(std::lround(pixels.height))};
+    const PixelRect p = fromTop(pixels);
+    if (raster_) {
+        raster_->fill(p, static_cast<std::uint32_t>(toByte(color.r)) | std::uint32_t{toByte(color.g)} << 8 |
+                             std::uint32_t{toByte(color.b)} << 16 | std::uint32_t{toByte(color.a)} << 24);
+        return;
+    }
+    const SDL_Rect r{p.x, p.y, p.width, p.height};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a));
     SDL_RenderFillRect(renderer_, &r);
@@ -74,8 +100,7 @@ void Painter::fill(Rect pixels, Color color) {
 
 void Painter::drawTriangles(std::span<const Vertex2D> vertices, const Texture* texture) {
     if (vertices.size() < 3) return;
-    const Upload* up = texture ? upload(*texture) : nullptr;
-    SDL_Texture* sdlTexture = up ? up->texture : nullptr;
+    SDL_Texture* sdlTexture = texture && !raster_ ? upload(*texture) : nullptr;
     float h = static_cast<float>(height());
     out_.resize(vertices.size());
     bool opaque = true;
@@ -87,20 +112,21 @@ void Painter::drawTriangles(std::span<const Vertex2D> vertices, const Texture* t
         out_[i].tex_coord = {std::clamp(v.uv.x, 0.0f, 1.0f), 1.0f - std::clamp(v.uv.y, 0.0f, 1.0f)};
         opaque = opaque && out_[i].color.a == 255;
     }
-    // Opaque triangles skip blending, which the software renderer does per pixel; an opaque
-    // picture drawn in plain white is then copied, many times faster than any other fill.
+    if (raster_) {
+        raster_->drawTriangles(out_, texture);
+        return;
+    }
+    // Untextured opaque triangles skip blending, which the software renderer does per pixel.
     bool plain = opaque && !sdlTexture;
     if (plain) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    if (sdlTexture)
-        SDL_SetTextureBlendMode(sdlTexture, opaque && up->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, sdlTexture, out_.data(), static_cast<int>(out_.size()), nullptr, 0);
     if (plain) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-const Painter::Upload* Painter::upload(const Texture& texture) {
+SDL_Texture* Painter::upload(const Texture& texture) {
     Upload& up = uploads_[texture.id()];
     up.lastFrame = frame_;
-    if (up.texture && up.revision == texture.revision()) return &up;
+    if (up.texture && up.revision == texture.revision()) return up.texture;
     if (!up.texture) {
         up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        texture.width(), texture.height());
@@ -109,13 +135,11 @@ const Painter::Upload* Painter::upload(const Texture& texture) {
             uploads_.erase(texture.id());
             return nullptr;
         }
+        SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
     }
     SDL_UpdateTexture(up.texture, nullptr, texture.pixels().data(), texture.width() * 4);
     up.revision = texture.revision();
-    const std::vector<std::uint8_t>& pixels = texture.pixels();
-    up.opaque = true;
-    for (std::size_t i = 3; up.opaque && i < pixels.size(); i += 4) up.opaque = pixels[i] == 255;
-    return &up;
+    return up.texture;
 }
 
 TTF_Font* Painter::font(int pixelSize) {
