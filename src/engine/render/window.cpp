@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/render/raster.h"
@@ -16,7 +18,22 @@ constexpr int kMinimumWidth = 480;
 constexpr int kMinimumHeight = 270;
 // A window too big for the display is shrunk to this share of it, leaving room for its frame.
 constexpr float kShareOfDisplay = 0.9f;
+
+bool machineHasGpu() {
+#ifdef __linux__
+    // Every GPU driver of the kernel gives a device node here; without one GL can only draw on the CPU.
+    std::error_code error;
+    return std::filesystem::exists("/dev/dri", error);
+#else
+    return true;
+#endif
+}
 }  // namespace
+
+bool drawsOnCpu(bool machineHasGpu, const char* askedRenderer) {
+    if (askedRenderer && *askedRenderer) return std::strcmp(askedRenderer, "software") == 0;
+    return !machineHasGpu;
+}
 
 WindowSize fitWindow(WindowSize wanted, WindowSize usable) {
     if (usable.width <= 0 || usable.height <= 0) return wanted;
@@ -40,7 +57,11 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
     SDL_SetWindowMinimumSize(w->window_, std::min(kMinimumWidth, size.width),
                              std::min(kMinimumHeight, size.height));
     const Uint32 vsync = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    // The software renderer shows its frame through the window's surface, which SDL would
+    // otherwise back with a GPU renderer of its own, loading GL after all.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!drawsOnCpu(machineHasGpu(), SDL_GetHint(SDL_HINT_RENDER_DRIVER)))
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | vsync);
     if (!w->renderer_) return nullptr;
     SDL_RendererInfo info;

@@ -28,6 +28,12 @@ struct WindowSize {
 };
 WindowSize fitWindow(WindowSize wanted, WindowSize usable);
 
+/// Whether a window draws on the CPU from the start instead of trying SDL's GPU renderers: when
+/// the machine has no GPU (its GL would be Mesa drawing on the CPU too, which takes about 110 ms
+/// and 85 MB to start), unless a renderer is asked for by name (SDL_RENDER_DRIVER; null or empty:
+/// none), which is then tried as asked.
+bool drawsOnCpu(bool machineHasGpu, const char* askedRenderer);
+
 /// The game's resizable window and what draws into it: one of SDL's GPU renderers where the
 /// machine has one, otherwise the CPU (Raster) with SDL's software renderer only showing the frame.
 /// On a high-density display the drawing area has more pixels than the window has units.
