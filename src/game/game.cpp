@@ -7,6 +7,7 @@
 #include "cameras/register_cameras.h"
 #include "controls/register_controls.h"
 #include "core/stored_keys.h"
+#include "effects/register_effects.h"
 #include "engine/store/store.h"
 #include "garage/register_garage.h"
 #include "level/level_handler.h"
@@ -30,6 +31,7 @@ void install(engine::Engine& engine) {
     registerMenuComponents(r);
     registerServiceComponents(r);
     registerScreenComponents(r);
+    registerEffectComponents(r);
     registerGarageComponents(r);
     installLevelReport(engine);
 }

@@ -32,6 +32,9 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .enumField("anchor", &TextMesh::anchor,
                    {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
                     "LowerLeft", "LowerCenter", "LowerRight"});
+    registry.add<ParticleSystem>("ParticleSystem")
+        .field("capacity", &ParticleSystem::capacity)
+        .field("seed", &ParticleSystem::seed);
     registry.add<SceneFog>("SceneFog")
         .field("colour", &SceneFog::colour)
         .field("start", &SceneFog::start)

@@ -1,6 +1,6 @@
 #pragma once
 // The public header of rendering: the Render subsystem and its backends, cameras, mesh
-// renderers with materials and textures, meshes built in code, scene fog and 3D text. Screen
+// renderers with materials and textures, meshes built in code, particles, scene fog and 3D text. Screen
 // overlays (the UI, the desktop advert) draw through engine/render/painter.h.
 
 #include "engine/core/registry.h"
@@ -10,6 +10,7 @@
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/meshes.h"
+#include "engine/render/particles.h"
 #include "engine/render/rect.h"
 #include "engine/render/render_system.h"
 #include "engine/render/scene_fog.h"
@@ -18,7 +19,7 @@
 
 namespace engine {
 
-/// Registers Camera, MeshRenderer, TextMesh and SceneFog with their scene-file fields.
+/// Registers Camera, MeshRenderer, TextMesh, ParticleSystem and SceneFog with their scene-file fields.
 void registerRenderComponents(ComponentRegistry& registry);
 
 }  // namespace engine

@@ -61,9 +61,9 @@ public:
     bool fullscreen() const;
     /// Fills the display without changing its mode, or goes back to the window it was.
     void setFullscreen(bool on);
-    /// Shows the frame: what the GPU drew, or `frame` (a software window's CPU frame). `atOnce`:
-    /// without waiting for the display's refresh (a frame that answers a press); later presents
-    /// wait again.
+    /// Shows the frame: what the GPU drew, or `frame` (a software window's CPU frame). `atOnce`
+    /// shows it without waiting for the display's refresh (a frame that answers a press); later
+    /// presents wait again.
     void present(const Raster* frame, bool atOnce = false);
 
 private:

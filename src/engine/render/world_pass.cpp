@@ -1,6 +1,7 @@
 #include "engine/render/world_pass.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/render_system.h"
 
@@ -15,6 +16,17 @@ constexpr float kDiffuse = 0.4f;
 // Below this change of the fog factor across a polygon (about 1/20 of the colour difference)
 // the polygon takes one fog colour.
 constexpr float kUniformFogSpread = 0.05f;
+// Billboards nearer the camera than this beyond the near plane are not drawn, world units.
+constexpr float kBillboardClearance = 1.5f;
+// The corners of an octagon on the unit circle, counter-clockwise.
+const std::array<Vec2, 8> kOctagon = [] {
+    std::array<Vec2, 8> corners;
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        const float a = kPi / 8 + static_cast<float>(k) * kPi / 4;
+        corners[k] = {std::cos(a), std::sin(a)};
+    }
+    return corners;
+}();
 
 Color shaded(Color c, float shade) {
     return {c.r * shade, c.g * shade, c.b * shade, c.a};
@@ -75,6 +87,35 @@ void WorldPass::addQuad(const std::array<Vec3, 4>& corners, Color color, const T
     for (int k = 0; k < 4; ++k) c[k] = {toView_ * (corners[k] - cameraPosition_), uvs[k]};
     addPolygon({c[0], c[1], c[2]}, color, texture, false);
     addPolygon({c[0], c[2], c[3]}, color, texture, false);
+}
+
+void WorldPass::addBillboard(Vec3 centre, Vec3 along, float halfLength, float halfWidth, Color color,
+                             const Texture* texture, bool round) {
+    const Vec3 c = toView_ * (centre - cameraPosition_);
+    // One passing right by the lens would cover the screen.
+    if (c.z < near_ + kBillboardClearance) return;
+    Vec3 d = toView_ * along;
+    d.z = 0;
+    d = d.normalized();
+    if (d == Vec3{}) d = {1, 0, 0};
+    const Vec3 length = d * halfLength;
+    const Vec3 width = Vec3{-d.y, d.x, 0} * halfWidth;
+    if (!round) {
+        const Corner a{c - length - width, {0, 0}}, b{c + length - width, {1, 0}};
+        const Corner e{c + length + width, {1, 1}}, f{c - length + width, {0, 1}};
+        addPolygon({a, b, e}, color, texture, false);
+        addPolygon({a, e, f}, color, texture, false);
+        return;
+    }
+    // An octagon on the inscribed circle: a round picture leaves the square's corners empty (its
+    // sides cut only the faint rim), and the software renderer blends every pixel it covers.
+    std::array<Corner, 8> ring;
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+        const float cosine = kOctagon[k].x, sine = kOctagon[k].y;
+        ring[k] = {c + length * cosine + width * sine, {0.5f + 0.5f * cosine, 0.5f + 0.5f * sine}};
+    }
+    for (std::size_t k = 1; k + 1 < ring.size(); ++k)
+        addPolygon({ring[0], ring[k], ring[k + 1]}, color, texture, false);
 }
 
 void WorldPass::addPolygon(std::array<Corner, 3> tri, Color color, const Texture* texture, bool meshFace) {

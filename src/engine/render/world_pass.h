@@ -26,6 +26,12 @@ public:
     /// A textured quad (3D text) given by its world corners from the bottom-left, counter-
     /// clockwise; seen from both sides and not fogged.
     void addQuad(const std::array<Vec3, 4>& corners, Color color, const Texture* texture);
+    /// A quad facing the camera around a world point (particles): its length follows `along` as
+    /// seen on the screen (a zero direction keeps it level), `halfLength` and `halfWidth` in world
+    /// units; `round` draws only the octagon inside the rectangle's inscribed ellipse (a round
+    /// picture). Seen from both sides and not fogged.
+    void addBillboard(Vec3 centre, Vec3 along, float halfLength, float halfWidth, Color color,
+                      const Texture* texture, bool round = false);
     /// Sorts and draws what was added.
     void finish();
     Painter& painter() { return *painter_; }
