@@ -37,8 +37,8 @@ SDL_Vertex corner(float x, float y, SDL_Color colour, float u = 0, float v = 0) 
 /// The rectangle [x0, x1) × [y0, y1) as two triangles split along one diagonal or the other, or
 /// as a fan of four around an inner point.
 enum class Split { Falling, Rising, Fan };
-std::vector<SDL_Vertex> rectangle(float x0, float y0, float x1, float y1, Split split,
-                                  SDL_Color left, SDL_Color right) {
+std::vector<SDL_Vertex> rectangle(float x0, float y0, float x1, float y1, Split split, SDL_Color left,
+                                  SDL_Color right) {
     const SDL_Vertex tl = corner(x0, y0, left, 0, 0), tr = corner(x1, y0, right, 1, 0);
     const SDL_Vertex bl = corner(x0, y1, left, 0, 1), br = corner(x1, y1, right, 1, 1);
     switch (split) {
@@ -81,11 +81,12 @@ TEST(Raster, TrianglesSharingEdgesCoverEachPixelCentreInsideExactlyOnce) {
             frame.raster.drawTriangles(mesh, nullptr);
             for (int y = 0; y < kSize; ++y)
                 for (int x = 0; x < kSize; ++x) {
-                    const bool inside = x >= c.firstColumn && x < c.endColumn && y >= c.firstRow && y < c.endRow;
+                    const bool inside =
+                        x >= c.firstColumn && x < c.endColumn && y >= c.firstRow && y < c.endRow;
                     // Blended once: half white over black; twice would be three quarters.
                     EXPECT_EQ(channel(frame.at(x, y), 0), inside ? 128 : 0)
-                        << "rectangle (" << c.x0 << ", " << c.y0 << ")-(" << c.x1 << ", " << c.y1 << ") split "
-                        << static_cast<int>(split) << " at " << x << ", " << y;
+                        << "rectangle (" << c.x0 << ", " << c.y0 << ")-(" << c.x1 << ", " << c.y1
+                        << ") split " << static_cast<int>(split) << " at " << x << ", " << y;
                 }
         }
     }
@@ -94,8 +95,8 @@ TEST(Raster, TrianglesSharingEdgesCoverEachPixelCentreInsideExactlyOnce) {
 TEST(Raster, ColoursRunEvenlyAcrossTheTrianglesOfAShapeWithoutASeam) {
     for (Split split : {Split::Falling, Split::Rising, Split::Fan}) {
         Frame frame;
-        frame.raster.drawTriangles(
-            rectangle(0, 0, kSize, kSize, split, {0, 0, 0, 255}, {255, 0, 0, 255}), nullptr);
+        frame.raster.drawTriangles(rectangle(0, 0, kSize, kSize, split, {0, 0, 0, 255}, {255, 0, 0, 255}),
+                                   nullptr);
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x) {
                 const float expected = 255.0f * (static_cast<float>(x) + 0.5f) / kSize;
@@ -109,8 +110,7 @@ TEST(Raster, APictureDrawnAtItsOwnSizeShowsEveryTexelOnceWhereverItStarts) {
     // Each texel a colour of its own, so a texel shown twice or skipped is seen.
     Texture picture("numbers", 11, 10);
     for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, {x / 16.0f, y / 16.0f, 0.5f, 1});
+        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, {x / 16.0f, y / 16.0f, 0.5f, 1});
     const SDL_Color white{255, 255, 255, 255};
     for (float offset : {0.0f, 0.5f, 0.25f, 0.75f, 0.125f}) {
         for (Split split : {Split::Falling, Split::Rising}) {
@@ -134,9 +134,8 @@ TEST(Raster, TexelsAreTintedByTheCornerColourAndBlendedByTheirAlpha) {
     Texture picture("tinted", 1, 1);
     picture.setPixel(0, 0, {1, 1, 1, 0.5f});
     Frame frame;
-    frame.raster.drawTriangles(rectangle(0, 0, kSize, kSize, Split::Falling, {255, 0, 128, 255},
-                                         {255, 0, 128, 255}),
-                               &picture);
+    frame.raster.drawTriangles(
+        rectangle(0, 0, kSize, kSize, Split::Falling, {255, 0, 128, 255}, {255, 0, 128, 255}), &picture);
     const std::uint32_t p = frame.at(5, 5);
     EXPECT_NEAR(channel(p, 0), 128, 1);
     EXPECT_EQ(channel(p, 1), 0);
@@ -174,9 +173,10 @@ TEST(Raster, CornersFarAwayOrNotNumbersDrawOnlyWhatReachesTheFrame) {
     };
     for (const Case& c : cases) {
         Frame frame;
-        frame.raster.drawTriangles(std::vector<SDL_Vertex>{corner(c.a.x, c.a.y, red), corner(c.b.x, c.b.y, red),
-                                                           corner(c.c.x, c.c.y, red)},
-                                   nullptr);
+        frame.raster.drawTriangles(
+            std::vector<SDL_Vertex>{corner(c.a.x, c.a.y, red), corner(c.b.x, c.b.y, red),
+                                    corner(c.c.x, c.c.y, red)},
+            nullptr);
         int covered = 0;
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x) covered += frame.at(x, y) != kBlack;
