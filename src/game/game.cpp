@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "bike/bike_meshes.h"
 #include "bike/register_bike.h"
 #include "cameras/register_cameras.h"
 #include "controls/register_controls.h"
@@ -22,6 +23,7 @@ namespace game {
 void install(engine::Engine& engine) {
     engine::ComponentRegistry& r = engine.registry();
     registerBikeComponents(r);
+    installBikeMeshes(engine.assets());
     registerControlsComponents(r);
     registerLevelComponents(r);
     registerCameraComponents(r);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/raster.h"
 #include "engine/render/rect.h"
 #include "engine/render/texture.h"
 
@@ -29,11 +30,15 @@ struct Vertex2D {
     Vec2 uv;
 };
 
-/// Screen-space drawing on the SDL renderer: coloured or textured triangles, filled
-/// rectangles and text pictures. Cameras and UI canvases draw through it.
+/// Screen-space drawing: coloured or textured triangles, filled rectangles and text pictures.
+/// Cameras and UI canvases draw through it. It draws with a GPU renderer of SDL, or on the CPU
+/// into a frame in memory (Raster), which the software renderer does several times slower.
 class Painter {
 public:
+    /// Draws with `renderer`.
     Painter(SDL_Renderer* renderer, const std::filesystem::path& fontFile);
+    /// Draws on the CPU into a frame of `width` × `height` pixels.
+    Painter(int width, int height, const std::filesystem::path& fontFile);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -41,6 +46,10 @@ public:
     /// The drawing target in pixels.
     int width() const;
     int height() const;
+    /// The CPU frame, or null when a renderer draws.
+    const Raster* raster() const { return raster_.get(); }
+    /// Resizes the CPU frame (a renderer follows its own output).
+    void resize(int width, int height);
     /// Limits drawing to a rectangle in pixels (bottom-left origin); null draws everywhere.
     void setClip(const Rect* pixels);
     /// Replaces the pixels of a rectangle with a colour (no blending).
@@ -63,10 +72,14 @@ private:
         std::shared_ptr<Texture> texture;
         std::uint64_t lastFrame = 0;
     };
+    void startFonts();
+    /// A rectangle of the bottom-left pixel space in whole pixels from the top-left.
+    PixelRect fromTop(Rect pixels) const;
     SDL_Texture* upload(const Texture& texture);
     TTF_Font* font(int pixelSize);
 
-    SDL_Renderer* renderer_;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<Raster> raster_;
     std::filesystem::path fontFile_;
     bool fontFailed_ = false;
     std::map<int, TTF_Font*> fonts_;

@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/image_decoder.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/meshes.h"
 #include "engine/render/particles.h"

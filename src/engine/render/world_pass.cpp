@@ -55,6 +55,7 @@ void WorldPass::addMesh(const Mesh& mesh, const Transform& transform, Color colo
     Vec3 ax = q * Vec3{s.x, 0, 0}, ay = q * Vec3{0, s.y, 0}, az = q * Vec3{0, 0, s.z};
     Vec3 offset = toView_ * (transform.position() - cameraPosition_);
     bool hasUv = mesh.uvs.size() == mesh.vertices.size();
+    bool hasColour = mesh.colors.size() == mesh.vertices.size();
     const std::size_t count = mesh.vertices.size();
     for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
         std::array<Corner, 3> corners;
@@ -68,7 +69,15 @@ void WorldPass::addMesh(const Mesh& mesh, const Transform& transform, Color colo
             Vec3 v = mesh.vertices[i];
             corners[k] = {offset + ax * v.x + ay * v.y + az * v.z, hasUv ? mesh.uvs[i] : Vec2{}};
         }
-        if (valid) addPolygon(corners, color, texture, true);
+        if (!valid) continue;
+        // Faces are flat and coloured whole, so the first corner's colour is the face's.
+        if (hasColour) {
+            const Color& part = mesh.colors[mesh.indices[t]];
+            addPolygon(corners, {color.r * part.r, color.g * part.g, color.b * part.b, color.a * part.a},
+                       texture, true);
+        } else {
+            addPolygon(corners, color, texture, true);
+        }
     }
 }
 

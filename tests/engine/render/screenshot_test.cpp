@@ -214,6 +214,25 @@ TEST_F(OffscreenTest, NearerObjectsCoverFartherOnesAndTextShowsInItsColour) {
     EXPECT_EQ(yellow, 0);
 }
 
+// A mesh's own colours multiply the renderer's: one part keeps the red of its faces under a
+// cyan-free tint, the white part takes the tint.
+TEST_F(OffscreenTest, PartColoursOfAMeshMultiplyTheRenderersColour) {
+    MeshBuilder b("TwoTone");
+    b.color({1, 0, 0, 1});
+    b.box({-1.5f, 0, 0}, {2, 2, 1});
+    b.color({1, 1, 1, 1});
+    b.box({1.5f, 0, 0}, {2, 2, 1});
+    MeshRenderer& r = addBox("TwoTone", {0, 0, 0}, {1, 1, 1}, {0.5f, 1, 1, 1});
+    r.mesh = b.done();
+    draw();
+    Color red = pixelAt(camera, {-1.5f, 0, -0.5f}), tint = pixelAt(camera, {1.5f, 0, -0.5f});
+    EXPECT_GT(red.r, 0.25f);
+    EXPECT_LT(red.r, 0.5f) << "the tint's red halves the part's";
+    EXPECT_LT(red.g + red.b, 0.05f);
+    EXPECT_GT(tint.g, 0.5f);
+    EXPECT_LT(tint.r, tint.g * 0.6f);
+}
+
 // A sky camera looking level puts its horizon on the middle row: overhead it shows a deeper shade
 // of its background colour, and towards the horizon the colour turns to the fog's.
 TEST_F(OffscreenTest, SkyFadesFromTheBackgroundOverheadToTheFogAtTheHorizon) {
