@@ -48,7 +48,9 @@ void WorldPass::begin(const Camera& camera, const FogSettings& fog, Painter& pai
     triangles_.clear();
 }
 
-void WorldPass::addMesh(const Mesh& mesh, const Transform& transform, Color color, const Texture* texture) {
+void WorldPass::addMesh(const Mesh& mesh, const Transform& transform, Color color, const Texture* texture,
+                        Lighting lighting) {
+    const Face face = lighting == Lighting::Lit ? Face::Lit : Face::Baked;
     // Local to view space in one step: three scaled, turned axes and an offset.
     Quat q = toView_ * transform.rotation();
     Vec3 s = transform.lossyScale();
@@ -74,9 +76,9 @@ void WorldPass::addMesh(const Mesh& mesh, const Transform& transform, Color colo
         if (hasColour) {
             const Color& part = mesh.colors[mesh.indices[t]];
             addPolygon(corners, {color.r * part.r, color.g * part.g, color.b * part.b, color.a * part.a},
-                       texture, true);
+                       texture, face);
         } else {
-            addPolygon(corners, color, texture, true);
+            addPolygon(corners, color, texture, face);
         }
     }
 }
@@ -85,8 +87,8 @@ void WorldPass::addQuad(const std::array<Vec3, 4>& corners, Color color, const T
     std::array<Corner, 4> c;
     const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int k = 0; k < 4; ++k) c[k] = {toView_ * (corners[k] - cameraPosition_), uvs[k]};
-    addPolygon({c[0], c[1], c[2]}, color, texture, false);
-    addPolygon({c[0], c[2], c[3]}, color, texture, false);
+    addPolygon({c[0], c[1], c[2]}, color, texture, Face::TwoSided);
+    addPolygon({c[0], c[2], c[3]}, color, texture, Face::TwoSided);
 }
 
 void WorldPass::addBillboard(Vec3 centre, Vec3 along, float halfLength, float halfWidth, Color color,
@@ -103,8 +105,8 @@ void WorldPass::addBillboard(Vec3 centre, Vec3 along, float halfLength, float ha
     if (!round) {
         const Corner a{c - length - width, {0, 0}}, b{c + length - width, {1, 0}};
         const Corner e{c + length + width, {1, 1}}, f{c - length + width, {0, 1}};
-        addPolygon({a, b, e}, color, texture, false);
-        addPolygon({a, e, f}, color, texture, false);
+        addPolygon({a, b, e}, color, texture, Face::TwoSided);
+        addPolygon({a, e, f}, color, texture, Face::TwoSided);
         return;
     }
     // An octagon on the inscribed circle: a round picture leaves the square's corners empty (its
@@ -115,16 +117,19 @@ void WorldPass::addBillboard(Vec3 centre, Vec3 along, float halfLength, float ha
         ring[k] = {c + length * cosine + width * sine, {0.5f + 0.5f * cosine, 0.5f + 0.5f * sine}};
     }
     for (std::size_t k = 1; k + 1 < ring.size(); ++k)
-        addPolygon({ring[0], ring[k], ring[k + 1]}, color, texture, false);
+        addPolygon({ring[0], ring[k], ring[k + 1]}, color, texture, Face::TwoSided);
 }
 
-void WorldPass::addPolygon(std::array<Corner, 3> tri, Color color, const Texture* texture, bool meshFace) {
+void WorldPass::addPolygon(std::array<Corner, 3> tri, Color color, const Texture* texture, Face face) {
     if (tri[0].view.z > far_ && tri[1].view.z > far_ && tri[2].view.z > far_) return;
-    Vec3 n = Vec3::cross(tri[1].view - tri[0].view, tri[2].view - tri[0].view);
+    const bool meshFace = face != Face::TwoSided;
     if (meshFace) {
+        Vec3 n = Vec3::cross(tri[1].view - tri[0].view, tri[2].view - tri[0].view);
         bool facing = projection_.orthographic ? n.z < 0 : Vec3::dot(n, tri[0].view) < 0;
         if (!facing) return;
-        color = shaded(color, kAmbient + kDiffuse * std::max(0.0f, Vec3::dot(n.normalized(), lightInView_)));
+        if (face == Face::Lit)
+            color =
+                shaded(color, kAmbient + kDiffuse * std::max(0.0f, Vec3::dot(n.normalized(), lightInView_)));
     }
 
     // Clip against the near plane: a triangle becomes at most a quad.

@@ -214,6 +214,23 @@ TEST_F(OffscreenTest, NearerObjectsCoverFartherOnesAndTextShowsInItsColour) {
     EXPECT_EQ(yellow, 0);
 }
 
+// Ground pictures hold their own light: the front and the top show their pictures' colours as they
+// are, where a plain mesh face is shaded by the scene's light.
+TEST_F(OffscreenTest, GroundShowsItsPicturesUnshaded) {
+    const Color earth{0.6f, 0.3f, 0.1f, 1}, grass{0.2f, 0.7f, 0.2f, 1};
+    Object& ground = scene.createObject("Ground");
+    ground.transform().setPosition({0, -1.5f, 0});
+    TerrainRenderer& t = ground.addComponent<TerrainRenderer>();
+    t.surface = {{-4, 0}, {4, 0}};
+    t.bottom = -3;
+    t.depth = 4;
+    t.face = Texture::solid("earth", 4, 4, earth);
+    t.top = Texture::solid("grass", 4, 4, grass);
+    draw();
+    EXPECT_LT(colourDistance(pixelAt(camera, {0, -3, -2}), earth), 0.01f);
+    EXPECT_LT(colourDistance(pixelAt(camera, {0, -1.5f, 0}), grass), 0.01f);
+}
+
 // A mesh's own colours multiply the renderer's: one part keeps the red of its faces under a
 // cyan-free tint, the white part takes the tint.
 TEST_F(OffscreenTest, PartColoursOfAMeshMultiplyTheRenderersColour) {

@@ -142,8 +142,7 @@ TEST_F(GarageTest, FromTheMenuItHoldsTheLoadingBarAndRefusesWithoutCoins) {
     EXPECT_EQ(engine().activeScene().name(), "MENU_VELTRAMOND") << "the level waits for the garage";
     EXPECT_FLOAT_EQ(bar.fillAmount, filled);
 
-    const engine::MeshRenderer* showroom =
-        object("Garage/Bike01/Rider/Helmet").getComponent<engine::MeshRenderer>();
+    const engine::MeshRenderer* showroom = object("Garage/Bike01/Head").getComponent<engine::MeshRenderer>();
     tap(SDLK_RIGHT);
     EXPECT_EQ(textureOf(showroom), "helmet_02") << "the showroom rider tries it on";
     tap(SDLK_RETURN);
