@@ -65,41 +65,101 @@ struct Theme {
     std::string name;
     Lip lip;
     Colour lipLight, lipDark;
-    float lipDepth;               // metres
-    std::vector<Colour> layers;   // the strata, top down, repeating
-    float layerHeight;            // metres
-    float wobble;                 // how far the layers' bounds wander, metres
-    Colour stone;                 // pebbles and boulders
-    float stones;                 // 0..1: how many
-    float cracks;                 // 0..1: how many joints split the layers into blocks
-    Colour deep;                  // what the face darkens to far down
-    Colour topFront, topBack;     // the upper surface
-    Colour path;                  // the worn riding line
+    float lipDepth;              // metres
+    std::vector<Colour> layers;  // the strata, top down, repeating
+    float layerHeight;           // metres
+    float wobble;                // how far the layers' bounds wander, metres
+    Colour stone;                // pebbles and boulders
+    float stones;                // 0..1: how many
+    float cracks;                // 0..1: how many joints split the layers into blocks
+    Colour deep;                 // what the face darkens to far down
+    Colour topFront, topBack;    // the upper surface
+    Colour path;                 // the worn riding line
     enum class Top { Grass, Sand, Snow, Asphalt } top;
 };
 
 const std::vector<Theme>& themes() {
     static const std::vector<Theme> all = {
-        {"meadow", Lip::Grass, {0.46f, 0.72f, 0.26f}, {0.2f, 0.42f, 0.12f}, 0.32f,
-         {{0.47f, 0.33f, 0.2f}, {0.4f, 0.28f, 0.17f}, {0.52f, 0.37f, 0.22f}, {0.36f, 0.25f, 0.16f}}, 0.9f, 0.35f,
-         {0.62f, 0.56f, 0.48f}, 0.5f, 0.0f, {0.13f, 0.09f, 0.06f}, {0.5f, 0.74f, 0.3f}, {0.36f, 0.6f, 0.22f},
-         {0.52f, 0.44f, 0.28f}, Theme::Top::Grass},
-        {"desert", Lip::Sand, {0.98f, 0.87f, 0.62f}, {0.82f, 0.66f, 0.42f}, 0.22f,
-         {{0.86f, 0.62f, 0.38f}, {0.8f, 0.52f, 0.3f}, {0.9f, 0.7f, 0.46f}, {0.74f, 0.46f, 0.27f}}, 0.55f, 0.12f,
-         {0.7f, 0.5f, 0.34f}, 0.15f, 0.1f, {0.36f, 0.2f, 0.12f}, {0.97f, 0.86f, 0.62f}, {0.9f, 0.76f, 0.52f},
-         {0.8f, 0.64f, 0.42f}, Theme::Top::Sand},
-        {"snow", Lip::Ice, {0.96f, 0.99f, 1.0f}, {0.7f, 0.85f, 0.95f}, 0.3f,
-         {{0.86f, 0.9f, 0.96f}, {0.78f, 0.84f, 0.93f}, {0.66f, 0.72f, 0.82f}, {0.58f, 0.63f, 0.72f}}, 0.8f, 0.3f,
-         {0.48f, 0.5f, 0.56f}, 0.35f, 0.1f, {0.2f, 0.24f, 0.34f}, {0.97f, 0.98f, 1.0f}, {0.84f, 0.89f, 0.96f},
-         {0.74f, 0.8f, 0.88f}, Theme::Top::Snow},
-        {"dusk", Lip::Grass, {0.78f, 0.66f, 0.32f}, {0.45f, 0.36f, 0.18f}, 0.26f,
-         {{0.44f, 0.34f, 0.36f}, {0.38f, 0.29f, 0.32f}, {0.5f, 0.4f, 0.4f}, {0.34f, 0.26f, 0.3f}}, 1.2f, 0.5f,
-         {0.56f, 0.48f, 0.46f}, 0.3f, 0.7f, {0.1f, 0.07f, 0.09f}, {0.74f, 0.62f, 0.34f}, {0.58f, 0.48f, 0.28f},
-         {0.56f, 0.44f, 0.36f}, Theme::Top::Grass},
-        {"night", Lip::Kerb, {0.78f, 0.8f, 0.84f}, {0.42f, 0.44f, 0.5f}, 0.34f,
-         {{0.24f, 0.25f, 0.3f}, {0.2f, 0.21f, 0.26f}, {0.27f, 0.28f, 0.33f}, {0.18f, 0.19f, 0.24f}}, 0.7f, 0.05f,
-         {0.4f, 0.41f, 0.46f}, 0.25f, 0.2f, {0.05f, 0.05f, 0.08f}, {0.3f, 0.31f, 0.36f}, {0.22f, 0.23f, 0.28f},
-         {0.95f, 0.85f, 0.35f}, Theme::Top::Asphalt},
+        {"meadow",
+         Lip::Grass,
+         {0.46f, 0.72f, 0.26f},
+         {0.2f, 0.42f, 0.12f},
+         0.32f,
+         {{0.47f, 0.33f, 0.2f}, {0.4f, 0.28f, 0.17f}, {0.52f, 0.37f, 0.22f}, {0.36f, 0.25f, 0.16f}},
+         0.9f,
+         0.35f,
+         {0.62f, 0.56f, 0.48f},
+         0.5f,
+         0.0f,
+         {0.13f, 0.09f, 0.06f},
+         {0.5f, 0.74f, 0.3f},
+         {0.36f, 0.6f, 0.22f},
+         {0.52f, 0.44f, 0.28f},
+         Theme::Top::Grass},
+        {"desert",
+         Lip::Sand,
+         {0.98f, 0.87f, 0.62f},
+         {0.82f, 0.66f, 0.42f},
+         0.22f,
+         {{0.86f, 0.62f, 0.38f}, {0.8f, 0.52f, 0.3f}, {0.9f, 0.7f, 0.46f}, {0.74f, 0.46f, 0.27f}},
+         0.55f,
+         0.12f,
+         {0.7f, 0.5f, 0.34f},
+         0.15f,
+         0.1f,
+         {0.36f, 0.2f, 0.12f},
+         {0.97f, 0.86f, 0.62f},
+         {0.9f, 0.76f, 0.52f},
+         {0.8f, 0.64f, 0.42f},
+         Theme::Top::Sand},
+        {"snow",
+         Lip::Ice,
+         {0.96f, 0.99f, 1.0f},
+         {0.7f, 0.85f, 0.95f},
+         0.3f,
+         {{0.86f, 0.9f, 0.96f}, {0.78f, 0.84f, 0.93f}, {0.66f, 0.72f, 0.82f}, {0.58f, 0.63f, 0.72f}},
+         0.8f,
+         0.3f,
+         {0.48f, 0.5f, 0.56f},
+         0.35f,
+         0.1f,
+         {0.2f, 0.24f, 0.34f},
+         {0.97f, 0.98f, 1.0f},
+         {0.84f, 0.89f, 0.96f},
+         {0.74f, 0.8f, 0.88f},
+         Theme::Top::Snow},
+        {"dusk",
+         Lip::Grass,
+         {0.78f, 0.66f, 0.32f},
+         {0.45f, 0.36f, 0.18f},
+         0.26f,
+         {{0.44f, 0.34f, 0.36f}, {0.38f, 0.29f, 0.32f}, {0.5f, 0.4f, 0.4f}, {0.34f, 0.26f, 0.3f}},
+         1.2f,
+         0.5f,
+         {0.56f, 0.48f, 0.46f},
+         0.3f,
+         0.7f,
+         {0.1f, 0.07f, 0.09f},
+         {0.74f, 0.62f, 0.34f},
+         {0.58f, 0.48f, 0.28f},
+         {0.56f, 0.44f, 0.36f},
+         Theme::Top::Grass},
+        {"night",
+         Lip::Kerb,
+         {0.78f, 0.8f, 0.84f},
+         {0.42f, 0.44f, 0.5f},
+         0.34f,
+         {{0.24f, 0.25f, 0.3f}, {0.2f, 0.21f, 0.26f}, {0.27f, 0.28f, 0.33f}, {0.18f, 0.19f, 0.24f}},
+         0.7f,
+         0.05f,
+         {0.4f, 0.41f, 0.46f},
+         0.25f,
+         0.2f,
+         {0.05f, 0.05f, 0.08f},
+         {0.3f, 0.31f, 0.36f},
+         {0.22f, 0.23f, 0.28f},
+         {0.95f, 0.85f, 0.35f},
+         Theme::Top::Asphalt},
     };
     return all;
 }
@@ -108,7 +168,8 @@ const std::vector<Theme>& themes() {
 /// centre in metres.
 class Picture {
 public:
-    Picture(int width, int height) : width_(width), height_(height), rgb_(static_cast<std::size_t>(width) * height * 3) {}
+    Picture(int width, int height)
+        : width_(width), height_(height), rgb_(static_cast<std::size_t>(width) * height * 3) {}
 
     /// `paint(x, y)`: x across the picture, y down from its top edge, both in metres.
     void paint(float metresWide, float metresHigh, const std::function<Colour(float, float)>& paint) {
@@ -124,15 +185,17 @@ public:
             }
     }
     bool save(const std::string& file) {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgb_.data(), width_, height_, 24, width_ * 3,
-                                                                  SDL_PIXELFORMAT_RGB24);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rgb_.data(), width_, height_, 24,
+                                                                  width_ * 3, SDL_PIXELFORMAT_RGB24);
         const bool saved = surface && IMG_SavePNG(surface, file.c_str()) == 0;
         if (surface) SDL_FreeSurface(surface);
         return saved;
     }
 
 private:
-    static unsigned char toByte(float v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+    static unsigned char toByte(float v) {
+        return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    }
     int width_, height_;
     std::vector<unsigned char> rgb_;
 };
@@ -196,7 +259,8 @@ Colour faceColour(const Theme& t, float x, float d) {
     const float withinBand = s - band;
     if (withinBand < 0.06f) c = scaled(c, 0.82f);
     // Grain, coarse and fine.
-    c = scaled(c, 0.86f + 0.22f * field(x, d, 0.35f, 3, 31) + 0.1f * (hash01(static_cast<int>(x * 90), static_cast<int>(d * 90), 37) - 0.5f));
+    c = scaled(c, 0.86f + 0.22f * field(x, d, 0.35f, 3, 31) +
+                      0.1f * (hash01(static_cast<int>(x * 90), static_cast<int>(d * 90), 37) - 0.5f));
 
     // Stones: in cells of 0.6 m, at most one, lit from above.
     {
@@ -209,7 +273,8 @@ Colour faceColour(const Theme& t, float x, float d) {
                 if (hash01(gx, gy, 41) > t.stones) continue;
                 const float px = static_cast<float>(ix + ox) + 0.2f + 0.6f * hash01(gx, gy, 43);
                 const float py = static_cast<float>(gy) + 0.2f + 0.6f * hash01(gx, gy, 47);
-                const float rx = (0.1f + 0.25f * hash01(gx, gy, 53)), ry = rx * (0.55f + 0.3f * hash01(gx, gy, 59));
+                const float rx = (0.1f + 0.25f * hash01(gx, gy, 53)),
+                            ry = rx * (0.55f + 0.3f * hash01(gx, gy, 59));
                 const float dx = (cx - px) / rx, dy = (cy - py) / ry;
                 const float r2 = dx * dx + dy * dy;
                 if (r2 < 1) {
@@ -225,11 +290,14 @@ Colour faceColour(const Theme& t, float x, float d) {
         const int blocks = cells(1.5f);
         for (int j = 0; j < blocks; ++j) {
             if (hash01(j, index, 67) > t.cracks) continue;
-            const float at = (static_cast<float>(j) + hash01(j, index, 71)) * kTile / static_cast<float>(blocks);
+            const float at =
+                (static_cast<float>(j) + hash01(j, index, 71)) * kTile / static_cast<float>(blocks);
             float gap = std::fabs(x - at);
             gap = std::min(gap, kTile - gap);
-            if (gap < 0.018f) c = scaled(c, 0.5f);
-            else if (gap < 0.04f && x > at) c = scaled(c, 1.1f);
+            if (gap < 0.018f)
+                c = scaled(c, 0.5f);
+            else if (gap < 0.04f && x > at)
+                c = scaled(c, 1.1f);
         }
     }
     // A soft shadow under the lip, then darker and darker towards the deep colour.
@@ -261,7 +329,8 @@ Colour topColour(const Theme& t, float x, float z) {
             if (hash01(static_cast<int>(x * 80), static_cast<int>(z * 30), 83) > 0.985f) c = {1, 1, 1};
             break;
         case Theme::Top::Asphalt:
-            c = scaled(c, 0.85f + 0.25f * hash01(static_cast<int>(x * 70), static_cast<int>(z * 30), 89) + 0.1f * streak);
+            c = scaled(c, 0.85f + 0.25f * hash01(static_cast<int>(x * 70), static_cast<int>(z * 30), 89) +
+                              0.1f * streak);
             break;
     }
     // The riding line: worn ground, or painted dashes on the road.
@@ -313,7 +382,8 @@ int main(int argc, char** argv) {
     int failed = 0;
     auto write = [&](Picture& picture, const std::string& name) {
         if (!picture.save(dir + "/" + name + ".png")) {
-            std::fprintf(stderr, "make_textures: cannot write %s/%s.png: %s\n", dir.c_str(), name.c_str(), IMG_GetError());
+            std::fprintf(stderr, "make_textures: cannot write %s/%s.png: %s\n", dir.c_str(), name.c_str(),
+                         IMG_GetError());
             ++failed;
         }
     };

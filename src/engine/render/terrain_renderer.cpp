@@ -33,7 +33,8 @@ public:
         }
         auto triangle = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
             const Vec3 n = Vec3::cross(corners[b] - corners[a], corners[c] - corners[a]);
-            if (Vec3::dot(n, n) > 0) mesh_->indices.insert(mesh_->indices.end(), {first + a, first + b, first + c});
+            if (Vec3::dot(n, n) > 0)
+                mesh_->indices.insert(mesh_->indices.end(), {first + a, first + b, first + c});
         };
         triangle(0, 1, 2);
         triangle(0, 2, 3);
@@ -124,7 +125,8 @@ private:
 void TerrainRenderer::build() {
     const std::string& name = object().name();
     bool forward = surface.size() >= 2;
-    for (std::size_t i = 0; forward && i + 1 < surface.size(); ++i) forward = surface[i + 1].x >= surface[i].x;
+    for (std::size_t i = 0; forward && i + 1 < surface.size(); ++i)
+        forward = surface[i + 1].x >= surface[i].x;
     if (!forward || !(tile > 0) || !(faceDepth > 0)) {
         log::error("TerrainRenderer " + name +
                    ": needs two or more surface points with x increasing, and a tile and face depth above 0");
@@ -142,8 +144,10 @@ void TerrainRenderer::submit(WorldPass& pass) {
     if (!faceMesh_) build();
     // White keeps each picture's own colours; without a picture the part is drawn plain and lit.
     const Color white{1, 1, 1, 1};
-    pass.addMesh(*faceMesh_, transform(), face ? white : kPlain, face.get(), face ? Lighting::Baked : Lighting::Lit);
-    pass.addMesh(*topMesh_, transform(), top ? white : kPlain, top.get(), top ? Lighting::Baked : Lighting::Lit);
+    pass.addMesh(*faceMesh_, transform(), face ? white : kPlain, face.get(),
+                 face ? Lighting::Baked : Lighting::Lit);
+    pass.addMesh(*topMesh_, transform(), top ? white : kPlain, top.get(),
+                 top ? Lighting::Baked : Lighting::Lit);
 }
 
 }  // namespace engine

@@ -23,10 +23,10 @@ namespace engine {
 class TerrainRenderer : public Renderer {
 public:
     std::vector<Vec2> surface;
-    float bottom = -10;    ///< local y of the foot of the solid
-    float depth = 6;       ///< world units along z
-    float tile = 6;        ///< world units across one repeat of either picture
-    float faceDepth = 9;   ///< world units the face picture covers below the surface
+    float bottom = -10;   ///< local y of the foot of the solid
+    float depth = 6;      ///< world units along z
+    float tile = 6;       ///< world units across one repeat of either picture
+    float faceDepth = 9;  ///< world units the face picture covers below the surface
     std::shared_ptr<Texture> face;
     std::shared_ptr<Texture> top;
 

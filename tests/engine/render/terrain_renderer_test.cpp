@@ -42,7 +42,7 @@ float fraction(float x) {
 
 struct Triangle {
     Vec3 centre;
-    Vec2 uv;  ///< at the centre
+    Vec2 uv;      ///< at the centre
     Vec3 normal;  ///< (b − a) × (c − a), as long as twice the area
 };
 
