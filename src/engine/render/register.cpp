@@ -24,6 +24,14 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("size", &MeshRenderer::size)
         .field("segments", &MeshRenderer::segments)
         .field("outline", &MeshRenderer::outline);
+    registry.add<TerrainRenderer>("TerrainRenderer")
+        .field("surface", &TerrainRenderer::surface)
+        .field("bottom", &TerrainRenderer::bottom)
+        .field("depth", &TerrainRenderer::depth)
+        .field("tile", &TerrainRenderer::tile)
+        .field("faceDepth", &TerrainRenderer::faceDepth)
+        .field("face", &TerrainRenderer::face)
+        .field("top", &TerrainRenderer::top);
     registry.add<TextMesh>("TextMesh")
         .field("text", &TextMesh::text)
         .field("color", &TextMesh::color)

@@ -1,7 +1,8 @@
 #pragma once
 // The public header of rendering: the Render subsystem and its backends, cameras, mesh
-// renderers with materials and textures, meshes built in code, particles, scene fog and 3D text. Screen
-// overlays (the UI, the desktop advert) draw through engine/render/painter.h.
+// renderers with materials and textures, ground drawn side-on, meshes built in code, particles,
+// scene fog and 3D text. Screen overlays (the UI, the desktop advert) draw through
+// engine/render/painter.h.
 
 #include "engine/core/registry.h"
 #include "engine/render/camera.h"
@@ -14,12 +15,14 @@
 #include "engine/render/rect.h"
 #include "engine/render/render_system.h"
 #include "engine/render/scene_fog.h"
+#include "engine/render/terrain_renderer.h"
 #include "engine/render/text_mesh.h"
 #include "engine/render/texture.h"
 
 namespace engine {
 
-/// Registers Camera, MeshRenderer, TextMesh, ParticleSystem and SceneFog with their scene-file fields.
+/// Registers Camera, MeshRenderer, TerrainRenderer, TextMesh, ParticleSystem and SceneFog with their
+/// scene-file fields.
 void registerRenderComponents(ComponentRegistry& registry);
 
 }  // namespace engine

@@ -16,6 +16,10 @@ constexpr float kDiffuse = 0.4f;
 // Below this change of the fog factor across a polygon (about 1/20 of the colour difference)
 // the polygon takes one fog colour.
 constexpr float kUniformFogSpread = 0.05f;
+// How far, in pixels, a textured triangle may bend its picture's lines before it is halved, and
+// how many times it may be halved.
+constexpr float kBentPixels = 1;
+constexpr int kMaxSplits = 8;
 // Billboards nearer the camera than this beyond the near plane are not drawn, world units.
 constexpr float kBillboardClearance = 1.5f;
 // The corners of an octagon on the unit circle, counter-clockwise.
@@ -48,7 +52,9 @@ void WorldPass::begin(const Camera& camera, const FogSettings& fog, Painter& pai
     triangles_.clear();
 }
 
-void WorldPass::addMesh(const Mesh& mesh, const Transform& transform, Color color, const Texture* texture) {
+void WorldPass::addMesh(const Mesh& mesh, const Transform& transform, Color color, const Texture* texture,
+                        Lighting lighting) {
+    const Face face = lighting == Lighting::Lit ? Face::Lit : Face::Baked;
     // Local to view space in one step: three scaled, turned axes and an offset.
     Quat q = toView_ * transform.rotation();
     Vec3 s = transform.lossyScale();
@@ -74,9 +80,9 @@ void WorldPass::addMesh(const Mesh& mesh, const Transform& transform, Color colo
         if (hasColour) {
             const Color& part = mesh.colors[mesh.indices[t]];
             addPolygon(corners, {color.r * part.r, color.g * part.g, color.b * part.b, color.a * part.a},
-                       texture, true);
+                       texture, face);
         } else {
-            addPolygon(corners, color, texture, true);
+            addPolygon(corners, color, texture, face);
         }
     }
 }
@@ -85,8 +91,8 @@ void WorldPass::addQuad(const std::array<Vec3, 4>& corners, Color color, const T
     std::array<Corner, 4> c;
     const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int k = 0; k < 4; ++k) c[k] = {toView_ * (corners[k] - cameraPosition_), uvs[k]};
-    addPolygon({c[0], c[1], c[2]}, color, texture, false);
-    addPolygon({c[0], c[2], c[3]}, color, texture, false);
+    addPolygon({c[0], c[1], c[2]}, color, texture, Face::TwoSided);
+    addPolygon({c[0], c[2], c[3]}, color, texture, Face::TwoSided);
 }
 
 void WorldPass::addBillboard(Vec3 centre, Vec3 along, float halfLength, float halfWidth, Color color,
@@ -103,8 +109,8 @@ void WorldPass::addBillboard(Vec3 centre, Vec3 along, float halfLength, float ha
     if (!round) {
         const Corner a{c - length - width, {0, 0}}, b{c + length - width, {1, 0}};
         const Corner e{c + length + width, {1, 1}}, f{c - length + width, {0, 1}};
-        addPolygon({a, b, e}, color, texture, false);
-        addPolygon({a, e, f}, color, texture, false);
+        addPolygon({a, b, e}, color, texture, Face::TwoSided);
+        addPolygon({a, e, f}, color, texture, Face::TwoSided);
         return;
     }
     // An octagon on the inscribed circle: a round picture leaves the square's corners empty (its
@@ -115,18 +121,26 @@ void WorldPass::addBillboard(Vec3 centre, Vec3 along, float halfLength, float ha
         ring[k] = {c + length * cosine + width * sine, {0.5f + 0.5f * cosine, 0.5f + 0.5f * sine}};
     }
     for (std::size_t k = 1; k + 1 < ring.size(); ++k)
-        addPolygon({ring[0], ring[k], ring[k + 1]}, color, texture, false);
+        addPolygon({ring[0], ring[k], ring[k + 1]}, color, texture, Face::TwoSided);
 }
 
-void WorldPass::addPolygon(std::array<Corner, 3> tri, Color color, const Texture* texture, bool meshFace) {
+void WorldPass::addPolygon(std::array<Corner, 3> tri, Color color, const Texture* texture, Face face) {
     if (tri[0].view.z > far_ && tri[1].view.z > far_ && tri[2].view.z > far_) return;
-    Vec3 n = Vec3::cross(tri[1].view - tri[0].view, tri[2].view - tri[0].view);
+    const bool meshFace = face != Face::TwoSided;
     if (meshFace) {
+        Vec3 n = Vec3::cross(tri[1].view - tri[0].view, tri[2].view - tri[0].view);
         bool facing = projection_.orthographic ? n.z < 0 : Vec3::dot(n, tri[0].view) < 0;
         if (!facing) return;
-        color = shaded(color, kAmbient + kDiffuse * std::max(0.0f, Vec3::dot(n.normalized(), lightInView_)));
+        if (face == Face::Lit)
+            color =
+                shaded(color, kAmbient + kDiffuse * std::max(0.0f, Vec3::dot(n.normalized(), lightInView_)));
     }
 
+    place(tri, color, texture, meshFace, kMaxSplits);
+}
+
+void WorldPass::place(const std::array<Corner, 3>& tri, Color color, const Texture* texture, bool fogged,
+                      int splits) {
     // Clip against the near plane: a triangle becomes at most a quad.
     std::array<Corner, 4> poly;
     int count = 0;
@@ -142,12 +156,45 @@ void WorldPass::addPolygon(std::array<Corner, 3> tri, Color color, const Texture
     }
     if (count < 3) return;
 
+    std::array<Vec3, 4> onScreen;
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f, nearest = 1e30f, depth = 0;
+    for (int k = 0; k < count; ++k) {
+        onScreen[k] = projection_.toScreen(poly[k].view);
+        minX = std::min(minX, onScreen[k].x);
+        maxX = std::max(maxX, onScreen[k].x);
+        minY = std::min(minY, onScreen[k].y);
+        maxY = std::max(maxY, onScreen[k].y);
+        nearest = std::min(nearest, poly[k].view.z);
+        depth = std::max(depth, poly[k].view.z);
+    }
+    const Rect& vp = projection_.viewport;
+    if (maxX < vp.x || minX > vp.x + vp.width || maxY < vp.y || minY > vp.y + vp.height) return;
+    // A picture is laid linearly across the screen triangle, where perspective would bunch it up
+    // towards the far end; on a triangle spanning much depth (the ground's top, seen up close)
+    // that bends its lines, so it is halved along its longest edge until they stay within a pixel.
+    if (texture && splits > 0 && !projection_.orthographic) {
+        const float extent = std::max(maxX - minX, maxY - minY);
+        if (extent * (depth - nearest) / (2 * (depth + nearest)) > kBentPixels) {
+            int e = 0;
+            float longest = -1;
+            for (int k = 0; k < 3; ++k) {
+                const Vec3 d = tri[(k + 1) % 3].view - tri[k].view;
+                if (Vec3::dot(d, d) > longest) longest = Vec3::dot(d, d), e = k;
+            }
+            const Corner &a = tri[e], &b = tri[(e + 1) % 3], &c = tri[(e + 2) % 3];
+            const Corner m{(a.view + b.view) * 0.5f, (a.uv + b.uv) * 0.5f};
+            place({a, m, c}, color, texture, fogged, splits - 1);
+            place({m, b, c}, color, texture, fogged, splits - 1);
+            return;
+        }
+    }
+
     // Fog by corner, unless it hardly changes across the polygon: one colour per triangle lets the
     // software renderer fill it several times faster than a colour that varies across it.
     std::array<float, 4> keep;
     float keepLo = 1, keepHi = 0, keepSum = 0;
     for (int k = 0; k < count; ++k) {
-        keep[k] = meshFace ? fogKeep(poly[k].view.z) : 1.0f;
+        keep[k] = fogged ? fogKeep(poly[k].view.z) : 1.0f;
         keepLo = std::min(keepLo, keep[k]);
         keepHi = std::max(keepHi, keep[k]);
         keepSum += keep[k];
@@ -155,20 +202,10 @@ void WorldPass::addPolygon(std::array<Corner, 3> tri, Color color, const Texture
     if (keepHi - keepLo < kUniformFogSpread) keep.fill(keepSum / static_cast<float>(count));
 
     std::array<Vertex2D, 4> screen;
-    float depth = 0;
-    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
     for (int k = 0; k < count; ++k) {
-        Vec3 p = projection_.toScreen(poly[k].view);
         Color c = keep[k] < 1 ? Color::lerp(fogColour_, color, keep[k]) : color;
-        screen[k] = {{p.x, p.y}, {c.r, c.g, c.b, color.a}, poly[k].uv};
-        depth = std::max(depth, poly[k].view.z);
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
+        screen[k] = {{onScreen[k].x, onScreen[k].y}, {c.r, c.g, c.b, color.a}, poly[k].uv};
     }
-    const Rect& vp = projection_.viewport;
-    if (maxX < vp.x || minX > vp.x + vp.width || maxY < vp.y || minY > vp.y + vp.height) return;
     // The farthest corner orders the triangle: long ground faces then go behind what stands on them.
     for (int k = 1; k + 1 < count; ++k)
         triangles_.push_back({depth, texture, {screen[0], screen[k], screen[k + 1]}});
