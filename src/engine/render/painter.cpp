@@ -82,6 +82,7 @@ void Painter::setClip(const Rect* pixels) {
     }
     const SDL_Rect sdl{r.x, r.y, r.width, r.height};
     SDL_RenderSetClipRect(renderer_, pixels ? &sdl : nullptr);
+    clipped_ = pixels != nullptr;
 }
 
 void Painter::fill(Rect pixels, Color color) {
@@ -94,7 +95,13 @@ void Painter::fill(Rect pixels, Color color) {
     const SDL_Rect r{p.x, p.y, p.width, p.height};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a));
-    SDL_RenderFillRect(renderer_, &r);
+    // The whole target is cleared instead of drawn over: a GPU does that without shading a pixel.
+    const bool whole =
+        !clipped_ && p.x <= 0 && p.y <= 0 && p.x + p.width >= width() && p.y + p.height >= height();
+    if (whole)
+        SDL_RenderClear(renderer_);
+    else
+        SDL_RenderFillRect(renderer_, &r);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 

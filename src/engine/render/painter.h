@@ -81,6 +81,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Raster> raster_;
     std::filesystem::path fontFile_;
+    bool clipped_ = false;  // a renderer's clip rectangle is set
     bool fontFailed_ = false;
     std::map<int, TTF_Font*> fonts_;
     std::unordered_map<std::uint64_t, Upload> uploads_;  // by Texture::id()
