@@ -107,7 +107,8 @@ void Painter::fill(Rect pixels, Color color) {
 
 void Painter::drawTriangles(std::span<const Vertex2D> vertices, const Texture* texture) {
     if (vertices.size() < 3) return;
-    SDL_Texture* sdlTexture = texture && !raster_ ? upload(*texture) : nullptr;
+    const Upload* uploaded = texture && !raster_ ? upload(*texture) : nullptr;
+    SDL_Texture* sdlTexture = uploaded ? uploaded->texture : nullptr;
     float h = static_cast<float>(height());
     out_.resize(vertices.size());
     bool opaque = true;
@@ -123,17 +124,25 @@ void Painter::drawTriangles(std::span<const Vertex2D> vertices, const Texture* t
         raster_->drawTriangles(out_, texture);
         return;
     }
-    // Untextured opaque triangles skip blending, which the software renderer does per pixel.
-    bool plain = opaque && !sdlTexture;
+    // Opaque triangles skip blending, so the GPU writes the frame without reading it back: plain
+    // ones, and those whose picture has no texel to see through (Mesa's software GL shades them
+    // the faster for it).
+    if (opaque && sdlTexture && uploaded->opaque) {
+        SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(renderer_, sdlTexture, out_.data(), static_cast<int>(out_.size()), nullptr, 0);
+        SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    const bool plain = opaque && !sdlTexture;
     if (plain) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, sdlTexture, out_.data(), static_cast<int>(out_.size()), nullptr, 0);
     if (plain) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-SDL_Texture* Painter::upload(const Texture& texture) {
+const Painter::Upload* Painter::upload(const Texture& texture) {
     Upload& up = uploads_[texture.id()];
     up.lastFrame = frame_;
-    if (up.texture && up.revision == texture.revision()) return up.texture;
+    if (up.texture && up.revision == texture.revision()) return &up;
     if (!up.texture) {
         up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        texture.width(), texture.height());
@@ -146,7 +155,10 @@ SDL_Texture* Painter::upload(const Texture& texture) {
     }
     SDL_UpdateTexture(up.texture, nullptr, texture.pixels().data(), texture.width() * 4);
     up.revision = texture.revision();
-    return up.texture;
+    const std::vector<std::uint8_t>& bytes = texture.pixels();
+    up.opaque = true;
+    for (std::size_t i = 3; i < bytes.size() && up.opaque; i += 4) up.opaque = bytes[i] == 255;
+    return &up;
 }
 
 TTF_Font* Painter::font(int pixelSize) {

@@ -65,6 +65,7 @@ public:
 private:
     struct Upload {
         SDL_Texture* texture = nullptr;
+        bool opaque = false;  // no texel can be seen through
         std::uint64_t revision = 0;
         std::uint64_t lastFrame = 0;
     };
@@ -75,7 +76,8 @@ private:
     void startFonts();
     /// A rectangle of the bottom-left pixel space in whole pixels from the top-left.
     PixelRect fromTop(Rect pixels) const;
-    SDL_Texture* upload(const Texture& texture);
+    /// The texture on the renderer, uploaded again when it changed; null when it cannot be.
+    const Upload* upload(const Texture& texture);
     TTF_Font* font(int pixelSize);
 
     SDL_Renderer* renderer_ = nullptr;
