@@ -43,13 +43,21 @@ INSTANTIATE_TEST_SUITE_P(
         WakeCase{"FloorGone", false, [](Object& floor, Rigidbody2D&) { floor.setActive(false); }},
         WakeCase{"LiftGone", true, [](Object& floor, Rigidbody2D&) { floor.setActive(false); }},
         WakeCase{"StaticFloorMovedByCode", false,
-                 [](Object& floor, Rigidbody2D&) { floor.transform().setPosition({0, -1, 0}); }},
+                 [](Object& floor, Rigidbody2D&) {
+                     floor.transform().setPosition({0, -1, 0});
+                 }},
         WakeCase{"FloorShapeChanged", false,
-                 [](Object& floor, Rigidbody2D&) { floor.getComponent<BoxCollider2D>()->setOffset({3, 0}); }},
+                 [](Object& floor, Rigidbody2D&) {
+                     floor.getComponent<BoxCollider2D>()->setOffset({3, 0});
+                 }},
         WakeCase{"LiftSetsOff", true,
-                 [](Object& floor, Rigidbody2D&) { floor.getComponent<Rigidbody2D>()->setVelocity({0, -2}); }},
+                 [](Object& floor, Rigidbody2D&) {
+                     floor.getComponent<Rigidbody2D>()->setVelocity({0, -2});
+                 }},
         WakeCase{"LiftMovedByCode", true,
-                 [](Object& floor, Rigidbody2D&) { floor.getComponent<Rigidbody2D>()->movePosition({0, -1}); }},
+                 [](Object& floor, Rigidbody2D&) {
+                     floor.getComponent<Rigidbody2D>()->movePosition({0, -1});
+                 }},
         WakeCase{"BoxAppearsAroundBall", false,
                  [](Object& floor, Rigidbody2D&) {
                      Object& box = floor.scene().createObject("Box");
@@ -57,10 +65,14 @@ INSTANTIATE_TEST_SUITE_P(
                      box.addComponent<BoxCollider2D>().setSize({0.5f, 0.5f});
                  }},
         WakeCase{"BallTeleported", false,
-                 [](Object&, Rigidbody2D& ball) { ball.transform().setPosition({3, 0.35f, 0}); }},
-        WakeCase{"BallPushed", false, [](Object&, Rigidbody2D& ball) { ball.addForce({300, 0}); }},
-        WakeCase{"GravityTurnedOver", false,
-                 [](Object&, Rigidbody2D& ball) { ball.setGravityScale(-1); }}),
+                 [](Object&, Rigidbody2D& ball) {
+                     ball.transform().setPosition({3, 0.35f, 0});
+                 }},
+        WakeCase{"BallPushed", false,
+                 [](Object&, Rigidbody2D& ball) {
+                     ball.addForce({300, 0});
+                 }},
+        WakeCase{"GravityTurnedOver", false, [](Object&, Rigidbody2D& ball) { ball.setGravityScale(-1); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(World2D, BodyThatMayNotSleepStaysAwakeAtRest) {
