@@ -231,6 +231,30 @@ TEST_F(OffscreenTest, GroundShowsItsPicturesUnshaded) {
     EXPECT_LT(colourDistance(pixelAt(camera, {0, -1.5f, 0}), grass), 0.01f);
 }
 
+// Ground running from just before the camera far back: the line across the middle of its top
+// picture shows where the middle of the ground is, not halfway up its picture on the screen.
+TEST_F(OffscreenTest, APictureOnGroundReachingFarBackKeepsItsPerspective) {
+    const Color front{0.9f, 0.1f, 0.1f, 1}, back{0.1f, 0.1f, 0.9f, 1};
+    auto picture = std::make_shared<Texture>("halves", 2, 2);
+    for (int x = 0; x < 2; ++x) {
+        picture->setPixel(x, 0, back);  // the top row is the far edge
+        picture->setPixel(x, 1, front);
+    }
+    Object& ground = scene.createObject("Ground");
+    ground.transform().setPosition({0, -2, 0});
+    TerrainRenderer& t = ground.addComponent<TerrainRenderer>();
+    t.surface = {{-6, 0}, {6, 0}};
+    t.bottom = -1;
+    t.depth = 16;
+    t.tile = 12;
+    t.top = picture;
+    draw();
+    const Vec3 middle = camera.worldToScreenPoint({0, -2, 0});
+    const int x = static_cast<int>(middle.x), y = static_cast<int>(middle.y);
+    EXPECT_LT(colourDistance(pixel(x, y + 4), back), 0.05f);
+    EXPECT_LT(colourDistance(pixel(x, y - 4), front), 0.05f);
+}
+
 // A mesh's own colours multiply the renderer's: one part keeps the red of its faces under a
 // cyan-free tint, the white part takes the tint.
 TEST_F(OffscreenTest, PartColoursOfAMeshMultiplyTheRenderersColour) {
