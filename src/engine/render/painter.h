@@ -33,7 +33,9 @@ struct Vertex2D {
 /// rectangles and text pictures. Cameras and UI canvases draw through it.
 class Painter {
 public:
-    Painter(SDL_Renderer* renderer, const std::filesystem::path& fontFile);
+    /// Text is drawn in the first of `fontFiles` that has every character of it (a display font
+    /// first, then one with the symbols it lacks); files that do not open are logged and skipped.
+    Painter(SDL_Renderer* renderer, std::vector<std::filesystem::path> fontFiles);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -63,13 +65,19 @@ private:
         std::shared_ptr<Texture> texture;
         std::uint64_t lastFrame = 0;
     };
+    struct Face {
+        std::filesystem::path file;
+        bool failed = false;
+        std::map<int, TTF_Font*> sizes;
+    };
     SDL_Texture* upload(const Texture& texture);
-    TTF_Font* font(int pixelSize);
+    TTF_Font* font(Face& face, int pixelSize);
+    /// The first face that has every character of `text` at this size (else the first that opens).
+    TTF_Font* fontFor(std::string_view text, int pixelSize);
 
     SDL_Renderer* renderer_;
-    std::filesystem::path fontFile_;
-    bool fontFailed_ = false;
-    std::map<int, TTF_Font*> fonts_;
+    bool fontsStarted_ = false;
+    std::vector<Face> faces_;
     std::unordered_map<std::uint64_t, Upload> uploads_;  // by Texture::id()
     std::map<std::pair<std::string, int>, TextEntry, std::less<>> texts_;
     std::uint64_t frame_ = 0;

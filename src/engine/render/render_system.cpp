@@ -100,7 +100,8 @@ bool Render::open() {
         log::error(std::string("Render: cannot open the display, drawing nothing: ") + SDL_GetError());
         return false;
     }
-    painter_ = std::make_unique<Painter>(renderer_, settings_.fontFile);
+    painter_ = std::make_unique<Painter>(
+        renderer_, std::vector<std::filesystem::path>{settings_.fontFile, settings_.fallbackFontFile});
     return true;
 }
 
@@ -182,9 +183,20 @@ void Render::drawFrame() {
     present();
 }
 
-void Render::drawPlainFrame(Color colour) {
+void Render::drawPlainFrame(Color colour, const Caption& caption) {
     if (!painter_) return;
     painter_->fill({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, colour);
+    if (auto text = painter_->text(caption.text, caption.pixelSize)) {
+        const Vec2 size{static_cast<float>(text->width()), static_cast<float>(text->height())};
+        const Vec2 lo =
+            Vec2{static_cast<float>(width_), static_cast<float>(height_) + 2 * caption.raise} * 0.5f -
+            size * 0.5f;
+        const Vec2 hi = lo + size;
+        const Color c = caption.colour;
+        const Vertex2D quad[6] = {{lo, c, {0, 0}}, {{hi.x, lo.y}, c, {1, 0}}, {hi, c, {1, 1}},
+                                  {lo, c, {0, 0}}, {hi, c, {1, 1}},           {{lo.x, hi.y}, c, {0, 1}}};
+        painter_->drawTriangles(quad, text.get());
+    }
     present();
 }
 

@@ -25,6 +25,9 @@ public:
     bool interactable = true;
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    /// While pressed, the button and everything drawn under it sink by this much (canvas units),
+    /// toward a shadow that stays put.
+    Vec2 pressedOffset{0, 0};
     std::vector<Ref<Object>> clickTargets;
     std::vector<std::string> clickOperations;
     std::vector<std::string> clickArguments;

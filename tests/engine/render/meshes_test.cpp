@@ -5,6 +5,7 @@
 
 #include "engine/core/core.h"
 #include "engine/render/meshes.h"
+#include "engine/render/outline.h"
 
 namespace engine {
 namespace {
@@ -90,6 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 // 20 × 5 below the surface, plus the hill (triangle 6–8–11 high 2) minus the
                                 // pit (trapezoid 11–15, width 4 at the top and 2 at the bottom, depth 3).
                                 (100 + 0.5f * 5 * 2 - 0.5f * (4 + 2) * 3) * 4},
+                      // The driving buttons' plate: 2 × 1, corners of radius 0.25 in five chords each.
+                      ShapeCase{
+                          "RoundedPlate",
+                          [] {
+                              return makeExtrusion(roundedRectOutline({-1, -0.5f, 2, 1}, 0.25f, 6), 0.2f);
+                          },
+                          (2 - 4 * 0.0625f + 4 * 5 * 0.5f * 0.0625f * std::sin(18 * kDegToRad)) * 0.2f},
                       ShapeCase{"Wheel", [] { return makeWheel(0.5f, 0.2f); }, 0},
                       ShapeCase{"Bike", [] { return makeBike(); }, 0},
                       ShapeCase{"Rider", [] { return makeRider(); }, 0}),

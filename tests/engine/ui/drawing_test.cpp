@@ -99,5 +99,82 @@ TEST_F(UiDrawingTest, PressedAndDisabledButtonsAreTinted) {
         << "half-transparent grey on black";
 }
 
+// A styled panel: rounded corners let the background through, the border runs inside the edge,
+// the shadow falls below, and a pressed button sinks toward its shadow without moving its hits.
+TEST_F(UiDrawingTest, RoundedPanelHasBorderAndShadowAndSinksWhenPressed) {
+    const Color blue{0.1f, 0.2f, 0.9f, 1}, red{0.9f, 0.1f, 0.1f, 1}, black{0, 0, 0, 1},
+        grey{0.5f, 0.5f, 0.5f, 1};
+    scene.findPath("Cam")->getComponent<Camera>()->backgroundColor = grey;
+    Object& o = widget("Panel", {0, 0}, {400, 200});  // canvas x 440..840, y 260..460
+    Image& panel = o.addComponent<Image>();
+    panel.color = blue;
+    panel.cornerRadius = 40;
+    panel.outlineWidth = 8;
+    panel.outlineColor = red;
+    panel.shadowColor = black;
+    panel.shadowOffset = {0, -30};
+    panel.shadowSoftness = 0;
+    Button& button = o.addComponent<Button>();
+    button.pressedOffset = {0, -20};
+    Object& mark = scene.createObject("Mark", &o);
+    mark.addComponent<RectLayout>().size = {60, 60};
+    mark.addComponent<Icon>().shape = IconShape::Pause;
+    draw();
+
+    EXPECT_LT(colourDistance(pixel({444, 456}), grey), 0.05f) << "a rounded corner";
+    EXPECT_LT(colourDistance(pixel({700, 360}), blue), 0.05f);
+    EXPECT_LT(colourDistance(pixel({443, 360}), red), 0.05f) << "the border";
+    EXPECT_LT(colourDistance(pixel({640, 244}), black), 0.05f) << "the shadow below";
+    EXPECT_LT(colourDistance(pixel({640, 470}), grey), 0.05f) << "no shadow above";
+    EXPECT_LT(colourDistance(pixel({630, 360}), {1, 1, 1, 1}), 0.05f) << "the icon's left bar";
+
+    ui.handleContact({ContactEvent::Kind::Down, 0, {320, 180}});
+    draw();
+    EXPECT_LT(colourDistance(pixel({640, 452}), grey), 0.05f) << "the top sank";
+    const Color pressedRed{0.9f * 0.78f, 0.1f * 0.78f, 0.1f * 0.78f, 1};
+    EXPECT_LT(colourDistance(pixel({640, 244}), pressedRed), 0.05f)
+        << "the bottom border moved onto the shadow";
+    EXPECT_LT(colourDistance(pixel({630, 330}), {1, 1, 1, 1}), 0.05f) << "the icon sank with it";
+    EXPECT_EQ(ui.buttonAt({320, 229}), &button) << "hits stay where the button rests";
+    EXPECT_EQ(o.getComponent<Image>()->screenRect(), (Rect{220, 130, 200, 100}));
+}
+
+TEST_F(UiDrawingTest, PartlyFilledRoundedBarEndsAtItsFill) {
+    Object& o = widget("Bar", {0, 0}, {800, 40});  // canvas x 240..1040
+    Image& bar = o.addComponent<Image>();
+    bar.color = {0, 1, 0, 1};
+    bar.cornerRadius = 20;
+    bar.fillAmount = 0.5f;
+    draw();
+    EXPECT_LT(colourDistance(pixel({260, 360}), {0, 1, 0, 1}), 0.05f);
+    EXPECT_LT(colourDistance(pixel({620, 360}), {0, 1, 0, 1}), 0.05f);
+    EXPECT_LT(colourDistance(pixel({660, 360}), {0, 0, 0, 1}), 0.05f);
+    EXPECT_LT(colourDistance(pixel({242, 378}), {0, 0, 0, 1}), 0.05f) << "the rounded start";
+}
+
+// Every icon draws inside its square, and its pieces are convex and counter-clockwise (the soft
+// edge is grown outward along that winding; a piece wound the other way would shrink instead).
+TEST_F(UiDrawingTest, EveryIconDrawsInsideItsSquare) {
+    Object& o = widget("Icon", {0, 0}, {200, 200});  // canvas x 540..740, y 260..460
+    Icon& icon = o.addComponent<Icon>();
+    icon.color = {1, 1, 1, 1};
+    for (std::size_t i = 1; i < std::size(kIconNames); ++i) {
+        icon.shape = static_cast<IconShape>(i);
+        SCOPED_TRACE(std::string(kIconNames[i]));
+        for (const auto& piece : iconPieces(icon.shape)) {
+            ASSERT_GE(piece.size(), 3u);
+            for (std::size_t k = 0; k < piece.size(); ++k) {
+                Vec2 a = piece[k], b = piece[(k + 1) % piece.size()], c = piece[(k + 2) % piece.size()];
+                EXPECT_GE((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x), -1e-5f);
+                EXPECT_LE(std::max(std::fabs(a.x), std::fabs(a.y)), 1.0f);
+            }
+        }
+        draw();
+        EXPECT_GT(countNear({540, 260, 200, 200}, {1, 1, 1, 1}), 200);
+        EXPECT_EQ(
+            countNear({400, 200, 120, 320}, {1, 1, 1, 1}) + countNear({760, 200, 120, 320}, {1, 1, 1, 1}), 0);
+    }
+}
+
 }  // namespace
 }  // namespace engine
