@@ -26,8 +26,9 @@ std::vector<Vec2> roundedRectOutline(Rect rect, float radius, int perCorner) {
     for (int corner = 0; corner < 4; ++corner) {
         const float start = (-90.0f + 90.0f * static_cast<float>(corner)) * kDegToRad;
         for (int k = 0; k < perCorner; ++k) {
-            float a = start + (perCorner == 1 ? 0.5f : static_cast<float>(k) / static_cast<float>(perCorner - 1)) *
-                                  90.0f * kDegToRad;
+            float a =
+                start + (perCorner == 1 ? 0.5f : static_cast<float>(k) / static_cast<float>(perCorner - 1)) *
+                            90.0f * kDegToRad;
             out.push_back(centres[corner] + Vec2{std::cos(a), std::sin(a)} * radius);
         }
     }

@@ -40,7 +40,8 @@ public:
         const float inner = r - width * 0.5f, outer = r + width * 0.5f;
         for (int i = 0; i < steps; ++i) {
             float a0 = (from + (to - from) * static_cast<float>(i) / static_cast<float>(steps)) * kDegToRad;
-            float a1 = (from + (to - from) * static_cast<float>(i + 1) / static_cast<float>(steps)) * kDegToRad;
+            float a1 =
+                (from + (to - from) * static_cast<float>(i + 1) / static_cast<float>(steps)) * kDegToRad;
             Vec2 u0{std::cos(a0), std::sin(a0)}, u1{std::cos(a1), std::sin(a1)};
             pieces.push_back({c + u0 * inner, c + u0 * outer, c + u1 * outer, c + u1 * inner});
             if (to < from) std::reverse(pieces.back().begin(), pieces.back().end());

@@ -34,10 +34,9 @@ enum class IconShape {
 };
 
 /// Scene-file names of the shapes, in enum order.
-inline constexpr std::string_view kIconNames[] = {"None",  "Pause", "Play",  "Next",      "Skip",  "Restart",
-                                                  "Home",  "Star",  "Heart", "Music",     "Sound", "Vibration",
-                                                  "Info",  "Ghost", "Video", "Coin",      "Close", "Check",
-                                                  "Lock",  "Shirt", "Left",  "Right"};
+inline constexpr std::string_view kIconNames[] = {
+    "None",      "Pause", "Play",  "Next",  "Skip", "Restart", "Home",  "Star", "Heart", "Music", "Sound",
+    "Vibration", "Info",  "Ghost", "Video", "Coin", "Close",   "Check", "Lock", "Shirt", "Left",  "Right"};
 
 /// A flat vector picture in `color`, drawn from shapes rather than a texture so it stays sharp
 /// at every screen size. It fills the largest square centred in its rectangle and takes the

@@ -32,7 +32,10 @@ void ShapeBuilder::band(std::span<const Vec2> inner, std::span<const Vec2> outer
     for (std::size_t i = 0; i < n; ++i) {
         std::size_t j = (i + 1) % n;
         if (inner[i] == inner[j] && outer[i] == outer[j]) continue;
-        emit({{inner[i], innerColour}, {inner[j], innerColour}, {outer[j], outerColour}, {outer[i], outerColour}});
+        emit({{inner[i], innerColour},
+              {inner[j], innerColour},
+              {outer[j], outerColour},
+              {outer[i], outerColour}});
     }
 }
 

@@ -21,7 +21,6 @@ struct ClipLimit {
     float limit = 0;
 };
 
-
 class ShapeBuilder {
 public:
     /// `toScreen` maps local points to pixels; `feather` is about one pixel in local units: the

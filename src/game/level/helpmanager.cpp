@@ -76,6 +76,12 @@ void helpmanager::showRideHint() {
                           .withEase(engine::Ease::InBounce));
 }
 
+void helpmanager::update() {
+    if (!LevelHandler::IsComplete && !LevelHandler::IsFail) return;
+    engine::Object* backing = RideHint ? RideHint->object().parent() : nullptr;
+    if (backing && backing->activeSelf()) backing->setActive(false);
+}
+
 void helpmanager::showSecondHint() {
     if (LevelHandler* handler = LevelHandler::mee.get()) {
         for (const engine::Ref<engine::Object>& group : handler->Controls)

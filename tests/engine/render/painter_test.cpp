@@ -18,7 +18,8 @@ std::vector<std::uint8_t> picture(Render& render, const std::string& text) {
 // Labels are drawn in the display font; a text with a character it lacks (the arrows on the
 // driving buttons) falls back whole to the font that has it.
 TEST(PainterFonts, TextUsesTheFirstFontThatHasEveryCharacter) {
-    Render both(RenderSettings{Backend::Offscreen, 64, 64, kFonts + "LeagueSpartan-Bold.otf", kFonts + "DejaVuSans.ttf"});
+    Render both(RenderSettings{Backend::Offscreen, 64, 64, kFonts + "LeagueSpartan-Bold.otf",
+                               kFonts + "DejaVuSans.ttf"});
     Render display(RenderSettings{Backend::Offscreen, 64, 64, kFonts + "LeagueSpartan-Bold.otf"});
     Render symbols(RenderSettings{Backend::Offscreen, 64, 64, kFonts + "DejaVuSans.ttf"});
     for (const char* text : {"Level 12", "sound on"}) {

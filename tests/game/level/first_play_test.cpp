@@ -54,4 +54,17 @@ TEST(FirstPlay, HintLineSaysWhereTheRideGoesAndLeanLabelsFollowTheBike) {
     }
 }
 
+// The line guides the ride only: a crash in its first seconds brings up the fail page without it.
+TEST(FirstPlay, HintLineGoesWhenTheRideEnds) {
+    fixtures::GameWorld world;
+    ASSERT_TRUE(world.rideLevel(1, "0 gas+left\n")) << world.engine().failure();
+    world.run(1);
+    ASSERT_TRUE(LevelHandler::mee && LevelHandler::mee->helpObj);
+    const engine::Object& backing = *LevelHandler::mee->helpObj->RideHint->object().parent();
+    EXPECT_TRUE(backing.activeSelf());
+    world.run(2);
+    ASSERT_TRUE(LevelHandler::IsFail) << "gas with the bike leaning back flips it";
+    EXPECT_FALSE(backing.activeSelf());
+}
+
 }  // namespace
