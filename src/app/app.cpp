@@ -80,6 +80,7 @@ bool App::setUp() {
             ->playScript(std::move(*script), rideButtons())
             .startOnLoad(game::levelScene());
     }
+    if (options_.pad && !plugInPad()) return false;
     // A level run rides in the in-game scene unless another scene is asked for.
     std::string first = e.sceneSource()->sceneNames().front();
     if (options_.scene)
@@ -132,6 +133,7 @@ void App::runHeadless() {
     auto last = std::chrono::steady_clock::now();
     while (!e.quitRequested() && e.time().preciseUnscaledTime() + 1e-9 < limit) {
         if (stoppedBySignal()) break;
+        if (pad_) drivePad();
         frame(frameLength(kHeadlessFrame));
         if (options_.stats) {
             // Headless frames follow each other without waiting: these are the times spent in them.
@@ -214,6 +216,33 @@ void App::runWindowed() {
             stats_.restart(std::chrono::duration<double>(Clock::now() - started).count());
         if (options_.seconds && e.time().preciseUnscaledTime() >= *options_.seconds) e.quit();
     }
+}
+
+bool App::plugInPad() {
+    engine::Engine& e = *engine_;
+    padScript_ = engine::InputScript::load(options_.pad->string(), VirtualPad::scriptControls());
+    if (!padScript_) {
+        e.fail("cannot use the pad script " + options_.pad->string());
+        return false;
+    }
+    // Headless there is no window to have the focus, and pad events would wait for one.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    mapPlayerControls(*e.find<engine::Input>());
+    pad_ = std::make_unique<VirtualPad>();
+    if (!pad_->attached()) {
+        e.fail(std::string("cannot plug in a virtual game controller: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void App::drivePad() {
+    // Seconds since the start, paused or not, so a script can also press through the pages.
+    pad_->hold(padScript_->heldAt(engine_->time().preciseUnscaledTime()));
+    auto& input = *engine_->find<engine::Input>();
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) input.handleEvent(event);
 }
 
 void App::frame(float seconds) {

@@ -10,6 +10,7 @@
 #include "engine/store/store.h"
 #include "frame_stats.h"
 #include "options.h"
+#include "virtual_pad.h"
 
 /// Builds the engine with every subsystem the run needs and runs frames until the end.
 class App {
@@ -35,6 +36,10 @@ private:
     /// time spent running frames (so "speed" measures the simulation); `startSeconds` the set-up
     /// before them (loading the content and the first scene).
     void printReport(double startSeconds, double wallSeconds);
+    /// Plugs in the virtual pad of a --pad run; false (failed) when the script or the pad is refused.
+    bool plugInPad();
+    /// The pad holds what its script says for now, and its events reach the input.
+    void drivePad();
     /// The next recorded frame's length while a recorded ride is ridden, else `otherwise`.
     float frameLength(float otherwise);
 
@@ -48,4 +53,6 @@ private:
     bool levelChecked_ = false;      // the level scene of a level run was seen to start a level
     std::vector<float> rideFrames_;  // a recorded ride's frames, ridden again one by one
     std::size_t rideFrame_ = 0;
+    std::optional<engine::InputScript> padScript_;
+    std::unique_ptr<VirtualPad> pad_;
 };

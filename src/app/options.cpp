@@ -31,6 +31,11 @@ const char* Options::usage() {
            "  --replay FILE        play a recorded ride (rides/levelNN.txt in the data folder) on its "
            "level;\n"
            "                       progress and best times stay as they were unless --data-dir is given\n"
+           "  --pad FILE           with --headless: a virtual game controller holds what a pad script "
+           "names:\n"
+           "                       lines \"SECONDS CONTROLS\", seconds since the start (pauses included),\n"
+           "                       CONTROLS none or a+b+x+y+back+start+up+down+left+right+lb+rb+lt+rt+\n"
+           "                       stickleft+stickright+stickup+stickdown joined by +\n"
            "  --seconds S          stop after S seconds, at most 86400 (headless default: 120)\n"
            "  --linger S           run on S game seconds after the level ends (headless default: 2)\n"
            "  --data-dir DIR       where stored settings live (headless default: a fresh temporary folder)\n"
@@ -98,6 +103,9 @@ Options Options::parse(const std::vector<std::string>& args, std::string& error)
         } else if (a == "--inputs") {
             if (!value(v)) return o;
             o.inputs = v;
+        } else if (a == "--pad") {
+            if (!value(v)) return o;
+            o.pad = v;
         } else if (a == "--replay") {
             if (!value(v)) return o;
             o.replay = v;
@@ -124,6 +132,8 @@ Options Options::parse(const std::vector<std::string>& args, std::string& error)
         }
     }
     if (o.overview && !o.level) error = "--overview needs --level N";
+    if (o.pad && !o.headless)
+        error = "--pad drives a virtual game controller in a headless run: add --headless";
     if (o.replay && (o.inputs || o.level || o.scene))
         error = "--replay plays its own level and inputs: leave out --inputs, --level and --scene";
     return o;

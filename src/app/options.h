@@ -21,6 +21,7 @@ struct Options {
     std::optional<int> level;                     ///< --level N: play level N in the in-game scene
     std::optional<std::filesystem::path> inputs;  ///< --inputs FILE: an input script for the ride
     std::optional<std::filesystem::path> replay;  ///< --replay FILE: a recorded ride to watch
+    std::optional<std::filesystem::path> pad;     ///< --pad FILE: a pad script for a virtual controller
     std::optional<double> linger;                 ///< --linger S: game seconds to run on after the level ends
     std::optional<std::string> catalogue;  ///< --catalogue URL: fetch the promotion catalogue from here
     bool stats = false;                    ///< --stats: print frame and restart times at exit

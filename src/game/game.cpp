@@ -7,6 +7,7 @@
 #include "controls/register_controls.h"
 #include "core/stored_keys.h"
 #include "engine/store/store.h"
+#include "garage/register_garage.h"
 #include "level/level_handler.h"
 #include "level/register_level.h"
 #include "level/ride_file.h"
@@ -27,6 +28,7 @@ void install(engine::Engine& engine) {
     registerMenuComponents(r);
     registerServiceComponents(r);
     registerScreenComponents(r);
+    registerGarageComponents(r);
     installLevelReport(engine);
 }
 

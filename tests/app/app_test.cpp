@@ -134,6 +134,16 @@ TEST(App, BadOutsideInputEndsTheRunWithOneClearLine) {
         {"a level controller without levels", "--headless --level 1" + data,
          levelScene("nolevels", R"([{"name": "Levels", "components": [{"type": "LevelHandler"}]}])"),
          "LevelHandler on 'Levels': no level root for level 1 (AllLevels holds 0)"},
+        {"a bike without its front wheel", "--headless --seconds 2 --level 1" + data,
+         levelScene("nowheel", R"([{"name": "Levels", "components": [{"type": "LevelHandler",
+              "AllLevels": ["Level01"], "AllVehicles": ["Bike"]}]},
+             {"name": "Level01", "active": false, "children": [{"name": "Start"}]},
+             {"name": "Bike", "active": false, "components": [{"type": "Rigidbody2D"}, {"type": "RBike"}]}])"),
+         "RBike on 'Bike': no front wheel (field \"frontwheel\")"},
+        {"ground whose collider has no shape", "--headless --seconds 2" + data,
+         levelScene("noshape",
+                    R"([{"name": "Ground", "components": [{"type": "EdgeCollider2D", "points": []}]}])"),
+         "EdgeCollider2D on 'Ground': an edge needs at least 2 points; it has no shape"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -141,6 +151,32 @@ TEST(App, BadOutsideInputEndsTheRunWithOneClearLine) {
         EXPECT_EQ(r.exitCode, 1) << r.output;
         EXPECT_NE(r.output.find(c.line), std::string::npos) << r.output;
     }
+}
+
+TEST(App, APadScriptRidesAndPressesThroughThePages) {
+    const engine::TemporaryFolder folder("ridgeline-app-test-pad");
+    auto script = [&](const std::string& name, const std::string& lines) {
+        const fs::path file = folder.path() / name;
+        std::ofstream(file) << lines;
+        return file.string();
+    };
+    auto x = [](const Outcome& r) {
+        const std::size_t at = r.output.find("\"x\": ");
+        return at == std::string::npos ? 0.0 : std::stod(r.output.substr(at + 5));
+    };
+    const Outcome still = ridgeline("--headless --level 1 --seconds 5 --pad " + script("none", "0 none\n"));
+    const Outcome gas = ridgeline("--headless --level 1 --seconds 5 --pad " + script("gas", "0 rt\n"));
+    ASSERT_EQ(gas.exitCode, 0) << gas.output;
+    EXPECT_GT(x(gas), x(still) + 20) << "the right trigger is the gas\n" << gas.output << still.output;
+
+    // X opens the garage on the loading screen, which then holds the level back.
+    const Outcome garage =
+        ridgeline("--headless --scene MENU_VELTRAMOND --seconds 4 --pad " + script("x", "0.3 x\n0.4 none\n"));
+    ASSERT_EQ(garage.exitCode, 0) << garage.output;
+    EXPECT_NE(garage.output.find("{\"scene\": \"MENU_VELTRAMOND\""), std::string::npos) << garage.output;
+    EXPECT_NE(ridgeline("--headless --seconds 1 --pad " + script("bad", "0 jump\n"))
+                  .output.find("cannot use the pad script"),
+              std::string::npos);
 }
 
 // A headless run keeps its settings in a temporary folder; stopping it by a signal still removes

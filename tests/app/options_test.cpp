@@ -6,25 +6,13 @@ namespace {
 
 TEST(Options, ParsesEveryOption) {
     std::string error;
-    Options o = Options::parse({"--headless",
-                                "--scene",
-                                "demo",
-                                "--seconds",
-                                "2.5",
-                                "--data-dir",
-                                "/tmp/d",
-                                "--screenshot",
-                                "a.png",
-                                "--size",
-                                "640x360",
-                                "--level",
-                                "12",
-                                "--inputs",
-                                "i.txt",
-                                "--linger",
-                                "4",
-                                "--catalogue",
-                                "http://127.0.0.1:8000/Apps.xml",
+    Options o = Options::parse({"--headless", "--scene",      "demo",
+                                "--seconds",  "2.5",          "--data-dir",
+                                "/tmp/d",     "--screenshot", "a.png",
+                                "--size",     "640x360",      "--level",
+                                "12",         "--inputs",     "i.txt",
+                                "--pad",      "p.txt",        "--linger",
+                                "4",          "--catalogue",  "http://127.0.0.1:8000/Apps.xml",
                                 "--stats"},
                                error);
     EXPECT_EQ(error, "");
@@ -37,6 +25,7 @@ TEST(Options, ParsesEveryOption) {
     EXPECT_EQ(o.height, 360);
     EXPECT_EQ(o.level, 12);
     EXPECT_EQ(o.inputs, "i.txt");
+    EXPECT_EQ(o.pad, "p.txt");
     EXPECT_EQ(o.linger, 4);
     EXPECT_EQ(o.catalogue, "http://127.0.0.1:8000/Apps.xml");
     EXPECT_TRUE(o.stats);
@@ -71,6 +60,7 @@ TEST(Options, RejectsBadCommandLines) {
         {{"--linger", "1e9"}, "--linger takes a number of seconds from 0 to 86400, not '1e9'"},
         {{"--fly"}, "unknown option '--fly'"},
         {{"--overview", "o.png"}, "--overview needs --level N"},
+        {{"--pad", "p.txt"}, "--pad drives a virtual game controller in a headless run: add --headless"},
         {{"--catalogue", "file:///etc/passwd"},
          "--catalogue takes an http or https address, not 'file:///etc/passwd'"},
     };

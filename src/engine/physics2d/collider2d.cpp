@@ -66,6 +66,7 @@ void Collider2D::build() {
     def.isSensor = isTrigger_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     fixture_ = holder->CreateFixture(&def);
+    hadShape_ = true;
     // The set mass stays; only its spread over the shapes changes.
     if (attached_) attached_->massDirty_ = true;
 }
@@ -89,7 +90,14 @@ void Collider2D::beforeStep() {
 }
 
 void Collider2D::reportBadShape(const char* what) const {
-    log::error(std::string(typeName()) + " on '" + object().path() + "': " + what + "; it has no shape");
+    const std::string message =
+        std::string(typeName()) + " on '" + object().path() + "': " + what + "; it has no shape";
+    // A collider that never had a shape is broken content, and ground without one would leave
+    // nothing to ride on; one that had a shape and lost it (scaled to nothing) just stops colliding.
+    if (hadShape_)
+        log::error(message);
+    else
+        engine().fail(message);
 }
 
 void Collider2D::setTrigger(bool trigger) {

@@ -57,7 +57,8 @@ protected:
     virtual std::unique_ptr<b2Shape> makeShape(const ShapeFrame& frame) const = 0;
     /// Call after a shape setting changed.
     void rebuild();
-    /// Logs a bad shape setting of this collider.
+    /// Reports a bad shape setting of this collider: it fails the run if the collider never had a
+    /// shape, and is logged otherwise.
     void reportBadShape(const char* what) const;
 
 private:
@@ -84,6 +85,7 @@ private:
     Rigidbody2D* attached_ = nullptr;
     b2Body* staticBody_ = nullptr;  // our own, while static
     b2Fixture* fixture_ = nullptr;
+    bool hadShape_ = false;
     Vec3 builtScale_{1, 1, 1};
     Vec3 staticPosition_{};  // the object's pose when the static body was last placed
     Quat staticRotation_{};

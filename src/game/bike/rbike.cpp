@@ -51,12 +51,32 @@ void RBike::awake() {
     }
 }
 
+bool RBike::hasRideParts() {
+    // A bike missing a body, a wheel or a wheel's joint would sit still for the whole run: broken
+    // content stops the run naming the part, as a bad file does.
+    const std::pair<bool, const char*> parts[] = {
+        {body.get() != nullptr, "no Rigidbody2D on its own object"},
+        {frontwheel.get() != nullptr, "no front wheel (field \"frontwheel\")"},
+        {backwheel.get() != nullptr, "no back wheel (field \"backwheel\")"},
+        {frontwheeljoint.get() != nullptr, "no WheelJoint2D holding its front wheel"},
+        {backwheeljoint.get() != nullptr, "no WheelJoint2D holding its back wheel"},
+    };
+    for (const auto& [present, missing] : parts)
+        if (!present) {
+            engine().fail("RBike on '" + object().path() + "': " + missing);
+            return false;
+        }
+    return true;
+}
+
 void RBike::start() {
     // The outfit chosen in the garage, handed over class-wide from the menu scene.
     using Outfit = game::BikeUpgradeShared;
     if (Outfit::chosenHelmet) SetHelmetTexture(Outfit::chosenHelmet);
     if (Outfit::chosenJacket) SetCharJacketTexture(Outfit::chosenJacket);
     if (Outfit::chosenPant) SetCharPantTexture(Outfit::chosenPant);
+    body = object().getComponent<engine::Rigidbody2D>();
+    if (!hasRideParts()) return;
     UiControls = engine().instantiatePrefab(kControlsResource);
     if (!UiControls) {
         engine::log::error("RBike on '" + object().path() + "' cannot start without the resource \"" +
@@ -66,7 +86,6 @@ void RBike::start() {
     UICamera = UiControls->getComponentInChildren<engine::Camera>(true);
     LeanJoyStick = engine().findOrNull("LeanJoyStick");
     obj = this;
-    body = object().getComponent<engine::Rigidbody2D>();
     if (body && COM) {
         const engine::Vec3 com = COM->transform().localPosition();
         body->setCenterOfMass({com.x, com.y});

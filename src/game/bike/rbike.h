@@ -114,6 +114,8 @@ public:
     engine::Routine completeDelay();
 
 private:
+    /// False, after failing the run with the missing part named, when the bike cannot ride.
+    bool hasRideParts();
     // Operations that start the routines by name.
     void runNotifyLevelFail();
     void runCompleteDelay();

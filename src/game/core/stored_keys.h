@@ -14,6 +14,15 @@ inline const std::string vehicledata = "vehicledata";                  ///< owne
 inline const std::string helpnum = "helpnum";                          ///< the tutorial hint has been shown
 inline const std::string FBlikeEvent = "FBlikeEvent";                  ///< the like page was opened
 
+// The garage's outfits: per garment the items owned, one "0"/"1" digit each from item 1 (absent:
+// only item 1, which every rider has), and the item worn, 1-based (absent: none chosen yet).
+inline const std::string helmetdata = "helmetdata";
+inline const std::string jacketdata = "jacketdata";
+inline const std::string pantdata = "pantdata";
+inline const std::string selectedhelmetdata = "selectedhelmetdata";
+inline const std::string selectedjacketdata = "selectedjacketdata";
+inline const std::string selectedpantdata = "selectedpantdata";
+
 // Settings (strings "on" / "off", or "true" / "false").
 inline const std::string music = "music";
 inline const std::string sounds = "sounds";
