@@ -157,19 +157,23 @@ TTF_Font* Painter::fontFor(std::string_view text, int pixelSize) {
     return first;
 }
 
-std::shared_ptr<Texture> Painter::text(std::string_view text, int pixelSize) {
+std::shared_ptr<Texture> Painter::text(std::string_view text, int pixelSize, LineAlign lines) {
     if (text.empty() || pixelSize <= 0) return nullptr;
     pixelSize = std::min(pixelSize, 512);
-    auto key = std::make_pair(std::string(text), pixelSize);
+    auto key = std::make_tuple(std::string(text), pixelSize, lines);
     auto it = texts_.find(key);
     if (it != texts_.end()) {
         it->second.lastFrame = frame_;
         return it->second.texture;
     }
-    TTF_Font* f = fontFor(key.first, pixelSize);
+    const std::string& characters = std::get<std::string>(key);
+    TTF_Font* f = fontFor(characters, pixelSize);
     if (!f) return nullptr;
+    // The font is shared by every text of its size, so the alignment is set for each picture.
+    const int wrappedAlign[] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER, TTF_WRAPPED_ALIGN_RIGHT};
+    TTF_SetFontWrappedAlign(f, wrappedAlign[static_cast<int>(lines)]);
     SDL_Surface* rendered =
-        TTF_RenderUTF8_Blended_Wrapped(f, key.first.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+        TTF_RenderUTF8_Blended_Wrapped(f, characters.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (!rendered) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct Vertex2D {
     Vec2 uv;
 };
 
+/// How the lines of a text of several lines sit against each other.
+enum class LineAlign { Left, Centre, Right };
+
 /// Screen-space drawing on the SDL renderer: coloured or textured triangles, filled
 /// rectangles and text pictures. Cameras and UI canvases draw through it.
 class Painter {
@@ -49,9 +53,10 @@ public:
     void fill(Rect pixels, Color color);
     /// Alpha-blended triangles, three vertices each; `texture` null draws plain colour.
     void drawTriangles(std::span<const Vertex2D> vertices, const Texture* texture);
-    /// A white picture of `text` at a font size in pixels, lines split at '\n'; null when there is
-    /// no font or nothing to draw. Kept while it is asked for every frame.
-    std::shared_ptr<Texture> text(std::string_view text, int pixelSize);
+    /// A white picture of `text` at a font size in pixels, lines split at '\n' and lined up by
+    /// `lines`; null when there is no font or nothing to draw. Kept while it is asked for every
+    /// frame.
+    std::shared_ptr<Texture> text(std::string_view text, int pixelSize, LineAlign lines = LineAlign::Left);
     /// Drops pictures and uploads no longer used; called once per frame after drawing.
     void endFrame();
 
@@ -79,7 +84,7 @@ private:
     bool fontsStarted_ = false;
     std::vector<Face> faces_;
     std::unordered_map<std::uint64_t, Upload> uploads_;  // by Texture::id()
-    std::map<std::pair<std::string, int>, TextEntry, std::less<>> texts_;
+    std::map<std::tuple<std::string, int, LineAlign>, TextEntry> texts_;
     std::uint64_t frame_ = 0;
     std::vector<SDL_Vertex> out_;  // reused between calls
 };

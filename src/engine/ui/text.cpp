@@ -14,7 +14,8 @@ void Text::draw(Painter& painter) const {
     Color tint = drawColor();
     if (tint.a <= 0) return;
     float scale = c->scaleFactor();
-    auto picture = painter.text(text, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)));
+    auto picture = painter.text(text, static_cast<int>(std::lround(static_cast<float>(fontSize) * scale)),
+                                lineAlign(alignment));
     if (!picture) return;
     Vec2 size{static_cast<float>(picture->width()) / scale, static_cast<float>(picture->height()) / scale};
     Vec2 f = anchorFraction(alignment);
