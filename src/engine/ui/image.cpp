@@ -72,7 +72,7 @@ void Image::draw(Painter& painter) const {
 
 bool Image::styled() const {
     return fillMethod != FillMethod::Radial &&
-           (cornerRadius > 0 || outlineWidth > 0 || shadowColor.a > 0 || shade != 0);
+           (cornerRadius > 0 || outlineWidth > 0 || shadowColor.a > 0 || shade != 0 || !fillCenter);
 }
 
 void Image::drawStyled(Painter& painter, const Canvas& c, Rect r, Color tint) const {
@@ -118,8 +118,12 @@ void Image::drawStyled(Painter& painter, const Canvas& c, Rect r, Color tint) co
         inner = grown(r, -border);
         frame.band(inner, edge, line, line);
         frame.band(edge, grown(r, feather), line, clear(line));
-    } else if (!sprite) {
+    } else if (!sprite && fillCenter) {
         frame.band(edge, grown(r, feather), tint, clear(tint));
+    }
+    if (!fillCenter) {
+        painter.drawTriangles(frame.triangles(), nullptr);
+        return;
     }
 
     ShapeBuilder face(place, feather, clip);

@@ -37,6 +37,9 @@ public:
     float shadowSoftness = 12;
     /// The top is lightened and the bottom darkened by this fraction of the colour (0: flat).
     float shade = 0;
+    /// False draws the border (and shadow) alone, a ring round what lies beneath: the border
+    /// fades with `color`'s alpha, so a see-through face would take a clear border with it.
+    bool fillCenter = true;
 
     void draw(Painter& painter) const override;
 

@@ -35,7 +35,8 @@ void registerUiComponents(ComponentRegistry& registry) {
         .field("shadowColor", static_cast<Color Image::*>(&Image::shadowColor))
         .field("shadowOffset", static_cast<Vec2 Image::*>(&Image::shadowOffset))
         .field("shadowSoftness", &Image::shadowSoftness)
-        .field("shade", &Image::shade);
+        .field("shade", &Image::shade)
+        .field("fillCenter", &Image::fillCenter);
     registry.add<Icon>("Icon")
         .enumField("shape", &Icon::shape, {std::begin(kIconNames), std::end(kIconNames)})
         .field("color", static_cast<Color Icon::*>(&Icon::color))

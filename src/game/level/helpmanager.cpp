@@ -78,8 +78,11 @@ void helpmanager::showRideHint() {
 
 void helpmanager::update() {
     if (!LevelHandler::IsComplete && !LevelHandler::IsFail) return;
+    // The end pages hide the driving buttons: the markers round them go as well.
     engine::Object* backing = RideHint ? RideHint->object().parent() : nullptr;
-    if (backing && backing->activeSelf()) backing->setActive(false);
+    engine::Object* markers = AllHelps.size() > 1 && AllHelps[1] ? &AllHelps[1]->object() : nullptr;
+    for (engine::Object* shown : {backing, markers})
+        if (shown && shown->activeSelf()) shown->setActive(false);
 }
 
 void helpmanager::showSecondHint() {

@@ -139,6 +139,23 @@ TEST_F(UiDrawingTest, RoundedPanelHasBorderAndShadowAndSinksWhenPressed) {
     EXPECT_EQ(o.getComponent<Image>()->screenRect(), (Rect{220, 130, 200, 100}));
 }
 
+// A ring marks what lies beneath without covering it: its border alone, at full strength.
+TEST_F(UiDrawingTest, RingDrawsItsBorderAlone) {
+    const Color red{0.9f, 0.1f, 0.1f, 1}, grey{0.5f, 0.5f, 0.5f, 1};
+    scene.findPath("Cam")->getComponent<Camera>()->backgroundColor = grey;
+    Object& o = widget("Ring", {0, 0}, {200, 200});  // canvas x 540..740, y 260..460
+    Image& ring = o.addComponent<Image>();
+    ring.color = {1, 1, 1, 1};
+    ring.cornerRadius = 100;
+    ring.outlineWidth = 10;
+    ring.outlineColor = red;
+    ring.fillCenter = false;
+    draw();
+    EXPECT_LT(colourDistance(pixel({640, 360}), grey), 0.05f) << "the middle shows through";
+    EXPECT_LT(colourDistance(pixel({545, 360}), red), 0.05f) << "the border";
+    EXPECT_LT(colourDistance(pixel({545, 265}), grey), 0.05f) << "outside the round";
+}
+
 TEST_F(UiDrawingTest, PartlyFilledRoundedBarEndsAtItsFill) {
     Object& o = widget("Bar", {0, 0}, {800, 40});  // canvas x 240..1040
     Image& bar = o.addComponent<Image>();

@@ -12,6 +12,7 @@
 #include "game_world.h"
 #include "level/helpmanager.h"
 #include "level/level_handler.h"
+#include "menu/tween_objects.h"
 
 namespace {
 
@@ -54,17 +55,20 @@ TEST(FirstPlay, HintLineSaysWhereTheRideGoesAndLeanLabelsFollowTheBike) {
     }
 }
 
-// The line guides the ride only: a crash in its first seconds brings up the fail page without it.
-TEST(FirstPlay, HintLineGoesWhenTheRideEnds) {
+// The line and the markers round the driving buttons guide the ride only: a crash in its first
+// seconds brings up the fail page without them.
+TEST(FirstPlay, HintGoesWhenTheRideEnds) {
     fixtures::GameWorld world;
     ASSERT_TRUE(world.rideLevel(1, "0 gas+left\n")) << world.engine().failure();
     world.run(1);
     ASSERT_TRUE(LevelHandler::mee && LevelHandler::mee->helpObj);
-    const engine::Object& backing = *LevelHandler::mee->helpObj->RideHint->object().parent();
-    EXPECT_TRUE(backing.activeSelf());
+    const helpmanager& help = *LevelHandler::mee->helpObj;
+    ASSERT_EQ(help.AllHelps.size(), 2u);
+    const engine::Object* const shown[] = {help.RideHint->object().parent(), &help.AllHelps[1]->object()};
+    for (const engine::Object* hint : shown) EXPECT_TRUE(hint->activeSelf()) << hint->name();
     world.run(2);
     ASSERT_TRUE(LevelHandler::IsFail) << "gas with the bike leaning back flips it";
-    EXPECT_FALSE(backing.activeSelf());
+    for (const engine::Object* hint : shown) EXPECT_FALSE(hint->activeSelf()) << hint->name();
 }
 
 }  // namespace
