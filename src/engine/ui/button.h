@@ -13,7 +13,7 @@ namespace engine {
 /// A pressable widget: the Ui subsystem clicks it when the pointer goes down and comes up over
 /// it, with it the topmost interactable button there. It needs a Graphic (an Image, say) on its
 /// object or below it to be hit, and tints the Graphic on its own object while pressed or
-/// disabled.
+/// disabled; while disabled, the Graphics below it (its label, its icon) take the tint too.
 ///
 /// Scene files give listeners as three parallel lists: `clickTargets` (objects),
 /// `clickOperations` (names) and `clickArguments` (optional; "" for none, "true"/"false", a

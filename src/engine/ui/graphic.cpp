@@ -65,8 +65,10 @@ Color times(Color a, Color b) {
 }  // namespace
 
 Color Graphic::buttonTint() const {
-    const auto* button = object().getComponent<Button>();
-    return button ? button->tint() : Color{1, 1, 1, 1};
+    if (const auto* button = object().getComponent<Button>()) return button->tint();
+    // The label and icon of a disabled button grey out with it; a pressed one tints its face alone.
+    const auto* owner = object().getComponentInParent<Button>();
+    return owner && !owner->interactable ? owner->disabledColor : Color{1, 1, 1, 1};
 }
 
 Color Graphic::drawColor() const {

@@ -34,7 +34,7 @@ public:
     /// Whether a screen point (pixels) falls inside the widget's rectangle, turned and scaled
     /// as its transform is.
     bool contains(Vec2 screen) const;
-    /// `color` times the tint of a button on the same object.
+    /// `color` times the tint of a button on the same object (or of a disabled one above).
     Color drawColor() const;
     /// Another colour of the widget (a border, a shadow) as drawn: times the button tint, and
     /// fading with `color`'s alpha.

@@ -82,21 +82,31 @@ TEST_F(UiDrawingTest, FilledImageShowsItsFilledPartAndTheLabelItsText) {
     EXPECT_LT(colourDistance(pixel({1000, 260}), {0, 1, 0, 1}), 0.05f);
 }
 
+// A pressed button tints its face; a disabled one greys out whole, with the marks on it.
 TEST_F(UiDrawingTest, PressedAndDisabledButtonsAreTinted) {
     Object& o = widget("Play", {0, 0}, {200, 100});
     o.addComponent<Image>().color = {1, 1, 1, 1};
     Button& button = o.addComponent<Button>();
+    Object& mark = scene.createObject("Mark", &o);
+    RectLayout& markLayout = mark.addComponent<RectLayout>();
+    markLayout.size = {40, 40};
+    markLayout.setAnchoredPosition({60, 0});  // canvas x 680..720
+    mark.addComponent<Image>().color = {1, 1, 1, 1};
+    const Vec2 face{640, 360}, onMark{700, 360};
     draw();
-    EXPECT_LT(colourDistance(pixel({640, 360}), {1, 1, 1, 1}), 0.02f);
+    EXPECT_LT(colourDistance(pixel(face), {1, 1, 1, 1}), 0.02f);
     ui.handleContact(
         {ContactEvent::Kind::Down, 0, {320, 180}});  // pixels: the centre of the 640 × 360 screen
     draw();
-    EXPECT_LT(colourDistance(pixel({640, 360}), {0.78f, 0.78f, 0.78f, 1}), 0.02f);
+    EXPECT_LT(colourDistance(pixel(face), {0.78f, 0.78f, 0.78f, 1}), 0.02f);
+    EXPECT_LT(colourDistance(pixel(onMark), {1, 1, 1, 1}), 0.02f) << "the mark keeps its colour";
     ui.handleContact({ContactEvent::Kind::Up, 0, {320, 180}});
     button.interactable = false;
     draw();
-    EXPECT_LT(colourDistance(pixel({640, 360}), {0.39f, 0.39f, 0.39f, 1}), 0.03f)
+    EXPECT_LT(colourDistance(pixel(face), {0.39f, 0.39f, 0.39f, 1}), 0.03f)
         << "half-transparent grey on black";
+    EXPECT_LT(colourDistance(pixel(onMark), {0.585f, 0.585f, 0.585f, 1}), 0.03f)
+        << "and the mark on the face";
 }
 
 // A styled panel: rounded corners let the background through, the border runs inside the edge,
