@@ -1,7 +1,10 @@
 #include "engine/render/mesh_renderer.h"
 
+#include <algorithm>
+
 #include "engine/core/object.h"
 #include "engine/render/meshes.h"
+#include "engine/render/outline.h"
 #include "engine/render/world_pass.h"
 
 namespace engine {
@@ -36,6 +39,12 @@ void MeshRenderer::buildShape() {
         case MeshShape::Rider:
             mesh = scaled(makeRider(name), size);
             return;
+        case MeshShape::Plate:
+            mesh =
+                makeExtrusion(roundedRectOutline({-size.x * 0.5f, -size.y * 0.5f, size.x, size.y},
+                                                 std::min(size.x, size.y) * 0.25f, std::max(segments / 4, 2)),
+                              size.z, name);
+            return;
     }
 }
 
@@ -51,6 +60,33 @@ void MeshRenderer::submit(WorldPass& pass) {
     }
     if (c.a <= 0) return;
     pass.addMesh(*mesh, transform(), c, texture);
+}
+
+void copyLook(const MeshRenderer& from, MeshRenderer& to) {
+    to.mesh = from.mesh;
+    to.material = from.material;
+    to.color = from.color;
+    to.shape = from.shape;
+    to.size = from.size;
+    to.segments = from.segments;
+    to.outline = from.outline;
+}
+
+void forEachShownMesh(Object& root, const std::function<void(Object&, MeshRenderer&)>& visit) {
+    auto shown = [&root](const Object& o) {
+        for (const Object* at = &o; at != &root; at = at->parent())
+            if (!at->activeSelf()) return false;
+        return true;
+    };
+    std::vector<Object*> pending{&root};
+    while (!pending.empty()) {
+        Object* o = pending.back();
+        pending.pop_back();
+        if (shown(*o))
+            for (MeshRenderer* mesh : o->getComponents<MeshRenderer>())
+                if (mesh->enabled()) visit(*o, *mesh);
+        for (std::size_t i = 0; i < o->childCount(); ++i) pending.push_back(&o->child(i));
+    }
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,14 +13,15 @@
 namespace engine {
 
 /// Built-in shapes a scene file can ask for instead of naming a mesh asset.
-enum class MeshShape { None, Box, Cylinder, Wheel, Extrusion, Bike, Rider };
+enum class MeshShape { None, Box, Cylinder, Wheel, Extrusion, Bike, Rider, Plate };
 
 /// Draws a mesh with a material, tinted by `color`. The mesh is either an asset (`mesh`) or, when
 /// none is named, built from `shape` and its sizes the first time it is drawn (a level that is
 /// never looked at, as in a headless ride, never pays for it):
 /// Box: `size` (x, y, z); Cylinder: diameter `size.x`, height `size.y` (axis y); Wheel: diameter
 /// `size.x`, width `size.z` (axle z); Extrusion: `outline` (xy points) over depth `size.z`;
-/// Bike and Rider: their natural size scaled by `size`.
+/// Bike and Rider: their natural size scaled by `size`; Plate: a slab of `size` whose corners are
+/// rounded by a quarter of its shorter side (`segments` points round the four corners).
 class MeshRenderer : public Renderer, public HasAlpha {
 public:
     std::shared_ptr<Mesh> mesh;
@@ -42,5 +44,13 @@ public:
 
     void submit(WorldPass& pass) override;
 };
+
+/// Makes `to` draw what `from` draws: the same mesh or shape, material and colour.
+void copyLook(const MeshRenderer& from, MeshRenderer& to);
+
+/// Calls `visit` for every enabled renderer on `root` and below it that shows once `root` is
+/// switched on: every object between it and `root` is switched on itself. A copy made from a
+/// prefab that never woke sees what its copies will show.
+void forEachShownMesh(Object& root, const std::function<void(Object&, MeshRenderer&)>& visit);
 
 }  // namespace engine

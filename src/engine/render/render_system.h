@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -11,9 +12,6 @@
 #include "engine/core/ref.h"
 
 union SDL_Event;
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Surface;
 
 namespace engine {
 
@@ -22,13 +20,14 @@ class Painter;
 class Renderer;
 class Sky;
 class Texture;
+class Window;
 class WorldPass;
 
 /// Where frames go.
 enum class Backend {
     Null,       ///< headless runs: draws nothing, costs nothing, but knows the screen size
-    Offscreen,  ///< CPU software renderer into memory: screenshots without a display
-    Window,     ///< a resizable SDL window with the platform's renderer
+    Offscreen,  ///< drawn on the CPU into memory: screenshots without a display
+    Window,     ///< a resizable window, drawn by a GPU renderer where there is one, else on the CPU
 };
 
 /// Scene fog: colours fade linearly toward `colour` from `start` to `end` world units in front
@@ -40,12 +39,23 @@ struct FogSettings {
     float end = 300;
 };
 
+/// A line of text on a plain frame: `pixelSize` high, its middle `raise` pixels above the
+/// screen's.
+struct Caption {
+    std::string_view text;
+    Color colour;
+    int pixelSize = 0;
+    float raise = 0;
+};
+
 struct RenderSettings {
     Backend backend = Backend::Null;
     int width = 1280;  ///< pixels
     int height = 720;
-    /// A TrueType font for labels and 3D text; without one no text is drawn.
+    /// A TrueType or OpenType font for labels and 3D text; without one no text is drawn.
     std::filesystem::path fontFile;
+    /// Draws the texts that use a character `fontFile` lacks (arrows, symbols); may be empty.
+    std::filesystem::path fallbackFontFile;
     std::string title = "Ridgeline";
     /// Window: ask for presents paced by the display's refresh (not every driver gives it).
     bool vsync = false;
@@ -53,8 +63,8 @@ struct RenderSettings {
 
 /// The rendering subsystem. Each frame (its render hook) it draws the enabled cameras in
 /// increasing depth, each with the renderers on the layers of its mask, then the screen
-/// overlays (UI canvases) on top. Drawing uses SDL_RenderGeometry with projection on the CPU;
-/// see the technique note in render_system.cpp.
+/// overlays (UI canvases) on top. Projection is done on the CPU; see the technique note in
+/// render_system.cpp.
 class Render : public Subsystem {
 public:
     explicit Render(RenderSettings settings = {});
@@ -67,6 +77,10 @@ public:
     /// The drawing area in pixels (the window's, after resizes).
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
+    /// The window's size in window units, which mouse events use (fewer than its pixels on a
+    /// high-density display); the screen size when there is no window.
+    int windowWidth() const;
+    int windowHeight() const;
     /// Changes the screen size of a Null or Offscreen backend (a window follows its own size).
     void setScreenSize(int width, int height);
 
@@ -95,11 +109,17 @@ public:
     /// calling drawFrame itself).
     void setPaused(bool paused) { paused_ = paused; }
     /// True when presents wait for the display's refresh.
-    bool vsync() const { return vsync_; }
+    bool vsync() const;
+    /// True while the window fills its display (F11 turns it on and off).
+    bool fullscreen() const;
     /// Draws the scene as it is now, outside the frame loop.
     void drawFrame();
-    /// Shows the screen filled with one colour at once (a loading screen while the content loads).
-    void drawPlainFrame(Color colour);
+    /// The next present shows its frame at once instead of waiting for the display's refresh (a
+    /// frame that answers a press); later presents wait again.
+    void presentNextAtOnce() { presentAtOnce_ = true; }
+    /// Shows the screen filled with one colour at once, with an optional caption (the game's
+    /// title) centred across it: the loading screen while the content loads.
+    void drawPlainFrame(Color colour, const Caption& caption = {});
 
     // Used by cameras and renderers as they are enabled and disabled.
     void addCamera(Camera& camera);
@@ -110,6 +130,8 @@ public:
 private:
     bool open();
     /// False (with the SDL error set) when the video driver that started shows nothing on screen.
+    /// The display font first, then the one with the symbols it lacks.
+    std::vector<std::filesystem::path> fontFiles() const;
     bool showsOnScreen() const;
     void close();
     void draw(Camera& camera);
@@ -118,14 +140,12 @@ private:
     int width_;
     int height_;
     FogSettings fog_;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* target_ = nullptr;  // Offscreen: the frame in memory
+    std::unique_ptr<Window> window_;
     bool videoStarted_ = false;
     void present();
 
     bool paused_ = false;
-    bool vsync_ = false;
+    bool presentAtOnce_ = false;
     std::unique_ptr<Painter> painter_;
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<Renderer>> renderers_;
