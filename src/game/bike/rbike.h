@@ -74,6 +74,9 @@ public:
     /// Matches the wheel joints on the body to their wheels (a scene file cannot tell apart
     /// several joints on one object).
     void awake() override;
+    /// A vehicle at rest must answer its controls at once: its body and the wheels on its wheel
+    /// joints never fall asleep.
+    static void keepAwake(engine::Object& vehicle);
     void start() override;
     void update() override;
     void fixedUpdate() override;
