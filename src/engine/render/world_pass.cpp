@@ -16,6 +16,10 @@ constexpr float kDiffuse = 0.4f;
 // Below this change of the fog factor across a polygon (about 1/20 of the colour difference)
 // the polygon takes one fog colour.
 constexpr float kUniformFogSpread = 0.05f;
+// How far, in pixels, a textured triangle may bend its picture's lines before it is halved, and
+// how many times it may be halved.
+constexpr float kBentPixels = 1;
+constexpr int kMaxSplits = 8;
 // Billboards nearer the camera than this beyond the near plane are not drawn, world units.
 constexpr float kBillboardClearance = 1.5f;
 // The corners of an octagon on the unit circle, counter-clockwise.
@@ -132,6 +136,11 @@ void WorldPass::addPolygon(std::array<Corner, 3> tri, Color color, const Texture
                 shaded(color, kAmbient + kDiffuse * std::max(0.0f, Vec3::dot(n.normalized(), lightInView_)));
     }
 
+    place(tri, color, texture, meshFace, kMaxSplits);
+}
+
+void WorldPass::place(const std::array<Corner, 3>& tri, Color color, const Texture* texture, bool fogged,
+                      int splits) {
     // Clip against the near plane: a triangle becomes at most a quad.
     std::array<Corner, 4> poly;
     int count = 0;
@@ -147,12 +156,45 @@ void WorldPass::addPolygon(std::array<Corner, 3> tri, Color color, const Texture
     }
     if (count < 3) return;
 
+    std::array<Vec3, 4> onScreen;
+    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f, nearest = 1e30f, depth = 0;
+    for (int k = 0; k < count; ++k) {
+        onScreen[k] = projection_.toScreen(poly[k].view);
+        minX = std::min(minX, onScreen[k].x);
+        maxX = std::max(maxX, onScreen[k].x);
+        minY = std::min(minY, onScreen[k].y);
+        maxY = std::max(maxY, onScreen[k].y);
+        nearest = std::min(nearest, poly[k].view.z);
+        depth = std::max(depth, poly[k].view.z);
+    }
+    const Rect& vp = projection_.viewport;
+    if (maxX < vp.x || minX > vp.x + vp.width || maxY < vp.y || minY > vp.y + vp.height) return;
+    // A picture is laid linearly across the screen triangle, where perspective would bunch it up
+    // towards the far end; on a triangle spanning much depth (the ground's top, seen up close)
+    // that bends its lines, so it is halved along its longest edge until they stay within a pixel.
+    if (texture && splits > 0 && !projection_.orthographic) {
+        const float extent = std::max(maxX - minX, maxY - minY);
+        if (extent * (depth - nearest) / (2 * (depth + nearest)) > kBentPixels) {
+            int e = 0;
+            float longest = -1;
+            for (int k = 0; k < 3; ++k) {
+                const Vec3 d = tri[(k + 1) % 3].view - tri[k].view;
+                if (Vec3::dot(d, d) > longest) longest = Vec3::dot(d, d), e = k;
+            }
+            const Corner &a = tri[e], &b = tri[(e + 1) % 3], &c = tri[(e + 2) % 3];
+            const Corner m{(a.view + b.view) * 0.5f, (a.uv + b.uv) * 0.5f};
+            place({a, m, c}, color, texture, fogged, splits - 1);
+            place({m, b, c}, color, texture, fogged, splits - 1);
+            return;
+        }
+    }
+
     // Fog by corner, unless it hardly changes across the polygon: one colour per triangle lets the
     // software renderer fill it several times faster than a colour that varies across it.
     std::array<float, 4> keep;
     float keepLo = 1, keepHi = 0, keepSum = 0;
     for (int k = 0; k < count; ++k) {
-        keep[k] = meshFace ? fogKeep(poly[k].view.z) : 1.0f;
+        keep[k] = fogged ? fogKeep(poly[k].view.z) : 1.0f;
         keepLo = std::min(keepLo, keep[k]);
         keepHi = std::max(keepHi, keep[k]);
         keepSum += keep[k];
@@ -160,20 +202,10 @@ void WorldPass::addPolygon(std::array<Corner, 3> tri, Color color, const Texture
     if (keepHi - keepLo < kUniformFogSpread) keep.fill(keepSum / static_cast<float>(count));
 
     std::array<Vertex2D, 4> screen;
-    float depth = 0;
-    float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
     for (int k = 0; k < count; ++k) {
-        Vec3 p = projection_.toScreen(poly[k].view);
         Color c = keep[k] < 1 ? Color::lerp(fogColour_, color, keep[k]) : color;
-        screen[k] = {{p.x, p.y}, {c.r, c.g, c.b, color.a}, poly[k].uv};
-        depth = std::max(depth, poly[k].view.z);
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
+        screen[k] = {{onScreen[k].x, onScreen[k].y}, {c.r, c.g, c.b, color.a}, poly[k].uv};
     }
-    const Rect& vp = projection_.viewport;
-    if (maxX < vp.x || minX > vp.x + vp.width || maxY < vp.y || minY > vp.y + vp.height) return;
     // The farthest corner orders the triangle: long ground faces then go behind what stands on them.
     for (int k = 1; k + 1 < count; ++k)
         triangles_.push_back({depth, texture, {screen[0], screen[k], screen[k + 1]}});

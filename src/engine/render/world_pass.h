@@ -61,6 +61,10 @@ private:
         TwoSided,  ///< drawn as is from both sides
     };
     void addPolygon(std::array<Corner, 3> corners, Color color, const Texture* texture, Face face);
+    /// Clips, projects, fogs (when `fogged`) and queues a triangle that is to be drawn; a textured
+    /// one is first halved, at most `splits` times, where perspective would bend its picture.
+    void place(const std::array<Corner, 3>& corners, Color color, const Texture* texture, bool fogged,
+               int splits);
     /// How much of a surface's own colour is left at a depth (1: no fog).
     float fogKeep(float depth) const;
 
