@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr float kMostLean = 14;     // degrees the torso swings at full lean, inside its hinge's limits
+constexpr float kMostLean = 14;      // degrees the torso swings at full lean, inside its hinge's limits
 constexpr float kLeanPerSecond = 4;  // a full swing takes a quarter of a second
-constexpr float kHalfArm = 0.335f;  // shoulder and hand on the arm mesh's axis
+constexpr float kHalfArm = 0.335f;   // shoulder and hand on the arm mesh's axis
 
 }  // namespace
 
@@ -61,7 +61,8 @@ void RiderLean::rest() {
         put(*part, part->position, part->rotation, part->scale);
 }
 
-void RiderLean::put(const Rest& part, engine::Vec3 position, engine::Quat rotation, engine::Vec3 scale) const {
+void RiderLean::put(const Rest& part, engine::Vec3 position, engine::Quat rotation,
+                    engine::Vec3 scale) const {
     engine::Object* o = part.object.get();
     if (!o) return;
     engine::Transform& t = o->transform();
