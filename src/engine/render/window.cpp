@@ -108,6 +108,18 @@ bool Window::handleEvent(const SDL_Event& event) {
     return false;
 }
 
+int Window::width() const {
+    int w = 0;
+    SDL_GetWindowSize(window_, &w, nullptr);
+    return w;
+}
+
+int Window::height() const {
+    int h = 0;
+    SDL_GetWindowSize(window_, nullptr, &h);
+    return h;
+}
+
 bool Window::fullscreen() const {
     return SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
 }

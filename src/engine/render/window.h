@@ -51,6 +51,9 @@ public:
     bool vsync() const { return vsync_; }
     /// The renderer's name as SDL gives it ("opengl", ...), or "software" for the CPU.
     const std::string& rendererName() const { return rendererName_; }
+    /// The window's size in window units.
+    int width() const;
+    int height() const;
     /// The drawing area in pixels.
     int pixelWidth() const { return pixelWidth_; }
     int pixelHeight() const { return pixelHeight_; }
