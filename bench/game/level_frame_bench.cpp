@@ -1,12 +1,13 @@
 // What a drawn frame of a level costs: level 1 ridden on its own script until the camera follows
 // the bike, then one frame per iteration (the ride goes on, so the picture moves as in play).
 //
-// BM_LevelFrameOffscreen draws on the CPU into memory, as screenshots and windows without a GPU
-// renderer do, at 1280 × 720. Arg 1 draws the level cameras' sky, arg 0 clears them to their
+// BM_LevelFrameOffscreen draws on the CPU into memory, as screenshots and windows on a machine
+// without a GPU do, at 1280 × 720. Arg 1 draws the level cameras' sky, arg 0 clears them to their
 // background colour instead: the difference is what the sky costs in a real level.
-// BM_LevelFrameWindow draws into a window with the renderer SDL picks, presents included, at
-// width × height (skipped without a display). Under Xvfb that is Mesa's software OpenGL: set
-// LP_NUM_THREADS for its threads; SDL_RENDER_DRIVER=software measures the CPU path in a window.
+// BM_LevelFrameWindow draws into a window as the game does, presents included, at width × height
+// (skipped without a display): with SDL's GPU renderer, or on the CPU on a machine without a GPU.
+// SDL_RENDER_DRIVER=opengl measures Mesa's software OpenGL there (LP_NUM_THREADS sets its
+// threads); SDL_RENDER_DRIVER=software the CPU path on any machine.
 
 #include <benchmark/benchmark.h>
 

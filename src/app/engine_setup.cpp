@@ -97,6 +97,7 @@ bool setUpEngine(engine::Engine& e, const EngineSetup& setup) {
     // The UI reads this frame's pointer in its input hook and draws over the cameras.
     e.emplace<engine::Ui>(e);
     input.setScreenSize(screen.screenWidth(), screen.screenHeight());
+    input.setWindowSize(screen.windowWidth(), screen.windowHeight());
     // After Render and Ui: the house advert draws over the UI canvases.
     engine::PlatformSettings platform = engine::PlatformSettings::forRun(setup.headless);
     if (!setup.catalogueAddress.empty()) platform.catalogueAddress = setup.catalogueAddress;

@@ -87,7 +87,10 @@ void Input::handleEvent(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) cancelAll();
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) windowResized(event.window);
+            // A move to a display of another density changes the pixels but not the window's size.
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)
+                windowResized(event.window);
             break;
         default:
             break;
@@ -169,10 +172,13 @@ bool Input::pressed(std::string_view control) const {
 void Input::windowResized(const SDL_WindowEvent& e) {
     int windowWidth = e.data1, windowHeight = e.data2;
     int pixelWidth = e.data1, pixelHeight = e.data2;
-    // The event gives window units; the drawing area's pixels come from the window itself.
+    // The event gives window units (a resize) or a display's number (a move); the drawing area's
+    // pixels come from the window itself.
     if (SDL_Window* window = SDL_GetWindowFromID(e.windowID)) {
         SDL_GetWindowSize(window, &windowWidth, &windowHeight);
         SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
+    } else if (e.event != SDL_WINDOWEVENT_SIZE_CHANGED) {
+        return;
     }
     setWindowSize(windowWidth, windowHeight);
     setScreenSize(pixelWidth, pixelHeight);

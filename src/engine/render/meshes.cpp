@@ -56,12 +56,17 @@ std::shared_ptr<Mesh> makeWheel(float radius, float width, int segments, std::st
         b.quad(lo0 + front, hi0 + front, hi0 + back, lo0 + back);
         b.quad(lo1 + front, lo1 + back, hi1 + back, hi1 + front);
     }
+    // Each mark is a short arc, wide enough to catch the eye as it goes round, on both sidewalls
+    // (a bike riding toward -x shows its far side).
     b.color({0.85f, 0.85f, 0.8f, 1});
-    for (int m = 0; m < 2; ++m) {
-        const float a = kPi * static_cast<float>(m);
-        const Vec3 at{radius * 0.84f * std::cos(a), radius * 0.84f * std::sin(a), -h - 0.004f};
-        b.box(at, {radius * 0.06f, radius * 0.14f, 0.006f}, Quat::euler(0, 0, a * 57.29578f));
-    }
+    for (float side : {-1.0f, 1.0f})
+        for (int m = 0; m < 2; ++m)
+            for (int piece = 0; piece < 4; ++piece) {
+                const float a = kPi * static_cast<float>(m) + 0.2f * (static_cast<float>(piece) - 1.5f);
+                const Vec3 at{radius * 0.84f * std::cos(a), radius * 0.84f * std::sin(a),
+                              side * (h + 0.004f)};
+                b.box(at, {radius * 0.09f, radius * 0.18f, 0.006f}, Quat::euler(0, 0, a * 57.29578f));
+            }
     // Metal, in the renderer's colour: the rim, the spokes laced from both sides of the hub, the
     // hub and, on the near side, the brake disc.
     b.color({1, 1, 1, 1});

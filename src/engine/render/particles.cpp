@@ -13,8 +13,8 @@ namespace engine {
 namespace {
 constexpr int kPuffPixels = 32;
 // A spark is drawn as long as the way it goes in this time, so a fast one reads as a streak.
-constexpr float kStreakSeconds = 0.05f;
-constexpr float kSparkWidth = 0.5f;  // of its size
+constexpr float kStreakSeconds = 0.03f;
+constexpr float kSparkWidth = 0.3f;  // of its size
 
 /// A white dot whose alpha falls smoothly from the centre to nothing at the rim.
 std::shared_ptr<Texture> makePuff() {

@@ -76,7 +76,10 @@ struct Setup {
 
 std::uint32_t texel(const Setup& s, float u, float v) {
     const int tx = std::clamp(static_cast<int>(u), 0, s.texWidth - 1);
-    const int ty = std::clamp(static_cast<int>(v), 0, s.texHeight - 1);
+    // A row on a texel boundary samples the texel above it, as a pixel centre on a level edge
+    // belongs to the triangle above it: a picture at its own size then shows each texel row once.
+    const int ty = std::clamp(s.texHeight - 1 - static_cast<int>(static_cast<float>(s.texHeight) - v), 0,
+                              s.texHeight - 1);
     std::uint32_t t;
     std::memcpy(&t, s.texels + (static_cast<std::size_t>(ty) * static_cast<std::size_t>(s.texWidth) + tx) * 4,
                 4);
@@ -177,8 +180,8 @@ void Raster::triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex
     // Also refuses corners that are not numbers.
     if (!(std::abs(area) > 1e-6f)) return;
 
-    const int rowFirst = std::max(clip_.y, static_cast<int>(std::ceil(p0.y - 0.5f)));
-    const int rowEnd = std::min(clip_.y + clip_.height, static_cast<int>(std::ceil(p2.y - 0.5f)));
+    const int rowFirst = std::max(clip_.y, static_cast<int>(std::floor(p0.y - 0.5f)) + 1);
+    const int rowEnd = std::min(clip_.y + clip_.height, static_cast<int>(std::floor(p2.y - 0.5f)) + 1);
     if (rowFirst >= rowEnd) return;
 
     Setup s;

@@ -20,10 +20,11 @@ struct PixelRect {
 /// colour that varies across a triangle costs little more than a plain one.
 ///
 /// Pixels are R, G, B, A bytes, rows from the top. A pixel is covered when its centre is inside
-/// the triangle; a centre on an edge goes to one side only (top-left rule), so triangles that
-/// share an edge leave no gap and cover no pixel twice. Colours and texture coordinates are
-/// interpolated linearly across the triangle, textures sampled at the nearest texel and
-/// multiplied by the colour, and the result blended over the frame by its alpha.
+/// the triangle; a centre on an edge goes to one side only, so triangles that share an edge leave
+/// no gap and cover no pixel twice: to the right of an upright edge and above a level one, as the
+/// OpenGL renderers (whose y runs up) do, so an edge on pixel centres ends on the same row there. Colours and
+/// texture coordinates are interpolated linearly across the triangle, textures sampled at the nearest texel
+/// and multiplied by the colour, and the result blended over the frame by its alpha.
 class Raster {
 public:
     /// Sets the frame's size in pixels (at least 1 × 1) and clears the clip; the pixels are

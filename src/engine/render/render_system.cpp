@@ -124,6 +124,14 @@ void Render::setScreenSize(int width, int height) {
     if (painter_) painter_->resize(width_, height_);
 }
 
+int Render::windowWidth() const {
+    return window_ ? window_->width() : width_;
+}
+
+int Render::windowHeight() const {
+    return window_ ? window_->height() : height_;
+}
+
 bool Render::vsync() const {
     return window_ && window_->vsync();
 }
@@ -200,11 +208,12 @@ void Render::draw(Camera& camera) {
 
 std::shared_ptr<Texture> Render::capture() const {
     if (!painter_) return nullptr;
-    auto picture = std::make_shared<Texture>("screenshot", width_, height_);
     if (const Raster* frame = painter_->raster()) {
+        auto picture = std::make_shared<Texture>("screenshot", frame->width(), frame->height());
         std::memcpy(picture->pixels().data(), frame->pixels(), picture->pixels().size());
         return picture;
     }
+    auto picture = std::make_shared<Texture>("screenshot", width_, height_);
     if (SDL_RenderReadPixels(window_->renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, picture->pixels().data(),
                              width_ * 4) != 0) {
         log::error(std::string("Render: cannot read the frame: ") + SDL_GetError());

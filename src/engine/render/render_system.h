@@ -65,6 +65,10 @@ public:
     /// The drawing area in pixels (the window's, after resizes).
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
+    /// The window's size in window units, which mouse events use (fewer than its pixels on a
+    /// high-density display); the screen size when there is no window.
+    int windowWidth() const;
+    int windowHeight() const;
     /// Changes the screen size of a Null or Offscreen backend (a window follows its own size).
     void setScreenSize(int width, int height);
 

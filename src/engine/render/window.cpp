@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 
 #include "engine/core/log.h"
 #include "engine/render/raster.h"
@@ -16,7 +18,22 @@ constexpr int kMinimumWidth = 480;
 constexpr int kMinimumHeight = 270;
 // A window too big for the display is shrunk to this share of it, leaving room for its frame.
 constexpr float kShareOfDisplay = 0.9f;
+
+bool machineHasGpu() {
+#ifdef __linux__
+    // Every GPU driver of the kernel gives a device node here; without one GL can only draw on the CPU.
+    std::error_code error;
+    return std::filesystem::exists("/dev/dri", error);
+#else
+    return true;
+#endif
+}
 }  // namespace
+
+bool drawsOnCpu(bool machineHasGpu, const char* askedRenderer) {
+    if (askedRenderer && *askedRenderer) return std::strcmp(askedRenderer, "software") == 0;
+    return !machineHasGpu;
+}
 
 WindowSize fitWindow(WindowSize wanted, WindowSize usable) {
     if (usable.width <= 0 || usable.height <= 0) return wanted;
@@ -40,32 +57,40 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
     SDL_SetWindowMinimumSize(w->window_, std::min(kMinimumWidth, size.width),
                              std::min(kMinimumHeight, size.height));
     const Uint32 vsync = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | vsync);
-    if (!w->renderer_) return nullptr;
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(w->renderer_, &info) == 0) {
-        w->rendererName_ = info.name ? info.name : "";
-        w->vsync_ = info.flags & SDL_RENDERER_PRESENTVSYNC;
-        // Asked for by name (SDL_RENDER_DRIVER) the software renderer can come without its flag.
-        w->software_ = (info.flags & SDL_RENDERER_SOFTWARE) || w->rendererName_ == "software";
+    if (!drawsOnCpu(machineHasGpu(), SDL_GetHint(SDL_HINT_RENDER_DRIVER)))
+        w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (w->renderer_) {
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(w->renderer_, &info) == 0) {
+            w->rendererName_ = info.name ? info.name : "";
+            w->vsync_ = info.flags & SDL_RENDERER_PRESENTVSYNC;
+        }
+        log::info("Render: drawing with SDL's '" + w->rendererName_ + "' renderer");
+    } else {
+        // The CPU frame goes straight to the window's surface. SDL would back that surface with
+        // a GPU renderer of its own (loading GL after all) unless told not to.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (!SDL_GetWindowSurface(w->window_)) return nullptr;
+        w->software_ = true;
+        w->rendererName_ = "software";
+        log::info("Render: drawing with the CPU, shown through the window's surface");
     }
     w->measure();
-    log::info("Render: drawing with " + (w->software_
-                                             ? std::string("the CPU, shown by SDL's software renderer")
-                                             : "SDL's '" + w->rendererName_ + "' renderer"));
     return w;
 }
 
 Window::~Window() {
-    if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
 }
 
 bool Window::measure() {
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (renderer_)
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    else
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+    if (w <= 0 || h <= 0) return false;
     const bool changed = w != pixelWidth_ || h != pixelHeight_;
     pixelWidth_ = w;
     pixelHeight_ = h;
@@ -83,6 +108,18 @@ bool Window::handleEvent(const SDL_Event& event) {
     return false;
 }
 
+int Window::width() const {
+    int w = 0;
+    SDL_GetWindowSize(window_, &w, nullptr);
+    return w;
+}
+
+int Window::height() const {
+    int h = 0;
+    SDL_GetWindowSize(window_, nullptr, &h);
+    return h;
+}
+
 bool Window::fullscreen() const {
     return SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
@@ -93,26 +130,29 @@ void Window::setFullscreen(bool on) {
 }
 
 void Window::present(const Raster* frame, bool atOnce) {
-    if (frame) {
-        if (!frame_ || frameWidth_ != frame->width() || frameHeight_ != frame->height()) {
-            if (frame_) SDL_DestroyTexture(frame_);
-            frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                       frame->width(), frame->height());
-            frameWidth_ = frame->width();
-            frameHeight_ = frame->height();
-            if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-        }
-        if (!frame_) {
-            log::error(std::string("Render: cannot show the frame: ") + SDL_GetError());
-            return;
-        }
-        SDL_UpdateTexture(frame_, nullptr, frame->pixels(), frame->width() * 4);
-        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    if (!renderer_) {
+        showOnSurface(frame);
+        return;
     }
     // Off for one present only: the frames after it are paced by the display again.
     const bool unpaced = atOnce && vsync_ && SDL_RenderSetVSync(renderer_, 0) == 0;
     SDL_RenderPresent(renderer_);
     if (unpaced) SDL_RenderSetVSync(renderer_, 1);
+}
+
+void Window::showOnSurface(const Raster* frame) {
+    // Fetched each time: a resize gives the window a new surface.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || !frame) return;
+    SDL_Surface* picture =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(frame->pixels()), frame->width(),
+                                           frame->height(), 32, frame->width() * 4, SDL_PIXELFORMAT_RGBA32);
+    // Copied as it is (no blending); a frame drawn for the size before a resize shows clipped.
+    const bool shown = picture && SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE) == 0 &&
+                       SDL_BlitSurface(picture, nullptr, surface, nullptr) == 0 &&
+                       SDL_UpdateWindowSurface(window_) == 0;
+    if (picture) SDL_FreeSurface(picture);
+    if (!shown) log::error(std::string("Render: cannot show the frame: ") + SDL_GetError());
 }
 
 }  // namespace engine

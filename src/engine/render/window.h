@@ -5,7 +5,6 @@
 
 union SDL_Event;
 struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Window;
 
 namespace engine {
@@ -28,8 +27,14 @@ struct WindowSize {
 };
 WindowSize fitWindow(WindowSize wanted, WindowSize usable);
 
+/// Whether a window draws on the CPU from the start instead of trying SDL's GPU renderers: when
+/// the machine has no GPU (its GL would be Mesa drawing on the CPU too, which takes about 110 ms
+/// and 85 MB to start), unless a renderer is asked for by name (SDL_RENDER_DRIVER; null or empty:
+/// none), which is then tried as asked.
+bool drawsOnCpu(bool machineHasGpu, const char* askedRenderer);
+
 /// The game's resizable window and what draws into it: one of SDL's GPU renderers where the
-/// machine has one, otherwise the CPU (Raster) with SDL's software renderer only showing the frame.
+/// machine has one, otherwise the CPU (Raster), its frame copied to the window's surface.
 /// On a high-density display the drawing area has more pixels than the window has units.
 class Window {
 public:
@@ -39,13 +44,16 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// The renderer a GPU draws with, or the software one that shows a CPU frame.
+    /// The renderer a GPU draws with; null for a window that shows a CPU frame.
     SDL_Renderer* renderer() const { return renderer_; }
     /// True when frames are drawn on the CPU and shown with present(raster).
     bool software() const { return software_; }
     bool vsync() const { return vsync_; }
-    /// The renderer's name as SDL gives it ("opengl", "software", ...).
+    /// The renderer's name as SDL gives it ("opengl", ...), or "software" for the CPU.
     const std::string& rendererName() const { return rendererName_; }
+    /// The window's size in window units.
+    int width() const;
+    int height() const;
     /// The drawing area in pixels.
     int pixelWidth() const { return pixelWidth_; }
     int pixelHeight() const { return pixelHeight_; }
@@ -65,11 +73,10 @@ private:
     Window() = default;
     /// Reads the drawing area's size again; true when it changed.
     bool measure();
+    void showOnSurface(const Raster* frame);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* frame_ = nullptr;  // software: the CPU frame on its way to the window
-    int frameWidth_ = 0, frameHeight_ = 0;
     bool software_ = false;
     bool vsync_ = false;
     std::string rendererName_;

@@ -31,10 +31,12 @@ void CrashSparks::crash(const RBike& bike) {
     burst.velocitySpread = {5.5f, 3, 1};
     burst.lifetime = 0.55f;
     burst.lifetimeSpread = 0.25f;
+    // Hot yellow cooling to orange; they burn out by shrinking more than by fading, so they stay
+    // bright over a dark ground.
     burst.startSize = 0.16f;
-    burst.endSize = 0.08f;
-    burst.startColour = {1, 0.9f, 0.4f, 1};
-    burst.endColour = {1, 0.3f, 0.02f, 0};
+    burst.endSize = 0.03f;
+    burst.startColour = {1, 0.93f, 0.5f, 1};
+    burst.endColour = {1, 0.35f, 0.02f, 0.6f};
     burst.gravity = kGravity;
     burst.drag = 1.2f;
     burst.floor = ground;

@@ -63,8 +63,8 @@ void WaterSplash::splash(engine::Vec3 at, float downSpeed) {
     burst.velocitySpread = {2.2f * strength + 0.6f, 1.6f * strength, 0.6f};
     burst.lifetime = 0.8f;
     burst.lifetimeSpread = 0.25f;
-    burst.startSize = 0.1f;
-    burst.endSize = 0.07f;
+    burst.startSize = 0.13f;
+    burst.endSize = 0.09f;
     burst.sizeSpread = 0.4f;
     burst.startColour = water;
     burst.endColour = clear;

@@ -98,6 +98,16 @@ TEST_F(TouchesTest, ScreenAndWindowSizesMapFingersAndMouse) {
     EXPECT_EQ(describe(input.touches()), "-1 Began 200,500");
     frame({mouseUp(100, 50)});
 
+    // A move to another display names the display, not a size: with no SDL window to measure,
+    // the sizes stay.
+    SDL_Event moved{};
+    moved.type = SDL_WINDOWEVENT;
+    moved.window.event = SDL_WINDOWEVENT_DISPLAY_CHANGED;
+    moved.window.data1 = 1;
+    frame({moved, mouseDown(100, 50)});
+    EXPECT_EQ(describe(input.touches()), "-1 Began 200,500");
+    frame({mouseUp(100, 50)});
+
     // A resize with no SDL window behind it (as here) takes the event's size for both.
     SDL_Event resized{};
     resized.type = SDL_WINDOWEVENT;

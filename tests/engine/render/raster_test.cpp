@@ -62,11 +62,11 @@ struct CoverCase {
     int firstColumn, endColumn, firstRow, endRow;  // the pixels whose centres are inside
 };
 
-// A pixel belongs to a rectangle when its centre is inside; a centre on the left or top edge is
-// inside, one on the right or bottom edge is not.
+// A pixel belongs to a rectangle when its centre is inside; a centre on the left or bottom edge is
+// inside, one on the right or top edge is not (rows run down).
 const CoverCase kCoverCases[] = {
     {2, 3, 9, 7, 2, 9, 3, 7},
-    {2.5f, 3.5f, 9.5f, 7.5f, 2, 9, 3, 7},
+    {2.5f, 3.5f, 9.5f, 7.5f, 2, 9, 4, 8},
     {2.2f, 3.7f, 8.9f, 7.1f, 2, 9, 4, 7},
     {0.6f, 0.4f, 1.4f, 15.6f, 1, 1, 0, 15},  // thinner than a pixel between two centres: nothing
     {-5, -5, 40, 40, 0, 16, 0, 16},
@@ -118,7 +118,7 @@ TEST(Raster, APictureDrawnAtItsOwnSizeShowsEveryTexelOnceWhereverItStarts) {
             const float x0 = 2 + offset, y0 = 3 + offset;
             frame.raster.drawTriangles(rectangle(x0, y0, x0 + 11, y0 + 10, split, white, white), &picture);
             const int column = static_cast<int>(std::ceil(x0 - 0.5f));
-            const int row = static_cast<int>(std::ceil(y0 - 0.5f));
+            const int row = static_cast<int>(std::floor(y0 - 0.5f)) + 1;
             for (int y = 0; y < picture.height(); ++y)
                 for (int x = 0; x < picture.width(); ++x) {
                     const std::uint8_t* texel = &picture.pixels()[(y * picture.width() + x) * 4];

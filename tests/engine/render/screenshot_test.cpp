@@ -133,6 +133,70 @@ TEST(WindowBackend, DrawsThroughTheOffscreenVideoDriver) {
     EXPECT_LT(colourDistance(frame->pixel(10, 10), camera.backgroundColor), 0.01f);
 }
 
+// F11 fills the display and gives the window back, and a resize by the desktop is followed: the
+// drawing area takes the new size, with a GPU renderer and on the CPU alike, and the CPU frame is
+// drawn whole at that size.
+TEST(WindowBackend, TheFrameFollowsFullscreenAndResizes) {
+#if defined(RIDGELINE_ASAN)
+    struct NoLeakCheck {
+        NoLeakCheck() { __lsan_disable(); }
+        ~NoLeakCheck() { __lsan_enable(); }
+    } noLeakCheck;
+#endif
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    for (const char* renderer : {"", "software"}) {
+        SCOPED_TRACE(std::string("renderer '") + renderer + "'");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderer);
+        Engine engine;
+        Render& render = engine.emplace<Render>(Backend::Window, 200, 100);
+        ASSERT_EQ(render.backend(), Backend::Window);
+        Camera& camera = engine.newScene("window").createObject("Cam").addComponent<Camera>();
+        camera.backgroundColor = {1, 0.5f, 0, 1};
+        SDL_DisplayMode display;
+        ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &display), 0);
+        // The window's events as the game's loop hands them over; they tell the window's id too.
+        Uint32 windowId = 0;
+        auto settle = [&] {
+            SDL_PumpEvents();
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                if (e.type == SDL_WINDOWEVENT) windowId = e.window.windowID;
+                render.handleEvent(e);
+            }
+        };
+        auto pressF11 = [&] {
+            SDL_Event key{};
+            key.type = SDL_KEYDOWN;
+            key.key.keysym.sym = SDLK_F11;
+            render.handleEvent(key);
+            settle();
+        };
+        auto expectSize = [&](int width, int height) {
+            EXPECT_EQ(render.screenWidth(), width);
+            EXPECT_EQ(render.screenHeight(), height);
+            // This driver's GPU surface keeps its first size, so only the CPU frame can be read back.
+            if (std::string(renderer) != "software") return;
+            engine.frame(1.0f / 60);
+            std::shared_ptr<Texture> frame = render.capture();
+            ASSERT_NE(frame, nullptr);
+            ASSERT_EQ(frame->width(), width);
+            ASSERT_EQ(frame->height(), height);
+            EXPECT_LT(colourDistance(frame->pixel(width - 1, height - 1), camera.backgroundColor), 0.01f);
+        };
+        settle();
+        pressF11();
+        EXPECT_TRUE(render.fullscreen());
+        expectSize(display.w, display.h);
+        pressF11();
+        // (This driver keeps the display's size when the window leaves fullscreen: no size to check.)
+        EXPECT_FALSE(render.fullscreen());
+        SDL_SetWindowSize(SDL_GetWindowFromID(windowId), 320, 180);
+        settle();
+        expectSize(320, 180);
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+}
+
 // Two identical boxes, one near and one far: with fog the far one takes on the fog colour.
 TEST_F(OffscreenTest, FogTintsFarObjectsTowardTheFogColour) {
     const Color white{1, 1, 1, 1};

@@ -25,5 +25,22 @@ TEST(Window, AWindowTooBigForTheDisplayShrinksKeepingItsShape) {
     }
 }
 
+TEST(Window, DrawsOnTheCpuWithoutAGpuUnlessARendererIsAskedFor) {
+    const struct {
+        bool gpu;
+        const char* asked;
+        bool cpu;
+    } cases[] = {
+        {true, nullptr, false},    // a GPU: SDL picks its renderer
+        {false, nullptr, true},    // none: GL would draw on the CPU as well, only later and larger
+        {false, "", true},         // an empty request asks for nothing
+        {false, "opengl", false},  // asked for by name: tried as asked
+        {true, "software", true},  // the CPU asked for
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(drawsOnCpu(c.gpu, c.asked), c.cpu)
+            << "gpu " << c.gpu << ", asked '" << (c.asked ? c.asked : "(none)") << "'";
+}
+
 }  // namespace
 }  // namespace engine

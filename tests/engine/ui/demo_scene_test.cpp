@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+
+#if defined(RIDGELINE_ASAN)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "demo_scene.h"
 
@@ -41,6 +49,44 @@ TEST(DemoScene, LoadsAndDrawsEveryPart) {
     Object* page = engine.activeScene().findPath("Canvas/PausePage");
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->activeSelf());
+}
+
+// Screenshots are drawn on the CPU; a player with a GPU sees SDL's renderer draw the same
+// triangles. The two pictures of the demo scene (3D world, fog, text, UI panels) agree but for a
+// few pixels on edges and in text placed across pixel centres, where a GPU's rounding decides.
+TEST(DemoScene, TheCpuFrameIsTheGpuRenderersPicture) {
+#if defined(RIDGELINE_ASAN)
+    // SDL's video start-up keeps a few allocations of the graphics libraries it loads.
+    struct NoLeakCheck {
+        NoLeakCheck() { __lsan_disable(); }
+        ~NoLeakCheck() { __lsan_enable(); }
+    } noLeakCheck;
+#endif
+    constexpr int kWidth = 320, kHeight = 180;
+    auto picture = [&](Backend backend) {
+        Engine engine;
+        Render& render = testing::loadDemo(engine, backend, kWidth, kHeight);
+        engine.frame(1.0f / 60);
+        return render.capture();
+    };
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    std::shared_ptr<Texture> gpu = picture(Backend::Window);
+    if (!gpu) GTEST_SKIP() << "no GPU renderer on SDL's offscreen video driver";
+    std::shared_ptr<Texture> cpu = picture(Backend::Offscreen);
+    ASSERT_NE(cpu, nullptr);
+    ASSERT_EQ(gpu->width(), kWidth);
+    ASSERT_EQ(gpu->height(), kHeight);
+    int far = 0;
+    double total = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const Color a = gpu->pixel(x, y), b = cpu->pixel(x, y);
+            const float d = std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
+            total += d;
+            far += d > 0.1f;
+        }
+    EXPECT_LT(far, kWidth * kHeight / 150) << "pixels that differ by more than a tenth";
+    EXPECT_LT(total / (kWidth * kHeight), 0.01) << "mean difference";
 }
 
 }  // namespace

@@ -47,6 +47,25 @@ float bottom(engine::Object& o) {
     return low;
 }
 
+/// The rider's hands hold the grips of the bar on `frame` and the rider sits on its seat.
+void riderSitsAndHolds(engine::Object& frame, engine::Object& rider) {
+    engine::Object& bar = part(&frame, "Handlebar");
+    for (const char* side : {"ArmL", "ArmR"}) {
+        engine::Object& arm = part(&rider, side);
+        const Vec3 hand = at(arm, {0.31f, 0, 0});
+        const float grip = arm.transform().localPosition().z < 0 ? -0.225f : 0.225f;
+        const Vec3 onBar = at(bar, {0, 0, grip});
+        EXPECT_LT(apart(hand, onBar), 0.05f) << side << " hand off the grip";
+        EXPECT_LT(std::abs(hand.z - onBar.z), 0.06f) << side << " hand beside the grip";
+    }
+
+    engine::Object& seat = part(&frame, "Seat");
+    engine::Object& hips = part(&rider, "Hips001");
+    const float gap = bottom(hips) - topNear(seat, hips.transform().position().x, 0.1f);
+    EXPECT_GT(gap, -0.05f) << "rider sunk into the seat";
+    EXPECT_LT(gap, 0.02f) << "rider floating above the seat";
+}
+
 // On every vehicle, after the bike has settled on its wheels, the drawn parts meet where the rig
 // is: the swing arm ends at the rear axle, the fork's sliders run up into its tubes, the bar sits
 // on its riser, the rider's hands hold the grips and the rider sits on the seat.
@@ -80,20 +99,7 @@ TEST(BikeLook, DrawnPartsMeetOnEveryVehicle) {
         EXPECT_LT(apart(riser.transform().position(), at(tubes, {0, 0.045f, 0})), 0.01f)
             << "riser off the clamp";
 
-        for (const char* side : {"ArmL", "ArmR"}) {
-            engine::Object& rider = part(bike.PhChar.get(), side);
-            const Vec3 hand = at(rider, {0.31f, 0, 0});
-            const float grip = rider.transform().localPosition().z < 0 ? -0.225f : 0.225f;
-            const Vec3 onBar = at(bar, {0, 0, grip});
-            EXPECT_LT(apart(hand, onBar), 0.05f) << side << " hand off the grip";
-            EXPECT_LT(std::abs(hand.z - onBar.z), 0.06f) << side << " hand beside the grip";
-        }
-
-        engine::Object& seat = part(frame, "Seat");
-        engine::Object& hips = part(bike.PhChar.get(), "Hips001");
-        const float gap = bottom(hips) - topNear(seat, hips.transform().position().x, 0.1f);
-        EXPECT_GT(gap, -0.05f) << "rider sunk into the seat";
-        EXPECT_LT(gap, 0.02f) << "rider floating above the seat";
+        riderSitsAndHolds(*frame, *bike.PhChar);
     }
 }
 
@@ -127,6 +133,26 @@ TEST(BikeLook, TheOutfitDressesTheWholeRiderAndLeavesItsOwnColoursAlone) {
                     EXPECT_GT(std::min({c.r, c.g, c.b}), 0.97f) << name << " at " << u << ", " << v;
                 }
         }
+}
+
+// The rival on its own bike is drawn like the player's, sitting it the same way, and wears an
+// outfit of its own that the garage, dressing the player's materials, never changes.
+TEST(BikeLook, TheRivalSitsItsBikeInAnOutfitOfItsOwn) {
+    bikefix::Ride ride;
+    engine::Object* opponent = ride.vehicles->findChild("Opponent");
+    ASSERT_NE(opponent, nullptr);
+    opponent->setActive(true);
+    ride.world.run(1.0);
+    riderSitsAndHolds(part(opponent, "Look"), part(opponent, "PhChar"));
+    const RBike& bike = *ride.bike;
+    const std::pair<const char*, const engine::Ref<engine::MeshRenderer>*> garments[] = {
+        {"Head", &bike.ragdoll_helmet}, {"Torso", &bike.ragdoll_jacket}, {"Hips001", &bike.ragdoll_pant}};
+    for (const auto& [name, players] : garments) {
+        const auto& worn =
+            part(&part(opponent, "PhChar"), name).getComponent<engine::MeshRenderer>()->material;
+        ASSERT_TRUE(worn && worn->mainTexture) << name;
+        EXPECT_NE(worn, (*players)->material) << name;
+    }
 }
 
 }  // namespace

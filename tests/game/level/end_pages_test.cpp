@@ -92,7 +92,7 @@ TEST(EndPages, StarsPoppingInNeverHideTheTitle) {
 
 namespace {
 
-TEST(EndPages, AConfettiShowerOverTheWholeWidthFallsSpinsAndFluttersUntilThePause) {
+TEST(EndPages, AConfettiShowerOverTheWholeWidthFallsSpinsFluttersTakesNoPressAndStopsInThePause) {
     fixtures::GameWorld world;
     ASSERT_TRUE(world.rideLevel(1, "0 none\n")) << world.engine().failure();
     world.frame();
@@ -139,6 +139,12 @@ TEST(EndPages, AConfettiShowerOverTheWholeWidthFallsSpinsAndFluttersUntilThePaus
         EXPECT_TRUE(fell || cameIn) << "piece " << i << " falls";
         EXPECT_NE(after[i].turn, before[i].turn) << "piece " << i << " spins";
         EXPECT_NE(after[i].scale.y, before[i].scale.y) << "piece " << i << " flutters";
+    }
+    // Falling over the page's buttons, it never takes their presses.
+    const engine::Ui& ui = *world.engine().find<engine::Ui>();
+    for (std::size_t i = 0; i < confetti.childCount(); ++i) {
+        const auto* piece = confetti.child(i).getComponent<engine::Graphic>();
+        EXPECT_NE(ui.raycast(piece->screenRect().center()), piece) << "piece " << i << " takes presses";
     }
     world.engine().time().setTimeScale(0);
     world.run(0.25);
