@@ -1,4 +1,7 @@
+#include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include <cstdlib>
 
 #include "demo_scene.h"
 
@@ -40,6 +43,29 @@ void BM_DemoFrameNull(benchmark::State& state) {
     for (auto _ : state) engine.frame(1.0f / 60);
 }
 BENCHMARK(BM_DemoFrameNull)->Unit(benchmark::kMicrosecond);
+
+// A launch's first picture: the window opened and the loading screen shown in it (skipped without
+// a display). On a machine without a GPU the CPU draws it; SDL_RENDER_DRIVER=opengl measures
+// Mesa's GL there instead (its libraries stay loaded after the first window, which a launch pays
+// for too). SDL's video subsystem is started once, outside the timing, as a launch starts it
+// once: started again it costs more each time.
+void BM_WindowFirstFrame(benchmark::State& state) {
+    if ((!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) ||
+        SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no display");
+        return;
+    }
+    for (auto _ : state) {
+        Render render(RenderSettings{.backend = Backend::Window, .vsync = true});
+        if (render.backend() != Backend::Window) {
+            state.SkipWithError("no window");
+            return;
+        }
+        render.drawPlainFrame({0.07f, 0.09f, 0.16f, 1});
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_WindowFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace engine

@@ -196,7 +196,7 @@ void App::runWindowed() {
     FramePacer pacer;
     auto last = Clock::now();
     while (!e.quitRequested() && !stoppedBySignal()) {
-        pacer.wait(e.time().targetFrameRate(), handle);
+        const bool pressed = pacer.wait(e.time().targetFrameRate(), handle);
         const auto started = Clock::now();
         if (options_.stats) stats_.frame(std::chrono::duration<double>(started - last).count());
         const std::uint64_t loadsBefore = loads.count;
@@ -210,6 +210,8 @@ void App::runWindowed() {
             frame(frameLength(seconds(now - last)));
             last = now;
         }
+        // A press is answered on screen at once, not at the display's next refresh.
+        if (pressed) render_->presentNextAtOnce();
         render_->drawFrame();
         // A restart reloads the scene that was showing.
         if (loads.count != loadsBefore && options_.stats && e.activeScene().name() == sceneBefore)

@@ -72,9 +72,9 @@ bool setUpEngine(engine::Engine& e, const EngineSetup& setup) {
     // The window opens first and shows the loading screen; the store, the audio device, the
     // clips, textures and the first scene all load behind it.
     engine::RenderSettings render;
-    render.backend = !setup.headless   ? engine::Backend::Window
-                     : setup.offscreen ? engine::Backend::Offscreen
-                                       : engine::Backend::Null;
+    render.backend = !setup.headless || setup.window ? engine::Backend::Window
+                     : setup.offscreen               ? engine::Backend::Offscreen
+                                                     : engine::Backend::Null;
     render.width = setup.width;
     render.height = setup.height;
     render.vsync = !setup.headless;

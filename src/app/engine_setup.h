@@ -13,6 +13,7 @@ std::filesystem::path generatedDirectory();
 struct EngineSetup {
     bool headless = true;    ///< null audio, no vibration device, no window
     bool offscreen = false;  ///< headless drawing into memory (for screenshots)
+    bool window = false;     ///< headless, but drawing into a window, unpaced (window benchmarks)
     int width = 1280;        ///< screen size in pixels
     int height = 720;
     std::filesystem::path dataDir;     ///< where the stored settings live (empty: memory only)

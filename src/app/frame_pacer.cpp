@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-
 namespace {
 constexpr int kFallbackRate = 60;
 
@@ -14,7 +12,7 @@ int displayRate() {
 }
 }  // namespace
 
-void FramePacer::wait(int framesPerSecond, const std::function<bool(const SDL_Event&)>& handle) {
+bool FramePacer::wait(int framesPerSecond, const std::function<bool(const SDL_Event&)>& handle) {
     const auto period = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(1.0 / (framesPerSecond > 0 ? framesPerSecond : displayRate())));
     bool pressed = false;
@@ -30,7 +28,10 @@ void FramePacer::wait(int framesPerSecond, const std::function<bool(const SDL_Ev
             while (SDL_PollEvent(&event)) pressed = handle(event) || pressed;
         }
     }
-    const auto now = Clock::now();
-    // An early frame (for a press) or a late one (a slow frame) starts the grid again from now.
-    next_ = pressed || now - next_ > period ? now + period : next_ + period;
+    begin(Clock::now(), pressed, period);
+    return pressed;
+}
+
+void FramePacer::begin(Clock::time_point now, bool early, Clock::duration period) {
+    next_ = early || now - next_ > period ? now + period : next_ + period;
 }

@@ -2,10 +2,12 @@
 
 #include <fstream>
 
+#include "bike/bike_meshes.h"
 #include "bike/register_bike.h"
 #include "cameras/register_cameras.h"
 #include "controls/register_controls.h"
 #include "core/stored_keys.h"
+#include "effects/register_effects.h"
 #include "engine/store/store.h"
 #include "garage/register_garage.h"
 #include "level/level_handler.h"
@@ -21,6 +23,7 @@ namespace game {
 void install(engine::Engine& engine) {
     engine::ComponentRegistry& r = engine.registry();
     registerBikeComponents(r);
+    installBikeMeshes(engine.assets());
     registerControlsComponents(r);
     registerLevelComponents(r);
     registerCameraComponents(r);
@@ -28,6 +31,7 @@ void install(engine::Engine& engine) {
     registerMenuComponents(r);
     registerServiceComponents(r);
     registerScreenComponents(r);
+    registerEffectComponents(r);
     registerGarageComponents(r);
     installLevelReport(engine);
 }

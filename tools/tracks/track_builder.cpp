@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/core.h"
+#include "textures/terrain_pictures.h"
 #include "tracks/track_json.h"
 #include "tracks/track_levers.h"
 #include "tracks/track_motion.h"
@@ -21,6 +22,8 @@ using namespace trackjson;
 constexpr float kGroundDepth = 6;  // z extent of the ground, centred on the riding plane
 constexpr float kBelowLowest = 4;  // how far the ground's mesh reaches below its lowest point
 constexpr float kDeckThickness = 0.4f;
+static_assert(kGroundDepth == textures::kTopDepth && kDeckThickness == textures::kDeckDepth,
+              "the track's pictures are painted for these sizes");
 constexpr float kGroundFriction = 1;  // the wheels' own friction decides the grip
 constexpr float kFinishHeight = 14;
 constexpr float kTreeSpacing = 24;
@@ -31,7 +34,6 @@ const Color kWool{0.95f, 0.93f, 0.88f, 1};
 const Color kBeam{0.55f, 0.9f, 1, 0.9f};
 const Color kSwitchBase{0.3f, 0.3f, 0.33f, 1};
 const Color kSwitchPad{0.95f, 0.75f, 0.1f, 1};
-const Color kPlanks{0.55f, 0.38f, 0.2f, 1};
 const Color kPost{0.9f, 0.9f, 0.9f, 1};
 const Color kBanner{0.1f, 0.1f, 0.1f, 1};
 const Color kEffect{1, 0.85f, 0.2f, 0.6f};
@@ -86,24 +88,28 @@ private:
         const float base = profile_.lowest() - kBelowLowest;
         int n = 0;
         for (const TrackProfile::Run& run : profile_.runs()) {
-            // The drawn outline is the riding surface closed below; a gap's wall is the mesh's side.
+            // The solid is the riding surface closed below; a gap's wall is its side.
             std::vector<Vec2> outline;
             for (Vec2 p : run.points)
                 if (outline.empty() || p.x != outline.back().x)
                     outline.push_back(p);
                 else if (p.y > outline.back().y)
                     outline.back() = p;
+            const std::vector<Vec2> surface = outline;
             float bottom = run.deck ? outline.front().y - kDeckThickness : base;
             outline.push_back({outline.back().x, bottom});
             outline.push_back({outline.front().x, bottom});
 
+            // The mesh renderer gives the piece its 3D collider (the crash lands on it) and is not
+            // drawn: the terrain renderer draws the piece.
             Json piece = object((run.deck ? "Bridge" : "Ground") + std::to_string(++n));
             add(piece, "components",
                 {{"type", "MeshRenderer"},
+                 {"enabled", false},
                  {"shape", "Extrusion"},
                  {"size", vec({1, 1, kGroundDepth})},
-                 {"color", colour(run.deck ? kPlanks : theme_.ground)},
                  {"outline", points(outline)}});
+            add(piece, "components", terrain(surface, bottom, run.deck));
             Json edge = object("Edge");
             add(edge, "components",
                 {{"type", "EdgeCollider2D"},
@@ -113,6 +119,19 @@ private:
             add(g, "children", std::move(piece));
         }
         return g;
+    }
+
+    /// A ground piece drawn side-on in its theme's pictures, or a bridge deck in planks.
+    Json terrain(const std::vector<Vec2>& surface, float bottom, bool deck) const {
+        const std::string pictures = deck ? "planks" : theme_.name;
+        return {{"type", "TerrainRenderer"},
+                {"surface", points(surface)},
+                {"bottom", r3(bottom)},
+                {"depth", kGroundDepth},
+                {"tile", textures::kTile},
+                {"faceDepth", deck ? kDeckThickness : textures::kFaceDepth},
+                {"face", textures::facePicture(pictures)},
+                {"top", textures::topPicture(pictures)}};
     }
 
     Json water() const {

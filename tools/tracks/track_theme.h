@@ -9,13 +9,13 @@
 namespace game {
 
 /// The look of a level: what its LevelData sets (fog, camera background, theme picture number)
-/// and the colours its ground and scenery are drawn in.
+/// and the colours of its scenery. Its ground wears the pictures named after the theme
+/// (textures/terrain_pictures.h).
 struct TrackTheme {
     std::string name;
     int themeNum = 0;  ///< index of the theme picture on the level controller
     engine::Color fog;
     engine::Color camera;
-    engine::Color ground;
     engine::Color hills;
     engine::Color trees;
 };

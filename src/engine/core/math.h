@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -106,6 +107,17 @@ struct Ray {
     Vec3 direction{0, 0, 1};
     Vec3 at(float distance) const { return origin + direction * distance; }
 };
+
+/// Scrambles the bits of `n` (every input bit flips about half the output bits): the same value
+/// on every machine, for noise that must look random and stay the same from run to run.
+constexpr std::uint32_t scrambleBits(std::uint32_t n) {
+    n ^= n >> 16;
+    n *= 0x7feb352dU;
+    n ^= n >> 15;
+    n *= 0x846ca68bU;
+    n ^= n >> 16;
+    return n;
+}
 
 inline float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);

@@ -11,7 +11,9 @@ namespace engine {
 
 /// Triangle mesh data in the object's local space, shared by renderers (to draw) and 3D mesh
 /// colliders (to collide). `indices` holds three entries per triangle, ordered so that
-/// (b - a) x (c - a) points outward. `normals` and `uvs` are empty or one per vertex.
+/// (b - a) x (c - a) points outward. `normals`, `uvs` and `colors` are empty or one per vertex;
+/// a vertex colour multiplies the renderer's (meshes made in code colour their parts this way,
+/// and the renderer's colour still tints the whole).
 class Mesh : public Asset {
 public:
     using Asset::Asset;
@@ -19,6 +21,7 @@ public:
     std::vector<Vec3> vertices;
     std::vector<Vec3> normals;
     std::vector<Vec2> uvs;
+    std::vector<Color> colors;
     std::vector<std::uint32_t> indices;
 
     std::size_t triangleCount() const { return indices.size() / 3; }

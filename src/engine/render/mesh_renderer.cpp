@@ -62,4 +62,31 @@ void MeshRenderer::submit(WorldPass& pass) {
     pass.addMesh(*mesh, transform(), c, texture);
 }
 
+void copyLook(const MeshRenderer& from, MeshRenderer& to) {
+    to.mesh = from.mesh;
+    to.material = from.material;
+    to.color = from.color;
+    to.shape = from.shape;
+    to.size = from.size;
+    to.segments = from.segments;
+    to.outline = from.outline;
+}
+
+void forEachShownMesh(Object& root, const std::function<void(Object&, MeshRenderer&)>& visit) {
+    auto shown = [&root](const Object& o) {
+        for (const Object* at = &o; at != &root; at = at->parent())
+            if (!at->activeSelf()) return false;
+        return true;
+    };
+    std::vector<Object*> pending{&root};
+    while (!pending.empty()) {
+        Object* o = pending.back();
+        pending.pop_back();
+        if (shown(*o))
+            for (MeshRenderer* mesh : o->getComponents<MeshRenderer>())
+                if (mesh->enabled()) visit(*o, *mesh);
+        for (std::size_t i = 0; i < o->childCount(); ++i) pending.push_back(&o->child(i));
+    }
+}
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,5 +44,13 @@ public:
 
     void submit(WorldPass& pass) override;
 };
+
+/// Makes `to` draw what `from` draws: the same mesh or shape, material and colour.
+void copyLook(const MeshRenderer& from, MeshRenderer& to);
+
+/// Calls `visit` for every enabled renderer on `root` and below it that shows once `root` is
+/// switched on: every object between it and `root` is switched on itself. A copy made from a
+/// prefab that never woke sees what its copies will show.
+void forEachShownMesh(Object& root, const std::function<void(Object&, MeshRenderer&)>& visit);
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
-// Meshes built in code. Every mesh is flat-shaded (vertices are not shared between faces), so
-// `normals` holds the face normal at each vertex. Triangles are wound so that the cross product
-// (b − a) × (c − a) points out of the solid; the renderer culls faces whose normal points away
+// Meshes built in code (with engine/render/mesh_builder.h). Every mesh is flat-shaded (vertices are not
+// shared between faces), so `normals` holds the face normal at each vertex. Triangles are wound so that the
+// cross product (b − a) × (c − a) points out of the solid; the renderer culls faces whose normal points away
 // from the camera. Sizes are in world units, centred on the local origin unless said otherwise.
 
 #include <memory>
@@ -18,8 +18,9 @@ std::shared_ptr<Mesh> makeBox(Vec3 size, std::string name = "Box");
 /// A cylinder of `radius` whose axis runs along local y over `height`.
 std::shared_ptr<Mesh> makeCylinder(float radius, float height, int segments = 16,
                                    std::string name = "Cylinder");
-/// A side-view wheel: a tyre ring (outer `radius`, 0.75 of it inside), a hub and three spokes,
-/// its axle along local z over `width`.
+/// A side-view wheel, its axle along local z over `width`: a knobbly tyre of outer `radius` with
+/// two sidewall marks, and in the renderer's colour a rim, twelve spokes, the hub and a brake disc
+/// on the near (−z) side. `segments` is the number of tyre facets and knobs.
 std::shared_ptr<Mesh> makeWheel(float radius, float width, int segments = 20, std::string name = "Wheel");
 /// A closed 2D outline in the xy plane (either winding, not self-crossing) extruded along z from
 /// −depth/2 to +depth/2, with both caps. Level ground is its terrain profile closed below.

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/render/raster.h"
 
 namespace engine {
 
@@ -45,11 +46,21 @@ bool hasEveryCharacter(TTF_Font* font, std::string_view text) {
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, std::vector<std::filesystem::path> fontFiles) : renderer_(renderer) {
+    startFonts(std::move(fontFiles));
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+Painter::Painter(int width, int height, std::vector<std::filesystem::path> fontFiles)
+    : raster_(std::make_unique<Raster>()) {
+    startFonts(std::move(fontFiles));
+    raster_->resize(width, height);
+}
+
+void Painter::startFonts(std::vector<std::filesystem::path> fontFiles) {
     fontsStarted_ = TTF_Init() == 0;
     if (!fontsStarted_) log::error(std::string("Render: cannot start the font library: ") + TTF_GetError());
     for (auto& file : fontFiles)
         if (!file.empty()) faces_.push_back({std::move(file)});
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 Painter::~Painter() {
@@ -60,32 +71,47 @@ Painter::~Painter() {
 }
 
 int Painter::width() const {
+    if (raster_) return raster_->width();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return w;
 }
 
 int Painter::height() const {
+    if (raster_) return raster_->height();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     return h;
 }
 
+void Painter::resize(int width, int height) {
+    if (raster_) raster_->resize(width, height);
+}
+
+PixelRect Painter::fromTop(Rect pixels) const {
+    int top = static_cast<int>(std::lround(static_cast<float>(height()) - pixels.y - pixels.height));
+    return {static_cast<int>(std::lround(pixels.x)), top, static_cast<int>(std::lround(pixels.width)),
+            static_cast<int>(std::lround(pixels.height))};
+}
+
 void Painter::setClip(const Rect* pixels) {
-    if (!pixels) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+    const PixelRect r = pixels ? fromTop(*pixels) : PixelRect{};
+    if (raster_) {
+        raster_->setClip(pixels ? &r : nullptr);
         return;
     }
-    int top = static_cast<int>(std::lround(static_cast<float>(height()) - pixels->y - pixels->height));
-    SDL_Rect r{static_cast<int>(std::lround(pixels->x)), top, static_cast<int>(std::lround(pixels->width)),
-               static_cast<int>(std::lround(pixels->height))};
-    SDL_RenderSetClipRect(renderer_, &r);
+    const SDL_Rect sdl{r.x, r.y, r.width, r.height};
+    SDL_RenderSetClipRect(renderer_, pixels ? &sdl : nullptr);
 }
 
 void Painter::fill(Rect pixels, Color color) {
-    int top = static_cast<int>(std::lround(static_cast<float>(height()) - pixels.y - pixels.height));
-    SDL_Rect r{static_cast<int>(std::lround(pixels.x)), top, static_cast<int>(std::lround(pixels.width)),
-               static_cast<int>(std::lround(pixels.height))};
+    const PixelRect p = fromTop(pixels);
+    if (raster_) {
+        raster_->fill(p, static_cast<std::uint32_t>(toByte(color.r)) | std::uint32_t{toByte(color.g)} << 8 |
+                             std::uint32_t{toByte(color.b)} << 16 | std::uint32_t{toByte(color.a)} << 24);
+        return;
+    }
+    const SDL_Rect r{p.x, p.y, p.width, p.height};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a));
     SDL_RenderFillRect(renderer_, &r);
@@ -94,7 +120,7 @@ void Painter::fill(Rect pixels, Color color) {
 
 void Painter::drawTriangles(std::span<const Vertex2D> vertices, const Texture* texture) {
     if (vertices.size() < 3) return;
-    SDL_Texture* sdlTexture = texture ? upload(*texture) : nullptr;
+    SDL_Texture* sdlTexture = texture && !raster_ ? upload(*texture) : nullptr;
     float h = static_cast<float>(height());
     out_.resize(vertices.size());
     bool opaque = true;
@@ -105,6 +131,10 @@ void Painter::drawTriangles(std::span<const Vertex2D> vertices, const Texture* t
         // The renderer refuses a whole batch with a coordinate outside 0 to 1: keep every one inside.
         out_[i].tex_coord = {std::clamp(v.uv.x, 0.0f, 1.0f), 1.0f - std::clamp(v.uv.y, 0.0f, 1.0f)};
         opaque = opaque && out_[i].color.a == 255;
+    }
+    if (raster_) {
+        raster_->drawTriangles(out_, texture);
+        return;
     }
     // Untextured opaque triangles skip blending, which the software renderer does per pixel.
     bool plain = opaque && !sdlTexture;

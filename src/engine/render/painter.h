@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/raster.h"
 #include "engine/render/rect.h"
 #include "engine/render/texture.h"
 
@@ -33,13 +34,17 @@ struct Vertex2D {
 /// How the lines of a text of several lines sit against each other.
 enum class LineAlign { Left, Centre, Right };
 
-/// Screen-space drawing on the SDL renderer: coloured or textured triangles, filled
-/// rectangles and text pictures. Cameras and UI canvases draw through it.
+/// Screen-space drawing: coloured or textured triangles, filled rectangles and text pictures.
+/// Cameras and UI canvases draw through it. It draws with a GPU renderer of SDL, or on the CPU
+/// into a frame in memory (Raster), which the software renderer does several times slower.
 class Painter {
 public:
-    /// Text is drawn in the first of `fontFiles` that has every character of it (a display font
-    /// first, then one with the symbols it lacks); files that do not open are logged and skipped.
+    /// Draws with `renderer`. Text is drawn in the first of `fontFiles` that has every character
+    /// of it (a display font first, then one with the symbols it lacks); files that do not open
+    /// are logged and skipped.
     Painter(SDL_Renderer* renderer, std::vector<std::filesystem::path> fontFiles);
+    /// Draws on the CPU into a frame of `width` × `height` pixels.
+    Painter(int width, int height, std::vector<std::filesystem::path> fontFiles);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -47,6 +52,10 @@ public:
     /// The drawing target in pixels.
     int width() const;
     int height() const;
+    /// The CPU frame, or null when a renderer draws.
+    const Raster* raster() const { return raster_.get(); }
+    /// Resizes the CPU frame (a renderer follows its own output).
+    void resize(int width, int height);
     /// Limits drawing to a rectangle in pixels (bottom-left origin); null draws everywhere.
     void setClip(const Rect* pixels);
     /// Replaces the pixels of a rectangle with a colour (no blending).
@@ -75,12 +84,16 @@ private:
         bool failed = false;
         std::map<int, TTF_Font*> sizes;
     };
+    void startFonts(std::vector<std::filesystem::path> fontFiles);
+    /// A rectangle of the bottom-left pixel space in whole pixels from the top-left.
+    PixelRect fromTop(Rect pixels) const;
     SDL_Texture* upload(const Texture& texture);
     TTF_Font* font(Face& face, int pixelSize);
     /// The first face that has every character of `text` at this size (else the first that opens).
     TTF_Font* fontFor(std::string_view text, int pixelSize);
 
-    SDL_Renderer* renderer_;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<Raster> raster_;
     bool fontsStarted_ = false;
     std::vector<Face> faces_;
     std::unordered_map<std::uint64_t, Upload> uploads_;  // by Texture::id()

@@ -24,6 +24,14 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("size", &MeshRenderer::size)
         .field("segments", &MeshRenderer::segments)
         .field("outline", &MeshRenderer::outline);
+    registry.add<TerrainRenderer>("TerrainRenderer")
+        .field("surface", &TerrainRenderer::surface)
+        .field("bottom", &TerrainRenderer::bottom)
+        .field("depth", &TerrainRenderer::depth)
+        .field("tile", &TerrainRenderer::tile)
+        .field("faceDepth", &TerrainRenderer::faceDepth)
+        .field("face", &TerrainRenderer::face)
+        .field("top", &TerrainRenderer::top);
     registry.add<TextMesh>("TextMesh")
         .field("text", &TextMesh::text)
         .field("color", &TextMesh::color)
@@ -32,6 +40,9 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .enumField("anchor", &TextMesh::anchor,
                    {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
                     "LowerLeft", "LowerCenter", "LowerRight"});
+    registry.add<ParticleSystem>("ParticleSystem")
+        .field("capacity", &ParticleSystem::capacity)
+        .field("seed", &ParticleSystem::seed);
     registry.add<SceneFog>("SceneFog")
         .field("colour", &SceneFog::colour)
         .field("start", &SceneFog::start)

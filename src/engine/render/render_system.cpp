@@ -1,11 +1,12 @@
-// Technique: SDL_RenderGeometry with projection, clipping, lighting and fog done on the CPU,
-// and triangles drawn far to near (painter's order). The same few calls run on every SDL
-// renderer: the software one used headless for screenshots, and the GPU ones (OpenGL ES,
-// Metal, Direct3D) that SDL picks on phones and desktops, so the screenshot tests see the same
-// picture the player does. The scenes are side views of a few thousand triangles with simple
-// overlap (ground behind bike behind foreground text), which a depth sort handles and a CPU
-// transforms in well under a millisecond; an OpenGL ES 3 path would add shaders, a second code
-// path for the software target and a context that the offscreen driver cannot give.
+// Technique: projection, clipping, lighting and fog done on the CPU, and triangles drawn far to
+// near (painter's order), through one small drawing surface (Painter). On a GPU renderer of SDL
+// (OpenGL ES, Metal, Direct3D: what phones and desktops have) it is SDL_RenderGeometry; without
+// one, and for headless screenshots, our own CPU rasteriser (Raster) fills the same triangles by
+// the same rules, several times faster than SDL's software renderer, whose cost follows each
+// triangle's bounding box and grows steeply with blending and colours that vary across a triangle.
+// So the screenshot tests see the picture the player does. The scenes are side views of a few
+// thousand triangles with simple overlap (ground behind bike behind foreground text), which a
+// depth sort handles and a CPU transforms in well under a millisecond.
 
 #include "engine/render/render_system.h"
 
@@ -19,12 +20,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/painter.h"
+#include "engine/render/raster.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sky.h"
+#include "engine/render/window.h"
 #include "engine/render/world_pass.h"
 
 namespace engine {
@@ -70,38 +74,28 @@ Render::~Render() {
 }
 
 bool Render::open() {
+    const std::vector<std::filesystem::path> fonts{settings_.fontFile, settings_.fallbackFontFile};
     switch (settings_.backend) {
         case Backend::Null:
             return true;
         case Backend::Offscreen:
-            target_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
-            renderer_ = target_ ? SDL_CreateSoftwareRenderer(target_) : nullptr;
-            break;
+            painter_ = std::make_unique<Painter>(width_, height_, fonts);
+            return true;
         case Backend::Window:
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) break;
             videoStarted_ = true;
             if (!showsOnScreen()) break;
-            window_ =
-                SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 width_, height_, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-            if (!window_) break;
-            renderer_ = SDL_CreateRenderer(
-                window_, -1, SDL_RENDERER_ACCELERATED | (settings_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
-            if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-            if (renderer_) {
-                SDL_GetRendererOutputSize(renderer_, &width_, &height_);
-                SDL_RendererInfo info;
-                vsync_ =
-                    SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
-            }
+            window_ = Window::open({settings_.title, width_, height_, settings_.vsync});
             break;
     }
-    if (!renderer_) {
+    if (!window_) {
         log::error(std::string("Render: cannot open the display, drawing nothing: ") + SDL_GetError());
         return false;
     }
-    painter_ = std::make_unique<Painter>(
-        renderer_, std::vector<std::filesystem::path>{settings_.fontFile, settings_.fallbackFontFile});
+    width_ = window_->pixelWidth();
+    height_ = window_->pixelHeight();
+    painter_ = window_->software() ? std::make_unique<Painter>(width_, height_, fonts)
+                                   : std::make_unique<Painter>(window_->renderer(), fonts);
     return true;
 }
 
@@ -119,24 +113,24 @@ bool Render::showsOnScreen() const {
 
 void Render::close() {
     painter_.reset();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
-    if (target_) SDL_FreeSurface(target_);
+    window_.reset();
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    renderer_ = nullptr;
-    window_ = nullptr;
-    target_ = nullptr;
     videoStarted_ = false;
 }
 
 void Render::setScreenSize(int width, int height) {
-    if (settings_.backend == Backend::Window) return;
+    if (window_) return;
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
-    if (settings_.backend == Backend::Offscreen) {
-        close();
-        if (!open()) settings_.backend = Backend::Null;
-    }
+    if (painter_) painter_->resize(width_, height_);
+}
+
+bool Render::vsync() const {
+    return window_ && window_->vsync();
+}
+
+bool Render::fullscreen() const {
+    return window_ && window_->fullscreen();
 }
 
 std::vector<Camera*> Render::cameras() const {
@@ -202,10 +196,7 @@ void Render::drawPlainFrame(Color colour, const Caption& caption) {
 
 void Render::present() {
     painter_->endFrame();
-    if (window_)
-        SDL_RenderPresent(renderer_);
-    else
-        SDL_RenderFlush(renderer_);
+    if (window_) window_->present(painter_->raster(), std::exchange(presentAtOnce_, false));
 }
 
 void Render::draw(Camera& camera) {
@@ -220,20 +211,13 @@ void Render::draw(Camera& camera) {
 }
 
 std::shared_ptr<Texture> Render::capture() const {
-    if (!renderer_) return nullptr;
+    if (!painter_) return nullptr;
     auto picture = std::make_shared<Texture>("screenshot", width_, height_);
-    if (target_) {
-        SDL_RenderFlush(renderer_);
-        SDL_LockSurface(target_);
-        for (int y = 0; y < height_; ++y)
-            std::memcpy(
-                picture->pixels().data() + static_cast<std::size_t>(y) * width_ * 4,
-                static_cast<const Uint8*>(target_->pixels) + static_cast<std::size_t>(y) * target_->pitch,
-                static_cast<std::size_t>(width_) * 4);
-        SDL_UnlockSurface(target_);
+    if (const Raster* frame = painter_->raster()) {
+        std::memcpy(picture->pixels().data(), frame->pixels(), picture->pixels().size());
         return picture;
     }
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, picture->pixels().data(),
+    if (SDL_RenderReadPixels(window_->renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, picture->pixels().data(),
                              width_ * 4) != 0) {
         log::error(std::string("Render: cannot read the frame: ") + SDL_GetError());
         return nullptr;
@@ -269,14 +253,10 @@ bool Render::saveScreenshot(const std::filesystem::path& file) {
 }
 
 void Render::handleEvent(const SDL_Event& event) {
-    if (!window_) return;
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        SDL_GetRendererOutputSize(renderer_, &width_, &height_);
-    } else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
-        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-        SDL_GetRendererOutputSize(renderer_, &width_, &height_);
-    }
+    if (!window_ || !window_->handleEvent(event)) return;
+    width_ = window_->pixelWidth();
+    height_ = window_->pixelHeight();
+    painter_->resize(width_, height_);
 }
 
 }  // namespace engine

@@ -12,9 +12,6 @@
 #include "engine/core/ref.h"
 
 union SDL_Event;
-struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Surface;
 
 namespace engine {
 
@@ -23,13 +20,14 @@ class Painter;
 class Renderer;
 class Sky;
 class Texture;
+class Window;
 class WorldPass;
 
 /// Where frames go.
 enum class Backend {
     Null,       ///< headless runs: draws nothing, costs nothing, but knows the screen size
-    Offscreen,  ///< CPU software renderer into memory: screenshots without a display
-    Window,     ///< a resizable SDL window with the platform's renderer
+    Offscreen,  ///< drawn on the CPU into memory: screenshots without a display
+    Window,     ///< a resizable window, drawn by a GPU renderer where there is one, else on the CPU
 };
 
 /// Scene fog: colours fade linearly toward `colour` from `start` to `end` world units in front
@@ -65,8 +63,8 @@ struct RenderSettings {
 
 /// The rendering subsystem. Each frame (its render hook) it draws the enabled cameras in
 /// increasing depth, each with the renderers on the layers of its mask, then the screen
-/// overlays (UI canvases) on top. Drawing uses SDL_RenderGeometry with projection on the CPU;
-/// see the technique note in render_system.cpp.
+/// overlays (UI canvases) on top. Projection is done on the CPU; see the technique note in
+/// render_system.cpp.
 class Render : public Subsystem {
 public:
     explicit Render(RenderSettings settings = {});
@@ -107,9 +105,14 @@ public:
     /// calling drawFrame itself).
     void setPaused(bool paused) { paused_ = paused; }
     /// True when presents wait for the display's refresh.
-    bool vsync() const { return vsync_; }
+    bool vsync() const;
+    /// True while the window fills its display (F11 turns it on and off).
+    bool fullscreen() const;
     /// Draws the scene as it is now, outside the frame loop.
     void drawFrame();
+    /// The next present shows its frame at once instead of waiting for the display's refresh (a
+    /// frame that answers a press); later presents wait again.
+    void presentNextAtOnce() { presentAtOnce_ = true; }
     /// Shows the screen filled with one colour at once, with an optional caption (the game's
     /// title) centred across it: the loading screen while the content loads.
     void drawPlainFrame(Color colour, const Caption& caption = {});
@@ -131,14 +134,12 @@ private:
     int width_;
     int height_;
     FogSettings fog_;
-    SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* target_ = nullptr;  // Offscreen: the frame in memory
+    std::unique_ptr<Window> window_;
     bool videoStarted_ = false;
     void present();
 
     bool paused_ = false;
-    bool vsync_ = false;
+    bool presentAtOnce_ = false;
     std::unique_ptr<Painter> painter_;
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<Renderer>> renderers_;

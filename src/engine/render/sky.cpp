@@ -14,17 +14,10 @@ namespace {
 // an 8-bit channel on the themes' skies, and each is one solid fill.
 constexpr float kBandPixels = 4;
 
-std::uint32_t mix(std::uint32_t n) {
-    n ^= n >> 16;
-    n *= 0x7feb352dU;
-    n ^= n >> 15;
-    n *= 0x846ca68bU;
-    n ^= n >> 16;
-    return n;
-}
 /// 0..1, the same for the same cell and seed.
 float hash01(int cell, std::uint32_t seed) {
-    return static_cast<float>(mix(static_cast<std::uint32_t>(cell) * 0x9e3779b9U + seed) >> 8) / 16777216.0f;
+    return static_cast<float>(scrambleBits(static_cast<std::uint32_t>(cell) * 0x9e3779b9U + seed) >> 8) /
+           16777216.0f;
 }
 /// Smooth value noise 0..1 along one axis.
 float noise(float x, std::uint32_t seed) {

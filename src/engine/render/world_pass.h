@@ -14,6 +14,12 @@ namespace engine {
 
 struct FogSettings;
 
+/// How a mesh's faces get their light.
+enum class Lighting {
+    Lit,    ///< shaded by the scene's fixed light
+    Baked,  ///< the texture holds its light: drawn as they are (a white tint then costs least)
+};
+
 /// What one camera draws: renderers add triangles in world space; the pass projects them on
 /// the CPU, clips them at the near plane, culls back faces, lights and fogs them, and draws them
 /// far to near (painter's order), which suits the side-view scenes where depth overlap is simple.
@@ -21,11 +27,19 @@ class WorldPass {
 public:
     /// Starts a pass for `camera`; buffers are kept from earlier passes.
     void begin(const Camera& camera, const FogSettings& fog, Painter& painter);
-    /// A mesh placed by `transform`, tinted by `color` (alpha blends), optionally textured.
-    void addMesh(const Mesh& mesh, const Transform& transform, Color color, const Texture* texture);
+    /// A mesh placed by `transform`, tinted by `color` (alpha blends), optionally textured; its
+    /// faces are culled when they face away and fogged.
+    void addMesh(const Mesh& mesh, const Transform& transform, Color color, const Texture* texture,
+                 Lighting lighting = Lighting::Lit);
     /// A textured quad (3D text) given by its world corners from the bottom-left, counter-
     /// clockwise; seen from both sides and not fogged.
     void addQuad(const std::array<Vec3, 4>& corners, Color color, const Texture* texture);
+    /// A quad facing the camera around a world point (particles): its length follows `along` as
+    /// seen on the screen (a zero direction keeps it level), `halfLength` and `halfWidth` in world
+    /// units; `round` draws only the octagon inside the rectangle's inscribed ellipse (a round
+    /// picture). Seen from both sides and not fogged.
+    void addBillboard(Vec3 centre, Vec3 along, float halfLength, float halfWidth, Color color,
+                      const Texture* texture, bool round = false);
     /// Sorts and draws what was added.
     void finish();
     Painter& painter() { return *painter_; }
@@ -40,8 +54,17 @@ private:
         const Texture* texture;
         std::array<Vertex2D, 3> v;
     };
-    /// meshFace: culled when it faces away, lit and fogged; otherwise two-sided and drawn as is.
-    void addPolygon(std::array<Corner, 3> corners, Color color, const Texture* texture, bool meshFace);
+    /// What happens to a polygon before it is drawn.
+    enum class Face {
+        Lit,       ///< culled when it faces away, lit and fogged
+        Baked,     ///< culled and fogged
+        TwoSided,  ///< drawn as is from both sides
+    };
+    void addPolygon(std::array<Corner, 3> corners, Color color, const Texture* texture, Face face);
+    /// Clips, projects, fogs (when `fogged`) and queues a triangle that is to be drawn; a textured
+    /// one is first halved, at most `splits` times, where perspective would bend its picture.
+    void place(const std::array<Corner, 3>& corners, Color color, const Texture* texture, bool fogged,
+               int splits);
     /// How much of a surface's own colour is left at a depth (1: no fog).
     float fogKeep(float depth) const;
 

@@ -1,19 +1,20 @@
 #include "level/page_keys.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/input/input.h"
 
 namespace {
-std::vector<std::string> splitNames(const std::string& list) {
-    std::vector<std::string> names;
-    std::size_t from = 0;
-    while (from <= list.size()) {
-        std::size_t comma = std::min(list.find(',', from), list.size());
-        if (comma > from) names.push_back(list.substr(from, comma - from));
-        from = comma + 1;
+/// Calls `each` with every name of a comma-separated list, until it returns true; says whether one did.
+template <class F>
+bool anyName(std::string_view list, F each) {
+    while (!list.empty()) {
+        const std::size_t comma = std::min(list.find(','), list.size());
+        if (comma > 0 && each(list.substr(0, comma))) return true;
+        list.remove_prefix(std::min(comma + 1, list.size()));
     }
-    return names;
+    return false;
 }
 }  // namespace
 
@@ -22,13 +23,16 @@ void PageKeys::update() {
     auto* ui = engine().find<engine::Ui>();
     if (!input || !ui) return;
     // A press taps one button only, even when the tap shows a page whose button it also names.
-    std::vector<std::string> used;
+    // Runs every frame: nothing is allocated until a press taps something.
+    std::vector<std::string_view> used;
     for (std::size_t i = 0; i < keys.size() && i < buttons.size(); ++i) {
-        const std::vector<std::string> names = splitNames(keys[i]);
-        const bool pressed = std::any_of(names.begin(), names.end(), [&](const std::string& n) {
+        const bool pressed = anyName(keys[i], [&](std::string_view n) {
             return input->pressed(n) && std::find(used.begin(), used.end(), n) == used.end();
         });
         if (!pressed || !buttons[i] || !ui->tap(*buttons[i])) continue;
-        used.insert(used.end(), names.begin(), names.end());
+        anyName(keys[i], [&](std::string_view n) {
+            used.push_back(n);
+            return false;
+        });
     }
 }

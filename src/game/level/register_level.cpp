@@ -22,6 +22,8 @@ void registerLevelComponents(engine::ComponentRegistry& registry) {
         .field("fallSpeed", &ConfettiFall::fallSpeed)
         .field("swayWidth", &ConfettiFall::swayWidth)
         .field("spinSpeed", &ConfettiFall::spinSpeed)
+        .field("flipSpeed", &ConfettiFall::flipSpeed)
+        .field("count", &ConfettiFall::count)
         .field("top", &ConfettiFall::top)
         .field("bottom", &ConfettiFall::bottom);
     registry.add<PageKeys>("PageKeys").field("keys", &PageKeys::keys).field("buttons", &PageKeys::buttons);

@@ -1,6 +1,7 @@
 #include "level/ride_file.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -16,11 +17,18 @@ constexpr std::string_view kFrames = "# frames ";
 /// A day of frames at 60 a second: more is a broken file, not a ride.
 constexpr int kMostFrames = 60 * 60 * 60 * 24;
 
-void writeVec(std::ostream& out, engine::Vec3 v) {
-    out << ' ' << v.x << ' ' << v.y << ' ' << v.z;
+/// Appends a space and `v` to at most `digits` significant digits, as printf's %g writes it.
+void put(std::string& out, double v, int digits) {
+    char number[32];
+    out += ' ';
+    out.append(number,
+               std::to_chars(number, number + sizeof number, v, std::chars_format::general, digits).ptr);
 }
-void writeQuat(std::ostream& out, engine::Quat q) {
-    out << ' ' << q.x << ' ' << q.y << ' ' << q.z << ' ' << q.w;
+void writeVec(std::string& out, engine::Vec3 v) {
+    for (float f : {v.x, v.y, v.z}) put(out, f, 6);
+}
+void writeQuat(std::string& out, engine::Quat q) {
+    for (float f : {q.x, q.y, q.z, q.w}) put(out, f, 6);
 }
 
 bool readVec(std::istream& in, engine::Vec3& v) {
@@ -58,31 +66,34 @@ engine::Quat blend(engine::Quat a, engine::Quat b, float t) {
 }  // namespace
 
 std::string RideFile::text() const {
-    std::ostringstream out;
-    out.precision(9);
-    out << kLevel << level << '\n' << kSeconds << seconds << '\n';
-    for (const std::string& line : lines) out << line << '\n';
+    // Written at the end of a ride, inside its last frame: plain appends, no stream.
+    std::string out;
+    out.append(kLevel).append(std::to_string(level)).append("\n");
+    out.append(kSeconds.substr(0, kSeconds.size() - 1));
+    put(out, seconds, 9);
+    out += '\n';
+    for (const std::string& line : lines) out.append(line).append("\n");
     // Runs of equal frames on one line each: a headless ride is a single line.
     for (std::size_t i = 0; i < frames.size();) {
         std::size_t run = i;
         while (run < frames.size() && frames[run] == frames[i]) ++run;
         char line[64];
         std::snprintf(line, sizeof line, "%.9g %zu", static_cast<double>(frames[i]), run - i);
-        out << kFrames << line << '\n';
+        out.append(kFrames).append(line).append("\n");
         i = run;
     }
-    out.precision(6);
     for (const RidePose& p : poses) {
-        out << kPose << p.time;
+        out.append(kPose.substr(0, kPose.size() - 1));
+        put(out, p.time, 6);
         writeVec(out, p.bodyPosition);
         writeQuat(out, p.bodyRotation);
         writeVec(out, p.frontPosition);
         writeQuat(out, p.frontRotation);
         writeVec(out, p.backPosition);
         writeQuat(out, p.backRotation);
-        out << '\n';
+        out += '\n';
     }
-    return out.str();
+    return out;
 }
 
 std::optional<RideFile> RideFile::parse(std::string_view text, std::string_view source) {

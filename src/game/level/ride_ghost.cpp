@@ -74,36 +74,21 @@ void RideGhost::build() {
     engine::Object& root = body.scene().createObject("BestRideGhost");
     root_ = &root;
     // Every mesh the bike shows now, kept where it sits on the body or on its wheel.
-    auto copy = [&](engine::Object& source) {
-        for (engine::MeshRenderer* mesh : source.getComponents<engine::MeshRenderer>()) {
-            if (!source.activeInHierarchy() || !mesh->enabled()) continue;
-            const engine::Object* anchor = &body;
-            Anchor kind = Anchor::Body;
-            if (front && source.isDescendantOf(*front)) anchor = front, kind = Anchor::Front;
-            if (back && source.isDescendantOf(*back)) anchor = back, kind = Anchor::Back;
-            const engine::Transform& a = anchor->transform();
-            const engine::Transform& s = source.transform();
-            // Named apart from the bike's own parts, which are looked up by name.
-            engine::Object& part = root.scene().createObject("Ghost" + source.name(), &root);
-            part.setLayer(source.layer());
-            part.transform().setLocalScale(s.lossyScale());
-            auto& copy = part.addComponent<engine::MeshRenderer>();
-            copy.mesh = mesh->mesh;
-            copy.material = mesh->material;
-            copy.shape = mesh->shape;
-            copy.size = mesh->size;
-            copy.segments = mesh->segments;
-            copy.outline = mesh->outline;
-            copy.color = tint;
-            parts_.push_back({&part, kind, a.inverseTransformDirection(s.position() - a.position()),
-                              a.rotation().inverse() * s.rotation()});
-        }
-    };
-    std::vector<engine::Object*> pending{&body};
-    while (!pending.empty()) {
-        engine::Object* o = pending.back();
-        pending.pop_back();
-        copy(*o);
-        for (std::size_t i = 0; i < o->childCount(); ++i) pending.push_back(&o->child(i));
-    }
+    engine::forEachShownMesh(body, [&](engine::Object& source, engine::MeshRenderer& mesh) {
+        const engine::Object* anchor = &body;
+        Anchor kind = Anchor::Body;
+        if (front && source.isDescendantOf(*front)) anchor = front, kind = Anchor::Front;
+        if (back && source.isDescendantOf(*back)) anchor = back, kind = Anchor::Back;
+        const engine::Transform& a = anchor->transform();
+        const engine::Transform& s = source.transform();
+        // Named apart from the bike's own parts, which are looked up by name.
+        engine::Object& part = root.scene().createObject("Ghost" + source.name(), &root);
+        part.setLayer(source.layer());
+        part.transform().setLocalScale(s.lossyScale());
+        auto& copy = part.addComponent<engine::MeshRenderer>();
+        engine::copyLook(mesh, copy);
+        copy.color = tint;
+        parts_.push_back({&part, kind, a.inverseTransformDirection(s.position() - a.position()),
+                          a.rotation().inverse() * s.rotation()});
+    });
 }

@@ -3,6 +3,7 @@
 #include "menu/bike_upgrade.h"
 #include "menu/info_text.h"
 #include "menu/menu_page.h"
+#include "menu/showroom_bike.h"
 #include "menu/sound_manger.h"
 #include "menu/tween_objects.h"
 
@@ -26,6 +27,9 @@ void registerMenuComponents(engine::ComponentRegistry& registry) {
         .field("finishline", &soundManger::finishline)
         .field("blast", &soundManger::blast)
         .field("starsnd", &soundManger::starsnd);
+    registry.add<ShowroomBike>("ShowroomBike")
+        .field("prefab", &ShowroomBike::prefab)
+        .field("body", &ShowroomBike::body);
     registry.add<BikeUpgrade>("BikeUpgrade")
         .field("bikes", &BikeUpgrade::bikes)
         .field("Bike", &BikeUpgrade::Bike)

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/core.h"
+#include "engine/render/mesh_builder.h"
 #include "engine/render/meshes.h"
 #include "engine/render/outline.h"
 
@@ -55,52 +56,80 @@ TEST_P(ShapeTest, ClosedAndWoundOutward) {
 
 const float kHexagonArea = 3 * std::sqrt(3.0f) / 2;  // unit radius, six segments
 
+std::shared_ptr<Mesh> built(const std::function<void(MeshBuilder&)>& add) {
+    MeshBuilder b("Built");
+    add(b);
+    return b.done();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ShapeTest,
-    ::testing::Values(ShapeCase{"Box",
-                                [] {
-                                    return makeBox({2, 3, 4});
-                                },
-                                24},
-                      ShapeCase{"Cylinder", [] { return makeCylinder(1, 2, 6); }, kHexagonArea * 2},
-                      ShapeCase{"ExtrudedSquareCounterClockwise",
-                                [] {
-                                    return makeExtrusion({{0, 0}, {2, 0}, {2, 2}, {0, 2}}, 3);
-                                },
-                                12},
-                      ShapeCase{"ExtrudedSquareClockwise",
-                                [] {
-                                    return makeExtrusion({{0, 0}, {0, 2}, {2, 2}, {2, 0}}, 3);
-                                },
-                                12},
-                      // A terrain profile: flat, a hill, a gap down to a pit, closed 5 units below.
-                      ShapeCase{"ExtrudedTerrain",
-                                [] {
-                                    return makeExtrusion({{0, -5},
-                                                          {20, -5},
-                                                          {20, 0},
-                                                          {15, 0},
-                                                          {14, -3},
-                                                          {12, -3},
-                                                          {11, 0},
-                                                          {8, 2},
-                                                          {6, 0},
-                                                          {0, 0}},
-                                                         4);
-                                },
-                                // 20 × 5 below the surface, plus the hill (triangle 6–8–11 high 2) minus the
-                                // pit (trapezoid 11–15, width 4 at the top and 2 at the bottom, depth 3).
-                                (100 + 0.5f * 5 * 2 - 0.5f * (4 + 2) * 3) * 4},
-                      // The driving buttons' plate: 2 × 1, corners of radius 0.25 in five chords each.
-                      ShapeCase{
-                          "RoundedPlate",
-                          [] {
-                              return makeExtrusion(roundedRectOutline({-1, -0.5f, 2, 1}, 0.25f, 6), 0.2f);
-                          },
-                          (2 - 4 * 0.0625f + 4 * 5 * 0.5f * 0.0625f * std::sin(18 * kDegToRad)) * 0.2f},
-                      ShapeCase{"Wheel", [] { return makeWheel(0.5f, 0.2f); }, 0},
-                      ShapeCase{"Bike", [] { return makeBike(); }, 0},
-                      ShapeCase{"Rider", [] { return makeRider(); }, 0}),
+    ::testing::Values(
+        ShapeCase{"Box",
+                  [] {
+                      return makeBox({2, 3, 4});
+                  },
+                  24},
+        ShapeCase{"Cylinder", [] { return makeCylinder(1, 2, 6); }, kHexagonArea * 2},
+        ShapeCase{"ExtrudedSquareCounterClockwise",
+                  [] {
+                      return makeExtrusion({{0, 0}, {2, 0}, {2, 2}, {0, 2}}, 3);
+                  },
+                  12},
+        ShapeCase{"ExtrudedSquareClockwise",
+                  [] {
+                      return makeExtrusion({{0, 0}, {0, 2}, {2, 2}, {2, 0}}, 3);
+                  },
+                  12},
+        // A terrain profile: flat, a hill, a gap down to a pit, closed 5 units below.
+        ShapeCase{"ExtrudedTerrain",
+                  [] {
+                      return makeExtrusion({{0, -5},
+                                            {20, -5},
+                                            {20, 0},
+                                            {15, 0},
+                                            {14, -3},
+                                            {12, -3},
+                                            {11, 0},
+                                            {8, 2},
+                                            {6, 0},
+                                            {0, 0}},
+                                           4);
+                  },
+                  // 20 × 5 below the surface, plus the hill (triangle 6–8–11 high 2) minus the
+                  // pit (trapezoid 11–15, width 4 at the top and 2 at the bottom, depth 3).
+                  (100 + 0.5f * 5 * 2 - 0.5f * (4 + 2) * 3) * 4},
+        // Annulus of hexagons, radii 1 and 2, one unit deep; and a hexagonal disc.
+        ShapeCase{"Ring", [] { return built([](MeshBuilder& b) {
+                                   b.ring({3, 1}, 1, 2, -0.5f, 0.5f, 6);
+                               }); },
+                  (4 - 1) * kHexagonArea},
+        ShapeCase{"Disc", [] { return built([](MeshBuilder& b) { b.ring({}, 0, 1, 0, 2, 6); }); },
+                  kHexagonArea * 2},
+        ShapeCase{"TaperedRod",
+                  [] { return built([](MeshBuilder& b) {
+                           b.rod({0, 0, 0}, {1, 2, 3}, 0.3f, 0.1f, 7);
+                       }); },
+                  0},
+        ShapeCase{"Ellipsoid",
+                  [] { return built([](MeshBuilder& b) {
+                           b.ellipsoid({1, 2, 3}, {0.5f, 1, 2});
+                       }); }, 0},
+        ShapeCase{"TurnedBox",
+                  [] {
+                      return built([](MeshBuilder& b) {
+                          b.box({5, 0, 0}, {1, 2, 3}, Quat::euler(10, 20, 30));
+                      });
+                  },
+                  6},
+        // The driving buttons' plate: 2 × 1, corners of radius 0.25 in five chords each.
+        ShapeCase{"RoundedPlate",
+                  [] {
+                      return makeExtrusion(roundedRectOutline({-1, -0.5f, 2, 1}, 0.25f, 6), 0.2f);
+                  },
+                  (2 - 4 * 0.0625f + 4 * 5 * 0.5f * 0.0625f * std::sin(18 * kDegToRad)) * 0.2f},
+        ShapeCase{"Wheel", [] { return makeWheel(0.5f, 0.2f); }, 0},
+        ShapeCase{"Bike", [] { return makeBike(); }, 0}, ShapeCase{"Rider", [] { return makeRider(); }, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Meshes, ExtrusionOfTooFewPointsIsEmptyAndLogged) {
@@ -108,6 +137,46 @@ TEST(Meshes, ExtrusionOfTooFewPointsIsEmptyAndLogged) {
     std::shared_ptr<Mesh> m = makeExtrusion({{0, 0}, {1, 0}}, 1, "Ground");
     EXPECT_EQ(m->triangleCount(), 0u);
     EXPECT_TRUE(capture.contains("Ground"));
+}
+
+TEST(MeshBuilder, ColoursOnlyThePartsGivenAColour) {
+    MeshBuilder plain("Plain");
+    plain.box({}, {1, 1, 1});
+    EXPECT_TRUE(plain.done()->colors.empty()) << "a mesh left white draws in the renderer's colour alone";
+
+    MeshBuilder b("TwoTone");
+    b.box({}, {1, 1, 1});
+    b.color({1, 0, 0, 1});
+    b.box({2, 0, 0}, {1, 1, 1});
+    std::shared_ptr<Mesh> m = b.done();
+    ASSERT_EQ(m->colors.size(), m->vertices.size());
+    for (std::size_t i = 0; i < m->vertices.size(); ++i)
+        EXPECT_EQ(m->colors[i], m->vertices[i].x > 1 ? (Color{1, 0, 0, 1}) : Color{}) << "vertex " << i;
+}
+
+// Each part wears its own area of the picture, stretched over the part alone, upright: the top of
+// a side face takes the area's top row (pictures are stored top row first).
+TEST(MeshBuilder, EachPartWearsItsAreaOfThePictureUpright) {
+    const Rect left{0, 0, 0.5f, 1}, strip{0.9f, 0.1f, 0.05f, 0.8f};
+    MeshBuilder b("Parts");
+    b.textureArea(left);
+    b.box({0, 0, 0}, {1, 1, 1});
+    b.textureArea(strip);
+    b.box({10, 5, 0}, {2, 4, 1});
+    std::shared_ptr<Mesh> m = b.done();
+    for (std::size_t i = 0; i < m->vertices.size(); ++i) {
+        const Rect& area = i < 36 ? left : strip;
+        const Vec2 uv = m->uvs[i];
+        EXPECT_TRUE(uv.x >= area.x - 1e-6f && uv.x <= area.x + area.width + 1e-6f && uv.y >= area.y - 1e-6f &&
+                    uv.y <= area.y + area.height + 1e-6f)
+            << "vertex " << i << " at (" << uv.x << ", " << uv.y << ")";
+        if (m->normals[i].z < -0.5f) {  // the face toward a side-view camera
+            const float top = i < 36 ? 0.5f : 7.0f;
+            if (m->vertices[i].y == top) {
+                EXPECT_FLOAT_EQ(uv.y, area.y) << "vertex " << i;
+            }
+        }
+    }
 }
 
 TEST(Meshes, AppendMovesAndTurnsThePart) {

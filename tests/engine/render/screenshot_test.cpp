@@ -214,6 +214,66 @@ TEST_F(OffscreenTest, NearerObjectsCoverFartherOnesAndTextShowsInItsColour) {
     EXPECT_EQ(yellow, 0);
 }
 
+// Ground pictures hold their own light: the front and the top show their pictures' colours as they
+// are, where a plain mesh face is shaded by the scene's light.
+TEST_F(OffscreenTest, GroundShowsItsPicturesUnshaded) {
+    const Color earth{0.6f, 0.3f, 0.1f, 1}, grass{0.2f, 0.7f, 0.2f, 1};
+    Object& ground = scene.createObject("Ground");
+    ground.transform().setPosition({0, -1.5f, 0});
+    TerrainRenderer& t = ground.addComponent<TerrainRenderer>();
+    t.surface = {{-4, 0}, {4, 0}};
+    t.bottom = -3;
+    t.depth = 4;
+    t.face = Texture::solid("earth", 4, 4, earth);
+    t.top = Texture::solid("grass", 4, 4, grass);
+    draw();
+    EXPECT_LT(colourDistance(pixelAt(camera, {0, -3, -2}), earth), 0.01f);
+    EXPECT_LT(colourDistance(pixelAt(camera, {0, -1.5f, 0}), grass), 0.01f);
+}
+
+// Ground running from just before the camera far back: the line across the middle of its top
+// picture shows where the middle of the ground is, not halfway up its picture on the screen.
+TEST_F(OffscreenTest, APictureOnGroundReachingFarBackKeepsItsPerspective) {
+    const Color front{0.9f, 0.1f, 0.1f, 1}, back{0.1f, 0.1f, 0.9f, 1};
+    auto picture = std::make_shared<Texture>("halves", 2, 2);
+    for (int x = 0; x < 2; ++x) {
+        picture->setPixel(x, 0, back);  // the top row is the far edge
+        picture->setPixel(x, 1, front);
+    }
+    Object& ground = scene.createObject("Ground");
+    ground.transform().setPosition({0, -2, 0});
+    TerrainRenderer& t = ground.addComponent<TerrainRenderer>();
+    t.surface = {{-6, 0}, {6, 0}};
+    t.bottom = -1;
+    t.depth = 16;
+    t.tile = 12;
+    t.top = picture;
+    draw();
+    const Vec3 middle = camera.worldToScreenPoint({0, -2, 0});
+    const int x = static_cast<int>(middle.x), y = static_cast<int>(middle.y);
+    EXPECT_LT(colourDistance(pixel(x, y + 4), back), 0.05f);
+    EXPECT_LT(colourDistance(pixel(x, y - 4), front), 0.05f);
+}
+
+// A mesh's own colours multiply the renderer's: one part keeps the red of its faces under a
+// cyan-free tint, the white part takes the tint.
+TEST_F(OffscreenTest, PartColoursOfAMeshMultiplyTheRenderersColour) {
+    MeshBuilder b("TwoTone");
+    b.color({1, 0, 0, 1});
+    b.box({-1.5f, 0, 0}, {2, 2, 1});
+    b.color({1, 1, 1, 1});
+    b.box({1.5f, 0, 0}, {2, 2, 1});
+    MeshRenderer& r = addBox("TwoTone", {0, 0, 0}, {1, 1, 1}, {0.5f, 1, 1, 1});
+    r.mesh = b.done();
+    draw();
+    Color red = pixelAt(camera, {-1.5f, 0, -0.5f}), tint = pixelAt(camera, {1.5f, 0, -0.5f});
+    EXPECT_GT(red.r, 0.25f);
+    EXPECT_LT(red.r, 0.5f) << "the tint's red halves the part's";
+    EXPECT_LT(red.g + red.b, 0.05f);
+    EXPECT_GT(tint.g, 0.5f);
+    EXPECT_LT(tint.r, tint.g * 0.6f);
+}
+
 // A sky camera looking level puts its horizon on the middle row: overhead it shows a deeper shade
 // of its background colour, and towards the horizon the colour turns to the fog's.
 TEST_F(OffscreenTest, SkyFadesFromTheBackgroundOverheadToTheFogAtTheHorizon) {

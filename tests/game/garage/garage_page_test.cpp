@@ -4,6 +4,8 @@
 
 #include <SDL_events.h>
 
+#include <algorithm>
+
 #include "bike/rbike.h"
 #include "core/stored_keys.h"
 #include "engine/input/input.h"
@@ -142,8 +144,7 @@ TEST_F(GarageTest, FromTheMenuItHoldsTheLoadingBarAndRefusesWithoutCoins) {
     EXPECT_EQ(engine().activeScene().name(), "MENU_VELTRAMOND") << "the level waits for the garage";
     EXPECT_FLOAT_EQ(bar.fillAmount, filled);
 
-    const engine::MeshRenderer* showroom =
-        object("Garage/Bike01/Rider/Helmet").getComponent<engine::MeshRenderer>();
+    const engine::MeshRenderer* showroom = object("Garage/Bike01/Head").getComponent<engine::MeshRenderer>();
     tap(SDLK_RIGHT);
     EXPECT_EQ(textureOf(showroom), "helmet_02") << "the showroom rider tries it on";
     tap(SDLK_RETURN);
@@ -158,6 +159,41 @@ TEST_F(GarageTest, FromTheMenuItHoldsTheLoadingBarAndRefusesWithoutCoins) {
     EXPECT_EQ(engine().time().timeScale(), 1);
     world.run(3);
     EXPECT_EQ(engine().activeScene().name(), game::scenes::IngameScene) << "and goes on once it closes";
+}
+
+// With the garage open over the menu, the showroom bike is in view whole beside the panel, from
+// its rear fender to its front one, on the 16:9 screen where the panel takes the most room.
+TEST_F(GarageTest, FromTheMenuTheWholeShowroomBikeStaysInViewBesideThePanel) {
+    // Opened at once, or once the menu camera has come round.
+    for (double openedAt : {0.1, 0.6, 1.6}) {
+        SCOPED_TRACE(openedAt);
+        world.restart();
+        ASSERT_TRUE(engine().loadSceneNow("MENU_VELTRAMOND"));
+        world.run(openedAt);
+        tap(SDLK_g);
+        ASSERT_TRUE(garage().isOpen());
+        const engine::Camera& camera = *engine().findWithTag("MainCamera")->getComponent<engine::Camera>();
+        const engine::Rect screen = camera.pixelRect();
+        ASSERT_FLOAT_EQ(screen.width * 9, screen.height * 16);
+        const engine::Rect panel =
+            object("GaragePage/Page/Panel").getComponent<engine::Image>()->screenRect();
+        float left = 1e9f, bottom = 1e9f, right = -1e9f, top = -1e9f;
+        for (engine::MeshRenderer* part :
+             object("Garage/Bike01").getComponentsInChildren<engine::MeshRenderer>()) {
+            if (!part->mesh) part->buildShape();
+            for (const engine::Vec3& v : part->mesh->vertices) {
+                const engine::Vec3 at = camera.worldToScreenPoint(part->transform().transformPoint(v));
+                left = std::min(left, at.x);
+                bottom = std::min(bottom, at.y);
+                right = std::max(right, at.x);
+                top = std::max(top, at.y);
+            }
+        }
+        EXPECT_LT(right, panel.x) << "the panel covers the front of the bike";
+        EXPECT_GT(left, screen.x);
+        EXPECT_GT(bottom, screen.y);
+        EXPECT_LT(top, screen.y + screen.height);
+    }
 }
 
 }  // namespace

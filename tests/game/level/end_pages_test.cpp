@@ -6,6 +6,7 @@
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game_world.h"
+#include "level/confetti_fall.h"
 #include "level/level_handler.h"
 
 namespace {
@@ -91,7 +92,7 @@ TEST(EndPages, StarsPoppingInNeverHideTheTitle) {
 
 namespace {
 
-TEST(EndPages, ConfettiFallsAndSpinsUntilThePause) {
+TEST(EndPages, AConfettiShowerOverTheWholeWidthFallsSpinsFluttersTakesNoPressAndStopsInThePause) {
     fixtures::GameWorld world;
     ASSERT_TRUE(world.rideLevel(1, "0 none\n")) << world.engine().failure();
     world.frame();
@@ -100,26 +101,54 @@ TEST(EndPages, ConfettiFallsAndSpinsUntilThePause) {
     world.run(2.5);  // the confetti comes 1.85 s after the page
     engine::Object& confetti = *level.LcParticlesObj;
     ASSERT_TRUE(confetti.activeInHierarchy());
-    ASSERT_GT(confetti.childCount(), 3u);
+    const auto* fall = confetti.getComponent<ConfettiFall>();
+    ASSERT_NE(fall, nullptr);
+    ASSERT_EQ(confetti.childCount(), static_cast<std::size_t>(fall->count))
+        << "the scene's pieces and copies";
+    struct Pose {
+        engine::Vec2 at;
+        engine::Quat turn;
+        engine::Vec3 scale;
+        bool operator==(const Pose&) const = default;
+    };
     auto poses = [&] {
-        std::vector<std::pair<engine::Vec2, engine::Quat>> out;
+        std::vector<Pose> out;
         for (std::size_t i = 0; i < confetti.childCount(); ++i) {
             const engine::Object& piece = confetti.child(i);
             out.push_back({piece.getComponent<engine::RectLayout>()->currentAnchoredPosition(),
-                           piece.transform().localRotation()});
+                           piece.transform().localRotation(), piece.transform().localScale()});
         }
         return out;
     };
     const auto before = poses();
+    const float half = 0.5f * confetti.getComponentInParent<engine::Canvas>()->size().x;
+    float left = half, right = -half;
+    for (const Pose& p : before) {
+        left = std::min(left, p.at.x);
+        right = std::max(right, p.at.x);
+    }
+    EXPECT_LT(left, -0.9f * half) << "out to the left edge";
+    EXPECT_GT(right, 0.9f * half) << "out to the right edge";
+
     world.run(0.25);
     const auto after = poses();
     for (std::size_t i = 0; i < before.size(); ++i) {
-        EXPECT_LT(after[i].first.y, before[i].first.y) << "piece " << i << " falls";
-        EXPECT_NE(after[i].second, before[i].second) << "piece " << i << " spins";
+        // A piece that left the bottom comes in again at the top.
+        const bool fell = after[i].at.y < before[i].at.y;
+        const bool cameIn = after[i].at.y > fall->top - 0.5f * fall->fallSpeed;
+        EXPECT_TRUE(fell || cameIn) << "piece " << i << " falls";
+        EXPECT_NE(after[i].turn, before[i].turn) << "piece " << i << " spins";
+        EXPECT_NE(after[i].scale.y, before[i].scale.y) << "piece " << i << " flutters";
+    }
+    // Falling over the page's buttons, it never takes their presses.
+    const engine::Ui& ui = *world.engine().find<engine::Ui>();
+    for (std::size_t i = 0; i < confetti.childCount(); ++i) {
+        const auto* piece = confetti.child(i).getComponent<engine::Graphic>();
+        EXPECT_NE(ui.raycast(piece->screenRect().center()), piece) << "piece " << i << " takes presses";
     }
     world.engine().time().setTimeScale(0);
     world.run(0.25);
-    EXPECT_EQ(poses(), after) << "paused, the confetti stops";
+    EXPECT_TRUE(poses() == after) << "paused, the confetti stops";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game_world.h"
 #include "menu/bike_upgrade.h"
 #include "menu/menu_page.h"
+#include "menu/showroom_bike.h"
 #include "menu/sound_manger.h"
 
 namespace {
@@ -113,6 +114,52 @@ TEST_F(MenuSceneTest, MainCameraFramesTheChosenBike) {
     const float cosine = engine::Vec3::dot(camera->transform().forward(), toBike.normalized());
     EXPECT_GT(cosine, std::cos(25.0f * 3.14159265f / 180)) << "the bike is near the middle of the view";
     EXPECT_LT(distance, 8) << "close enough to show it off";
+}
+
+TEST_F(MenuSceneTest, EachShowroomBikeShowsItsVehicleAsItStandsAndNothingElse) {
+    ASSERT_TRUE(loaded) << e.failure();
+    engine::Object* vehicles = e.sceneSource()->prefab("Vehicles");
+    ASSERT_NE(vehicles, nullptr);
+    auto named = [](engine::Object& root, const std::string& name) {
+        engine::Object* found = nullptr;
+        std::vector<engine::Object*> pending{&root};
+        while (!pending.empty() && !found) {
+            engine::Object* o = pending.back();
+            pending.pop_back();
+            if (o->name() == name) found = o;
+            for (std::size_t i = 0; i < o->childCount(); ++i) pending.push_back(&o->child(i));
+        }
+        return found;
+    };
+    // Painted parts, wheels (their rims in the vehicle's colour), the seat and the rider.
+    engine::Object* garage = e.find("Garage");
+    ASSERT_NE(garage, nullptr);
+    const char* const parts[] = {"Tank", "Seat", "FrontFender", "coll_front_wheel", "coll_rear_wheel",
+                                 "Head", "ShinL"};
+    for (const char* bikeName : {"Bike01", "Bike02", "Bike03", "Bike04", "Bike05", "Bike06", "Bike07"}) {
+        SCOPED_TRACE(bikeName);
+        engine::Object* showroom = garage->findChild(bikeName);
+        engine::Object* body = vehicles->findChild(std::string(bikeName) + "/Body");
+        ASSERT_TRUE(showroom && body);
+        showroom->setActive(true);
+        for (const char* part : parts) {
+            engine::Object* shown = showroom->findChild(part);
+            engine::Object* original = named(*body, part);
+            ASSERT_TRUE(shown && original) << part;
+            const auto* look = shown->getComponent<engine::MeshRenderer>();
+            const auto* own = original->getComponent<engine::MeshRenderer>();
+            EXPECT_EQ(look->color, own->color) << part;
+            EXPECT_EQ(look->material, own->material) << part << ": the garage dresses the shared materials";
+            const engine::Vec3 apart =
+                showroom->transform().inverseTransformPoint(shown->transform().position()) -
+                body->transform().inverseTransformPoint(original->transform().position());
+            EXPECT_LT(apart.length(), 1e-4f) << part;
+        }
+        EXPECT_EQ(named(*showroom, "Jacket"), nullptr) << "the rider's hidden stand-ins stay hidden";
+        for (engine::Component* c : showroom->getComponentsInChildren<engine::Component>(true))
+            EXPECT_TRUE(dynamic_cast<engine::MeshRenderer*>(c) || dynamic_cast<ShowroomBike*>(c))
+                << "a body, collider or script on '" << c->object().path() << "'";
+    }
 }
 
 TEST(MenuToLevel, TheGarageOutfitShowsOnTheRiderOfTheLevel) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <utility>
 
 #include "engine/physics2d/physics2d.h"
 #include "engine/render/render.h"
@@ -149,6 +150,33 @@ TEST_F(LevelsPrefab, EveryStartPointDropsABallOntoSolidGround) {
         world.engine().destroy(ball);
         level.setActive(false);
         world.frame();
+    }
+}
+
+// Each piece of ground is drawn by its terrain renderer in pictures, along the very line the
+// wheels ride; its mesh renderer is kept, undrawn, for the 3D collider a crash lands on.
+TEST_F(LevelsPrefab, EveryGroundPieceIsDrawnInPicturesOnItsRidingLine) {
+    buildAll();
+    for (std::size_t i = 0; i < levels->childCount(); ++i) {
+        Object& ground = *levels->child(i).findChild("Ground");
+        for (std::size_t p = 0; p < ground.childCount(); ++p) {
+            Object& piece = ground.child(p);
+            SCOPED_TRACE(levels->child(i).name() + " " + piece.name());
+            auto* terrain = piece.getComponent<engine::TerrainRenderer>();
+            auto* mesh = piece.getComponent<engine::MeshRenderer>();
+            ASSERT_TRUE(terrain && mesh);
+            EXPECT_TRUE(terrain->face && terrain->top);
+            EXPECT_FALSE(mesh->enabled());
+            const std::vector<engine::Vec2>& line =
+                piece.child(0).getComponent<engine::EdgeCollider2D>()->points();
+            std::set<std::pair<float, float>> ridden;
+            for (engine::Vec2 q : line) ridden.insert({q.x, q.y});
+            ASSERT_GE(terrain->surface.size(), 2u);
+            for (engine::Vec2 q : terrain->surface)
+                EXPECT_TRUE(ridden.count({q.x, q.y})) << "drawn at " << q.x;
+            EXPECT_EQ(terrain->surface.front().x, line.front().x);
+            EXPECT_EQ(terrain->surface.back().x, line.back().x);
+        }
     }
 }
 

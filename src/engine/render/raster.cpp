@@ -1,0 +1,228 @@
+#include "engine/render/raster.h"
+
+#include <SDL_render.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/texture.h"
+
+namespace engine {
+
+namespace {
+// Coordinates beyond this many pixels are cut before they become row and column numbers, so a
+// point projected from just in front of the camera cannot overflow them.
+constexpr float kFar = 1 << 24;
+
+std::uint32_t div255(std::uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+/// `r, g, b, a` (bytes) over the pixel `dst`: colour by alpha, and the frame's alpha grows as a
+/// layer of glass would (the blending the GPU renderers do for alpha-blended drawing).
+std::uint32_t over(std::uint32_t dst, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+    if (a >= 255) return r | g << 8 | b << 16 | 0xff000000u;
+    if (a == 0) return dst;
+    const std::uint32_t k = 255 - a;
+    return div255(r * a + (dst & 0xff) * k) | div255(g * a + (dst >> 8 & 0xff) * k) << 8 |
+           div255(b * a + (dst >> 16 & 0xff) * k) << 16 | (a + div255((dst >> 24) * k)) << 24;
+}
+
+/// A quantity interpolated linearly across a triangle: its value at the first corner and its
+/// change per pixel along x and y.
+struct Plane {
+    float at0, dx, dy;
+    float x0, y0;
+    float at(float x, float y) const { return at0 + dx * (x - x0) + dy * (y - y0); }
+};
+
+/// The x where an edge crosses the row centre `y`, computed from the edge's upper end, so the
+/// two triangles that share an edge find the same x for it and meet without a gap or overlap.
+struct Edge {
+    float x, y, slope;
+    Edge(const SDL_FPoint& top, const SDL_FPoint& bottom)
+        : x(top.x), y(top.y), slope(bottom.y > top.y ? (bottom.x - top.x) / (bottom.y - top.y) : 0) {}
+    float xAt(float row) const { return x + (row - y) * slope; }
+};
+
+/// A channel's value across a span in 16.16 fixed point: the ends are kept inside 0..255, since
+/// a pixel centre just outside the exact triangle would otherwise reach past the corner colours.
+struct Ramp {
+    std::int32_t value, step;
+    Ramp(const Plane& p, float xFirst, float xLast, float y, int count) {
+        const float first = std::clamp(p.at(xFirst, y), 0.0f, 255.0f);
+        const float last = std::clamp(p.at(xLast, y), 0.0f, 255.0f);
+        value = static_cast<std::int32_t>(first * 65536.0f);
+        step = count > 1
+                   ? static_cast<std::int32_t>((last - first) * 65536.0f / static_cast<float>(count - 1))
+                   : 0;
+    }
+    std::uint32_t next() {
+        const auto out = static_cast<std::uint32_t>(value >> 16);
+        value += step;
+        return out;
+    }
+};
+
+struct Setup {
+    Plane r, g, b, a, u, v;
+    SDL_Color colour;                       // the one colour of a triangle whose corners agree
+    const unsigned char* texels = nullptr;  // R, G, B, A bytes, rows from the top
+    int texWidth = 0, texHeight = 0;
+};
+
+std::uint32_t texel(const Setup& s, float u, float v) {
+    const int tx = std::clamp(static_cast<int>(u), 0, s.texWidth - 1);
+    const int ty = std::clamp(static_cast<int>(v), 0, s.texHeight - 1);
+    std::uint32_t t;
+    std::memcpy(&t, s.texels + (static_cast<std::size_t>(ty) * static_cast<std::size_t>(s.texWidth) + tx) * 4,
+                4);
+    return t;
+}
+
+/// One row's pixels [x0, x1) at row centre `y`, for each kind of triangle.
+template <bool Textured, bool Varying>
+void span(std::uint32_t* row, int x0, int x1, float y, const Setup& s) {
+    const int count = x1 - x0;
+    const float first = static_cast<float>(x0) + 0.5f, last = static_cast<float>(x1) - 0.5f;
+    if constexpr (!Textured && !Varying) {
+        const SDL_Color c = s.colour;
+        if (c.a == 255) {
+            std::fill(row + x0, row + x1, c.r | c.g << 8 | c.b << 16 | 0xff000000u);
+        } else if (c.a > 0) {
+            for (int x = x0; x < x1; ++x) row[x] = over(row[x], c.r, c.g, c.b, c.a);
+        }
+        return;
+    }
+    Ramp r(s.r, first, last, y, count), g(s.g, first, last, y, count), b(s.b, first, last, y, count),
+        a(s.a, first, last, y, count);
+    float u = 0, v = 0;
+    if constexpr (Textured) {
+        u = s.u.at(first, y);
+        v = s.v.at(first, y);
+    }
+    for (int x = x0; x < x1; ++x) {
+        std::uint32_t cr = Varying ? r.next() : s.colour.r, cg = Varying ? g.next() : s.colour.g;
+        std::uint32_t cb = Varying ? b.next() : s.colour.b, ca = Varying ? a.next() : s.colour.a;
+        if constexpr (Textured) {
+            const std::uint32_t t = texel(s, u, v);
+            u += s.u.dx;
+            v += s.v.dx;
+            cr = div255(cr * (t & 0xff));
+            cg = div255(cg * (t >> 8 & 0xff));
+            cb = div255(cb * (t >> 16 & 0xff));
+            ca = div255(ca * (t >> 24));
+        }
+        row[x] = over(row[x], cr, cg, cb, ca);
+    }
+}
+
+using SpanFunction = void (*)(std::uint32_t*, int, int, float, const Setup&);
+
+bool sameColour(SDL_Color a, SDL_Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+}  // namespace
+
+void Raster::resize(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+    setClip(nullptr);
+}
+
+void Raster::setClip(const PixelRect* pixels) {
+    if (!pixels) {
+        clip_ = {0, 0, width_, height_};
+        return;
+    }
+    const int x0 = std::clamp(pixels->x, 0, width_), y0 = std::clamp(pixels->y, 0, height_);
+    const int x1 = std::clamp(pixels->x + pixels->width, x0, width_);
+    const int y1 = std::clamp(pixels->y + pixels->height, y0, height_);
+    clip_ = {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Raster::fill(PixelRect pixels, std::uint32_t rgba) {
+    const int x0 = std::max(pixels.x, clip_.x), y0 = std::max(pixels.y, clip_.y);
+    const int x1 = std::min(pixels.x + pixels.width, clip_.x + clip_.width);
+    const int y1 = std::min(pixels.y + pixels.height, clip_.y + clip_.height);
+    for (int y = y0; y < y1; ++y) {
+        std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+        std::fill(row + x0, row + std::max(x0, x1), rgba);
+    }
+}
+
+void Raster::drawTriangles(std::span<const SDL_Vertex> vertices, const Texture* texture) {
+    for (std::size_t i = 0; i + 2 < vertices.size(); i += 3)
+        triangle(vertices[i], vertices[i + 1], vertices[i + 2], texture);
+}
+
+void Raster::triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const Texture* texture) {
+    // Corners from the top down (and left to right on a level), so every edge is walked from the
+    // same end in each triangle that has it.
+    std::array<SDL_Vertex, 3> v{a, b, c};
+    for (SDL_Vertex& corner : v) {
+        corner.position.x = std::clamp(corner.position.x, -kFar, kFar);
+        corner.position.y = std::clamp(corner.position.y, -kFar, kFar);
+    }
+    auto above = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+        return p.position.y < q.position.y || (p.position.y == q.position.y && p.position.x < q.position.x);
+    };
+    std::sort(v.begin(), v.end(), above);
+    const SDL_FPoint p0 = v[0].position, p1 = v[1].position, p2 = v[2].position;
+    const float area = (p1.x - p0.x) * (p2.y - p0.y) - (p2.x - p0.x) * (p1.y - p0.y);
+    // Also refuses corners that are not numbers.
+    if (!(std::abs(area) > 1e-6f)) return;
+
+    const int rowFirst = std::max(clip_.y, static_cast<int>(std::ceil(p0.y - 0.5f)));
+    const int rowEnd = std::min(clip_.y + clip_.height, static_cast<int>(std::ceil(p2.y - 0.5f)));
+    if (rowFirst >= rowEnd) return;
+
+    Setup s;
+    // Divided by the area rather than multiplied by its inverse: a picture drawn at its own size
+    // then steps exactly one texel a pixel in both triangles of its quad, where a rounded inverse
+    // would make them pick different texels on a row that falls on texel boundaries.
+    auto plane = [&](float a0, float a1, float a2) {
+        return Plane{a0, ((a1 - a0) * (p2.y - p0.y) - (a2 - a0) * (p1.y - p0.y)) / area,
+                     ((a2 - a0) * (p1.x - p0.x) - (a1 - a0) * (p2.x - p0.x)) / area, p0.x, p0.y};
+    };
+    const bool varying = !sameColour(v[0].color, v[1].color) || !sameColour(v[0].color, v[2].color);
+    s.colour = v[0].color;
+    if (varying) {
+        s.r = plane(v[0].color.r, v[1].color.r, v[2].color.r);
+        s.g = plane(v[0].color.g, v[1].color.g, v[2].color.g);
+        s.b = plane(v[0].color.b, v[1].color.b, v[2].color.b);
+        s.a = plane(v[0].color.a, v[1].color.a, v[2].color.a);
+    }
+    const bool textured = texture && texture->width() > 0 && texture->height() > 0;
+    if (textured) {
+        s.texels = texture->pixels().data();
+        s.texWidth = texture->width();
+        s.texHeight = texture->height();
+        const auto w = static_cast<float>(s.texWidth), h = static_cast<float>(s.texHeight);
+        s.u = plane(v[0].tex_coord.x * w, v[1].tex_coord.x * w, v[2].tex_coord.x * w);
+        s.v = plane(v[0].tex_coord.y * h, v[1].tex_coord.y * h, v[2].tex_coord.y * h);
+    }
+    const SpanFunction draw = textured ? (varying ? span<true, true> : span<true, false>)
+                                       : (varying ? span<false, true> : span<false, false>);
+
+    const Edge longEdge(p0, p2), upper(p0, p1), lower(p1, p2);
+    const int clipEnd = clip_.x + clip_.width;
+    for (int row = rowFirst; row < rowEnd; ++row) {
+        const float y = static_cast<float>(row) + 0.5f;
+        const float xa = longEdge.xAt(y), xb = y < p1.y ? upper.xAt(y) : lower.xAt(y);
+        // Cut to the clip first: an edge nearly level can cross the row far outside the frame.
+        const float left = std::max(std::min(xa, xb), static_cast<float>(clip_.x) - 1);
+        const float right = std::min(std::max(xa, xb), static_cast<float>(clipEnd) + 1);
+        const int x0 = std::max(clip_.x, static_cast<int>(std::ceil(left - 0.5f)));
+        const int x1 = std::min(clipEnd, static_cast<int>(std::ceil(right - 0.5f)));
+        if (x0 < x1)
+            draw(pixels_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width_), x0, x1, y,
+                 s);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,190 @@
+#include "engine/render/raster.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL_render.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/render/texture.h"
+
+namespace engine {
+namespace {
+
+constexpr int kSize = 16;
+constexpr std::uint32_t kBlack = 0xff000000u;
+
+std::uint8_t channel(std::uint32_t pixel, int i) {
+    return static_cast<std::uint8_t>(pixel >> (8 * i) & 0xff);
+}
+
+/// A 16 × 16 frame cleared to opaque black.
+struct Frame {
+    Raster raster;
+    Frame() {
+        raster.resize(kSize, kSize);
+        raster.fill({0, 0, kSize, kSize}, kBlack);
+    }
+    std::uint32_t at(int x, int y) const { return raster.pixels()[y * kSize + x]; }
+};
+
+SDL_Vertex corner(float x, float y, SDL_Color colour, float u = 0, float v = 0) {
+    return {{x, y}, colour, {u, v}};
+}
+
+/// The rectangle [x0, x1) × [y0, y1) as two triangles split along one diagonal or the other, or
+/// as a fan of four around an inner point.
+enum class Split { Falling, Rising, Fan };
+std::vector<SDL_Vertex> rectangle(float x0, float y0, float x1, float y1, Split split, SDL_Color left,
+                                  SDL_Color right) {
+    const SDL_Vertex tl = corner(x0, y0, left, 0, 0), tr = corner(x1, y0, right, 1, 0);
+    const SDL_Vertex bl = corner(x0, y1, left, 0, 1), br = corner(x1, y1, right, 1, 1);
+    switch (split) {
+        case Split::Falling:
+            return {tl, tr, br, tl, br, bl};
+        case Split::Rising:
+            return {tl, tr, bl, tr, br, bl};
+        case Split::Fan: {
+            // Off-centre, so the inner edges run at odd slopes.
+            const float t = 0.37f;
+            SDL_Color mid{static_cast<Uint8>(left.r + (right.r - left.r) * t), left.g, left.b, left.a};
+            const SDL_Vertex c = corner(x0 + (x1 - x0) * t, y0 + (y1 - y0) * 0.61f, mid, t, 0.61f);
+            return {tl, tr, c, tr, br, c, br, bl, c, bl, tl, c};
+        }
+    }
+    return {};
+}
+
+struct CoverCase {
+    float x0, y0, x1, y1;
+    int firstColumn, endColumn, firstRow, endRow;  // the pixels whose centres are inside
+};
+
+// A pixel belongs to a rectangle when its centre is inside; a centre on the left or top edge is
+// inside, one on the right or bottom edge is not.
+const CoverCase kCoverCases[] = {
+    {2, 3, 9, 7, 2, 9, 3, 7},
+    {2.5f, 3.5f, 9.5f, 7.5f, 2, 9, 3, 7},
+    {2.2f, 3.7f, 8.9f, 7.1f, 2, 9, 4, 7},
+    {0.6f, 0.4f, 1.4f, 15.6f, 1, 1, 0, 15},  // thinner than a pixel between two centres: nothing
+    {-5, -5, 40, 40, 0, 16, 0, 16},
+};
+
+TEST(Raster, TrianglesSharingEdgesCoverEachPixelCentreInsideExactlyOnce) {
+    const SDL_Color halfWhite{255, 255, 255, 128};
+    for (const CoverCase& c : kCoverCases) {
+        for (Split split : {Split::Falling, Split::Rising, Split::Fan}) {
+            Frame frame;
+            const auto mesh = rectangle(c.x0, c.y0, c.x1, c.y1, split, halfWhite, halfWhite);
+            frame.raster.drawTriangles(mesh, nullptr);
+            for (int y = 0; y < kSize; ++y)
+                for (int x = 0; x < kSize; ++x) {
+                    const bool inside =
+                        x >= c.firstColumn && x < c.endColumn && y >= c.firstRow && y < c.endRow;
+                    // Blended once: half white over black; twice would be three quarters.
+                    EXPECT_EQ(channel(frame.at(x, y), 0), inside ? 128 : 0)
+                        << "rectangle (" << c.x0 << ", " << c.y0 << ")-(" << c.x1 << ", " << c.y1
+                        << ") split " << static_cast<int>(split) << " at " << x << ", " << y;
+                }
+        }
+    }
+}
+
+TEST(Raster, ColoursRunEvenlyAcrossTheTrianglesOfAShapeWithoutASeam) {
+    for (Split split : {Split::Falling, Split::Rising, Split::Fan}) {
+        Frame frame;
+        frame.raster.drawTriangles(rectangle(0, 0, kSize, kSize, split, {0, 0, 0, 255}, {255, 0, 0, 255}),
+                                   nullptr);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const float expected = 255.0f * (static_cast<float>(x) + 0.5f) / kSize;
+                EXPECT_NEAR(channel(frame.at(x, y), 0), expected, 1.0f)
+                    << "split " << static_cast<int>(split) << " at " << x << ", " << y;
+            }
+    }
+}
+
+TEST(Raster, APictureDrawnAtItsOwnSizeShowsEveryTexelOnceWhereverItStarts) {
+    // Each texel a colour of its own, so a texel shown twice or skipped is seen.
+    Texture picture("numbers", 11, 10);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, {x / 16.0f, y / 16.0f, 0.5f, 1});
+    const SDL_Color white{255, 255, 255, 255};
+    for (float offset : {0.0f, 0.5f, 0.25f, 0.75f, 0.125f}) {
+        for (Split split : {Split::Falling, Split::Rising}) {
+            Frame frame;
+            const float x0 = 2 + offset, y0 = 3 + offset;
+            frame.raster.drawTriangles(rectangle(x0, y0, x0 + 11, y0 + 10, split, white, white), &picture);
+            const int column = static_cast<int>(std::ceil(x0 - 0.5f));
+            const int row = static_cast<int>(std::ceil(y0 - 0.5f));
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) {
+                    const std::uint8_t* texel = &picture.pixels()[(y * picture.width() + x) * 4];
+                    const std::uint32_t p = frame.at(column + x, row + y);
+                    EXPECT_EQ(channel(p, 0), texel[0]) << "offset " << offset << " texel " << x << ", " << y;
+                    EXPECT_EQ(channel(p, 1), texel[1]) << "offset " << offset << " texel " << x << ", " << y;
+                }
+        }
+    }
+}
+
+TEST(Raster, TexelsAreTintedByTheCornerColourAndBlendedByTheirAlpha) {
+    Texture picture("tinted", 1, 1);
+    picture.setPixel(0, 0, {1, 1, 1, 0.5f});
+    Frame frame;
+    frame.raster.drawTriangles(
+        rectangle(0, 0, kSize, kSize, Split::Falling, {255, 0, 128, 255}, {255, 0, 128, 255}), &picture);
+    const std::uint32_t p = frame.at(5, 5);
+    EXPECT_NEAR(channel(p, 0), 128, 1);
+    EXPECT_EQ(channel(p, 1), 0);
+    EXPECT_NEAR(channel(p, 2), 64, 1);
+    EXPECT_EQ(channel(p, 3), 255) << "an opaque frame stays opaque";
+}
+
+TEST(Raster, NothingIsDrawnOutsideTheClip) {
+    Frame frame;
+    const PixelRect clip{4, 5, 6, 3};
+    frame.raster.setClip(&clip);
+    frame.raster.fill({0, 0, kSize, kSize}, 0xff0000ffu);
+    frame.raster.drawTriangles(rectangle(-3, -3, 30, 30, Split::Fan, {0, 255, 0, 255}, {0, 255, 0, 255}),
+                               nullptr);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const bool inside = x >= 4 && x < 10 && y >= 5 && y < 8;
+            EXPECT_EQ(frame.at(x, y), inside ? 0xff00ff00u : kBlack) << x << ", " << y;
+        }
+}
+
+TEST(Raster, CornersFarAwayOrNotNumbersDrawOnlyWhatReachesTheFrame) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const SDL_Color red{255, 0, 0, 255};
+    struct Case {
+        SDL_FPoint a, b, c;
+        int covered;  // pixels of the frame covered
+    };
+    const Case cases[] = {
+        {{0, 0}, {1e12f, 0}, {0, 1e12f}, kSize * kSize},
+        {{-1e30f, 8}, {1e30f, 8}, {0, 1e30f}, kSize * 8},
+        {{nan, 0}, {16, 0}, {0, 16}, 0},
+        {{0, 0}, {inf, 0}, {0, 16}, -1},  // any, as long as it stays in the frame
+    };
+    for (const Case& c : cases) {
+        Frame frame;
+        frame.raster.drawTriangles(
+            std::vector<SDL_Vertex>{corner(c.a.x, c.a.y, red), corner(c.b.x, c.b.y, red),
+                                    corner(c.c.x, c.c.y, red)},
+            nullptr);
+        int covered = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) covered += frame.at(x, y) != kBlack;
+        if (c.covered >= 0) {
+            EXPECT_EQ(covered, c.covered) << c.a.x << ", " << c.b.x << ", " << c.c.y;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine
