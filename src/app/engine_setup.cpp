@@ -1,5 +1,7 @@
 #include "engine_setup.h"
 
+#include <cmath>
+
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
 
@@ -76,9 +78,18 @@ bool setUpEngine(engine::Engine& e, const EngineSetup& setup) {
     render.width = setup.width;
     render.height = setup.height;
     render.vsync = !setup.headless;
-    render.fontFile = setup.contentDir / "fonts" / "DejaVuSans.ttf";
+    render.fontFile = setup.contentDir / "fonts" / "LeagueSpartan-Bold.otf";
+    render.fallbackFontFile = setup.contentDir / "fonts" / "DejaVuSans.ttf";
     auto window = std::make_unique<engine::Render>(render);
-    if (!setup.headless) window->drawPlainFrame(setup.loadingColour);
+    if (!setup.headless) {
+        // The title where the start scene's loading page puts it (96 and 40 canvas units up, on a
+        // 1280 x 720 canvas scaled by both sides), so the switch to the scene does not show.
+        const float scale = std::sqrt(static_cast<float>(window->screenWidth()) / 1280.0f *
+                                      static_cast<float>(window->screenHeight()) / 720.0f);
+        window->drawPlainFrame(
+            setup.loadingColour,
+            {"RIDGELINE", {1, 0.6f, 0.1f, 1}, static_cast<int>(std::lround(96 * scale)), 40 * scale});
+    }
 
     // Hooks run in the order subsystems are added: physics 2D before 3D in the fixed step,
     // tweens before audio follows its sources, rendering last.

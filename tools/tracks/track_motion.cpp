@@ -27,6 +27,9 @@ const std::array<std::pair<const char*, K>, 4> kMotionKinds = {{
 constexpr float kMaxHalfPitch = 0.42f;  // planks narrow enough to clear the rim as they are laid
 constexpr float kPlankThickness = 0.25f;
 constexpr float kPlankMass = 15;  // kilograms: a heavy deck keeps its joints tight under the bike
+// Per second: rope and wood soak up the swing, so a deck left alone comes to rest (and sleeps)
+// some seconds after the bike has gone, yet still sways under it.
+constexpr float kPlankDrag = 1.2f;
 constexpr float kDeckDepth = 2.4f;
 constexpr float kPostDepth = 1.4f;  // posts stand behind the riding plane, out of the bike's way
 
@@ -150,7 +153,11 @@ private:
             {{"type", "HingeJoint3D"}, {"anchor", vec({-dir_ * h, t * 0.5f, 0})}, {"axis", vec({0, 0, 1})}});
         add(plank, "components", {{"type", "BoxCollider3D"}, {"size", vec({L.width, t, kDeckDepth})}});
         add(plank, "components", boxMesh({L.width, t, kDeckDepth}, kPlank));
-        add(plank, "components", {{"type", "Rigidbody2D"}, {"mass", r3(kPlankMass)}});
+        add(plank, "components",
+            {{"type", "Rigidbody2D"},
+             {"mass", r3(kPlankMass)},
+             {"drag", r3(kPlankDrag)},
+             {"angularDrag", r3(kPlankDrag)}});
         add(plank, "components", solidBox({L.width, t}));
         add(plank, "components",
             {{"type", "HingeJoint2D"},

@@ -67,6 +67,7 @@ void Collider2D::build() {
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     fixture_ = holder->CreateFixture(&def);
     hadShape_ = true;
+    physics_->wakeAround(*fixture_);
     // The set mass stays; only its spread over the shapes changes.
     if (attached_) attached_->massDirty_ = true;
 }
@@ -84,7 +85,9 @@ void Collider2D::beforeStep() {
     Vec3 p = transform().position();
     Quat q = transform().rotation();
     if (p == staticPosition_ && q == staticRotation_) return;
+    if (fixture_) physics_->wakeAround(*fixture_);
     staticBody_->SetTransform({p.x, p.y}, zAngle(q));
+    if (fixture_) physics_->wakeAround(*fixture_);
     staticPosition_ = p;
     staticRotation_ = q;
 }

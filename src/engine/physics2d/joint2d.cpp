@@ -56,6 +56,9 @@ void Joint2D::prepare() {
         std::unique_ptr<b2JointDef> def = makeDef(*own->body_, *other, anchors);
         def->userData.pointer = reinterpret_cast<uintptr_t>(this);
         joint_ = physics_->world().CreateJoint(def.get());
+        // A new link pulls on bodies that may be asleep.
+        own->body_->SetAwake(true);
+        other->SetAwake(true);
         massChanged_ = true;
     }
     if (massChanged_) {

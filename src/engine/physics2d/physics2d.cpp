@@ -26,9 +26,9 @@ Physics2D::Physics2D()
       listener_(std::make_unique<Listener>()),
       contacts_(std::make_unique<ContactTracker2D>()) {
     world_->SetDestructionListener(listener_.get());
-    // A sleeping body reports no new contacts and ignores teleports; the game's few bodies are
-    // cheap enough to keep awake.
-    world_->SetAllowSleeping(false);
+    // Props at rest (a crate, a lift between trips, a settled deck) sleep and cost nothing. A sleeping
+    // body notices only bodies that are awake, so whatever moves one without the library's help
+    // (a teleport, a changed shape, a static collider moved or removed) wakes it.
     b2BodyDef def;
     ground_ = world_->CreateBody(&def);
 }
@@ -66,6 +66,56 @@ void Physics2D::fixedStep(float seconds) {
     world_->Step(seconds, kVelocityIterations, kPositionIterations);
     for (Rigidbody2D* b : bodies_) b->afterStep();
     contacts_->collect(*world_);
+    sleepSettled(seconds);
+}
+
+void Physics2D::sleepSettled(float seconds) {
+    for (Rigidbody2D* r : bodies_) {
+        const b2Body& b = *r->body_;
+        const float v2 = b.GetLinearVelocity().LengthSquared(), w = std::fabs(b.GetAngularVelocity());
+        // A kinematic body counts as resting only when it stands quite still: a slow lift is moving.
+        const bool still = b.GetType() == b2_dynamicBody ? v2 < kRestSpeed * kRestSpeed && w < kRestTurn
+                                                         : v2 == 0 && w == 0 && !r->movedByCode_;
+        r->restSeconds_ = still && b.IsAwake() && b.IsSleepingAllowed() ? r->restSeconds_ + seconds : 0;
+    }
+    // A group sleeps whole or not at all: whatever is linked or touching (static ground aside)
+    // would wake the rest at the next step.
+    std::vector<b2Body*> group;
+    auto resting = [](b2Body& b) {
+        const auto* r = reinterpret_cast<const Rigidbody2D*>(b.GetUserData().pointer);
+        return r && r->restSeconds_ >= kTimeToRest;
+    };
+    for (Rigidbody2D* r : bodies_) {
+        if (!r->body_->IsAwake() || !resting(*r->body_)) continue;
+        group.assign(1, r->body_);
+        bool settled = true;
+        for (std::size_t i = 0; i < group.size() && settled; ++i) {
+            auto visit = [&](b2Body* other) {
+                if (other->GetType() == b2_staticBody || !other->IsAwake()) return;
+                if (std::find(group.begin(), group.end(), other) != group.end()) return;
+                settled = settled && resting(*other);
+                group.push_back(other);
+            };
+            for (b2JointEdge* j = group[i]->GetJointList(); j; j = j->next) visit(j->other);
+            for (b2ContactEdge* c = group[i]->GetContactList(); c; c = c->next)
+                if (c->contact->IsTouching() && !c->contact->GetFixtureA()->IsSensor() &&
+                    !c->contact->GetFixtureB()->IsSensor())
+                    visit(c->other);
+        }
+        if (settled)
+            for (b2Body* b : group) b->SetAwake(false);
+    }
+}
+
+void Physics2D::wakeAround(const b2Fixture& fixture) {
+    struct Waker : b2QueryCallback {
+        bool ReportFixture(b2Fixture* f) override {
+            f->GetBody()->SetAwake(true);
+            return true;
+        }
+    } waker;
+    for (int child = 0; child < fixture.GetShape()->GetChildCount(); ++child)
+        world_->QueryAABB(&waker, fixture.GetAABB(child));
 }
 
 void Physics2D::deliverContacts() {

@@ -17,6 +17,7 @@
 #include "engine/physics2d/wheel_joint2d.h"
 
 class b2Body;
+class b2Fixture;
 class b2World;
 
 namespace engine {
@@ -60,6 +61,12 @@ class Physics2D : public Subsystem {
 public:
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
+    /// The library puts bodies to sleep only under 1 cm/s, which a taut chain of hinged planks
+    /// never reaches (its joints hum just above it): a group of bodies all slower than this, for
+    /// this long, is put to sleep too. Metres per second, radians per second, seconds.
+    static constexpr float kRestSpeed = 0.05f;
+    static constexpr float kRestTurn = 0.05f;
+    static constexpr float kTimeToRest = 0.5f;
 
     Physics2D();
     ~Physics2D() override;
@@ -99,6 +106,11 @@ private:
     void reattachBelow(const Object& root);
     b2World& world() { return *world_; }
     b2Body& ground() { return *ground_; }
+    /// Wakes every body whose shapes come near `fixture`'s: one that appears, moves or goes away
+    /// without a body of its own moving it (a sleeping neighbour would not notice otherwise).
+    void wakeAround(const b2Fixture& fixture);
+    /// Puts to sleep the groups of bodies that have rested long enough.
+    void sleepSettled(float seconds);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;

@@ -39,10 +39,12 @@ void Rigidbody2D::createBody(Physics2D& physics) {
     def.angularDamping = angularDrag_;
     def.gravityScale = gravityScale_;
     def.fixedRotation = freezeRotation_;
+    def.allowSleep = canSleep_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = physics.world().CreateBody(&def);
     heldPosition_ = fromB2(frame.p);
     recordWrittenPose();
+    recordBodyPose();
     massDirty_ = true;
 }
 
@@ -73,11 +75,18 @@ void Rigidbody2D::applyMass() {
     data.center = customCenterOfMass_ ? toB2(mirroredIf(mirrored(), centerOfMass_)) : shapes.center;
     data.I = centroidal * (mass_ / shapes.mass) + mass_ * b2Dot(data.center, data.center);
     body_->SetMassData(&data);
+    body_->SetAwake(true);
 }
 
 void Rigidbody2D::recordWrittenPose() {
     writtenPosition_ = transform().position();
     writtenRotation_ = transform().rotation();
+}
+
+void Rigidbody2D::recordBodyPose() {
+    const b2Transform& pose = body_->GetTransform();
+    writtenBodyPosition_ = fromB2(pose.p);
+    writtenBodyTurn_ = {pose.q.c, pose.q.s};
 }
 
 void Rigidbody2D::teleportFromTransform() {
@@ -92,6 +101,7 @@ void Rigidbody2D::teleportFromTransform() {
         moveRotation_ = (angle + std::remainder(zAngle(q) - angle, 2 * b2_pi)) * kRadToDeg;
     } else {
         body_->SetTransform({p.x, p.y}, zAngle(q));
+        body_->SetAwake(true);
         heldPosition_ = {p.x, p.y};
     }
     writtenPosition_ = p;
@@ -103,7 +113,8 @@ void Rigidbody2D::beforeStep(float seconds) {
     if (massDirty_) applyMass();
     b2Vec2 v = body_->GetLinearVelocity();
     float w = body_->GetAngularVelocity();
-    if (movePosition_ || moveRotation_) {
+    movedByCode_ = movePosition_ || moveRotation_;
+    if (movedByCode_) {
         // Remembered so the move's velocity lasts one step only.
         velocity_ = fromB2(v);
         angularVelocity_ = w * kRadToDeg;
@@ -113,8 +124,7 @@ void Rigidbody2D::beforeStep(float seconds) {
     if (freezePositionX_) v.x = 0;
     if (freezePositionY_) v.y = 0;
     if (freezeRotation_ && isKinematic_) w = 0;
-    body_->SetLinearVelocity(v);
-    body_->SetAngularVelocity(w);
+    setBodyVelocity(fromB2(v), w);
     stepStartVelocity_ = fromB2(v);
 }
 
@@ -132,19 +142,43 @@ void Rigidbody2D::holdFrozenAxes() {
         v.y = 0;
     }
     if (held.x != p.x || held.y != p.y) body_->SetTransform(held, body_->GetAngle());
-    body_->SetLinearVelocity(v);
+    setBodyVelocity(fromB2(v), body_->GetAngularVelocity());
+}
+
+void Rigidbody2D::setBodyVelocity(Vec2 velocity, float w) {
+    const b2Vec2 v = toB2(velocity);
+    // Setting a velocity wakes the body and restarts its count toward sleep, so only a real
+    // change is passed on: a body settling at rest must be left to fall asleep.
+    const b2Vec2 now = body_->GetLinearVelocity();
+    if (v.x != now.x || v.y != now.y) body_->SetLinearVelocity(v);
+    if (w != body_->GetAngularVelocity()) body_->SetAngularVelocity(w);
 }
 
 void Rigidbody2D::afterStep() {
     holdFrozenAxes();
     if (movePosition_ || moveRotation_) {
-        body_->SetLinearVelocity(toB2(velocity_));
-        body_->SetAngularVelocity(angularVelocity_ * kDegToRad);
+        setBodyVelocity(velocity_, angularVelocity_ * kDegToRad);
         movePosition_.reset();
         moveRotation_.reset();
     }
-    writePose(transform(), body_->GetTransform());
+    // A sleeping body leaves its object as the last write did. (Writing an unchanged pose again
+    // is not a no-op for a turned-round object, whose Euler angles are read back each time.)
+    const b2Transform& pose = body_->GetTransform();
+    if (!body_->IsAwake() && fromB2(pose.p) == writtenBodyPosition_ &&
+        Vec2{pose.q.c, pose.q.s} == writtenBodyTurn_)
+        return;
+    writePose(transform(), pose);
+    recordBodyPose();
     recordWrittenPose();
+}
+
+void Rigidbody2D::setCanSleep(bool canSleep) {
+    canSleep_ = canSleep;
+    if (body_) body_->SetSleepingAllowed(canSleep);
+}
+
+bool Rigidbody2D::sleeping() const {
+    return body_ && !body_->IsAwake();
 }
 
 void Rigidbody2D::setKinematic(bool kinematic) {
@@ -166,7 +200,9 @@ void Rigidbody2D::setMass(float kilograms) {
 
 void Rigidbody2D::setGravityScale(float scale) {
     gravityScale_ = scale;
-    if (body_) body_->SetGravityScale(scale);
+    if (!body_) return;
+    body_->SetGravityScale(scale);
+    body_->SetAwake(true);
 }
 
 void Rigidbody2D::setDrag(float perSecond) {
@@ -221,6 +257,7 @@ void Rigidbody2D::setConstraints(RigidbodyConstraints2D constraints) {
         return;
     }
     heldPosition_ = fromB2(body_->GetPosition());
+    body_->SetAwake(true);
     if (freezeRotation != freezeRotation_) {
         freezeRotation_ = freezeRotation;
         // Resets the mass data, which must be set again.

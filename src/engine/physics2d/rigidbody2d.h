@@ -61,6 +61,13 @@ public:
     bool followsTransform() const { return followsTransform_; }
     void setFollowsTransform(bool follow) { followsTransform_ = follow; }
 
+    /// A body left at rest for a while falls asleep, costing nothing until something touches,
+    /// moves or pushes it. Off for a body that must never doze, such as one driven by a player.
+    bool canSleep() const { return canSleep_; }
+    void setCanSleep(bool canSleep);
+    /// Asleep in the world now (false while it is out of the world).
+    bool sleeping() const;
+
     /// Kilograms. The colliders' densities do not change it; it is spread over their shapes.
     float mass() const { return mass_; }
     /// Must be above zero; other values are a logged error and ignored.
@@ -131,7 +138,9 @@ private:
     void afterStep();
     void teleportFromTransform();
     void recordWrittenPose();
+    void recordBodyPose();
     void holdFrozenAxes();
+    void setBodyVelocity(Vec2 velocity, float radiansPerSecond);
 
     // Settings (scene fields).
     bool isKinematic_ = false;
@@ -145,6 +154,7 @@ private:
     bool freezePositionX_ = false;
     bool freezePositionY_ = false;
     bool followsTransform_ = false;
+    bool canSleep_ = true;  // set by code only
 
     // State while the body is in the world.
     Physics2D* physics_ = nullptr;
@@ -153,8 +163,12 @@ private:
     float angularVelocity_ = 0;  // degrees per second, likewise
     Vec3 writtenPosition_{};     // the object's pose as the last write-back left it
     Quat writtenRotation_{};
+    Vec2 writtenBodyPosition_{};  // the body's pose at that write: position, and cos and sin of its turn
+    Vec2 writtenBodyTurn_{};
     Vec2 heldPosition_{};       // what frozen axes hold
     Vec2 stepStartVelocity_{};  // for collisions: the velocity before the step resolved them
+    float restSeconds_ = 0;     // awake and nearly still this long
+    bool movedByCode_ = false;  // a kinematic move drove it in the last step (its velocity is back to before)
     bool massDirty_ = true;
     std::optional<Vec2> movePosition_;
     std::optional<float> moveRotation_;  // degrees

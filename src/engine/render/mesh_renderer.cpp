@@ -1,7 +1,10 @@
 #include "engine/render/mesh_renderer.h"
 
+#include <algorithm>
+
 #include "engine/core/object.h"
 #include "engine/render/meshes.h"
+#include "engine/render/outline.h"
 #include "engine/render/world_pass.h"
 
 namespace engine {
@@ -35,6 +38,12 @@ void MeshRenderer::buildShape() {
             return;
         case MeshShape::Rider:
             mesh = scaled(makeRider(name), size);
+            return;
+        case MeshShape::Plate:
+            mesh =
+                makeExtrusion(roundedRectOutline({-size.x * 0.5f, -size.y * 0.5f, size.x, size.y},
+                                                 std::min(size.x, size.y) * 0.25f, std::max(segments / 4, 2)),
+                              size.z, name);
             return;
     }
 }

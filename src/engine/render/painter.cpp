@@ -23,31 +23,51 @@ constexpr int kMaxTexts = 256;
 Uint8 toByte(float v) {
     return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f);
 }
+
+/// Whether the font draws every character of UTF-8 `text` (line breaks aside); a broken byte
+/// sequence counts as missing.
+bool hasEveryCharacter(TTF_Font* font, std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80         ? 1
+                           : (lead >> 5) == 6  ? 2
+                           : (lead >> 4) == 14 ? 3
+                           : (lead >> 3) == 30 ? 4
+                                               : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        Uint32 code = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length; ++k)
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += static_cast<std::size_t>(length);
+        if (code != '\n' && !TTF_GlyphIsProvided32(font, code)) return false;
+    }
+    return true;
+}
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer, const std::filesystem::path& fontFile)
-    : renderer_(renderer), fontFile_(fontFile) {
-    startFonts();
+Painter::Painter(SDL_Renderer* renderer, std::vector<std::filesystem::path> fontFiles) : renderer_(renderer) {
+    startFonts(std::move(fontFiles));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-Painter::Painter(int width, int height, const std::filesystem::path& fontFile)
-    : raster_(std::make_unique<Raster>()), fontFile_(fontFile) {
-    startFonts();
+Painter::Painter(int width, int height, std::vector<std::filesystem::path> fontFiles)
+    : raster_(std::make_unique<Raster>()) {
+    startFonts(std::move(fontFiles));
     raster_->resize(width, height);
 }
 
-void Painter::startFonts() {
-    if (TTF_Init() != 0) {
-        log::error(std::string("Render: cannot start the font library: ") + TTF_GetError());
-        fontFailed_ = true;
-    }
+void Painter::startFonts(std::vector<std::filesystem::path> fontFiles) {
+    fontsStarted_ = TTF_Init() == 0;
+    if (!fontsStarted_) log::error(std::string("Render: cannot start the font library: ") + TTF_GetError());
+    for (auto& file : fontFiles)
+        if (!file.empty()) faces_.push_back({std::move(file)});
 }
 
 Painter::~Painter() {
     for (auto& [id, up] : uploads_) SDL_DestroyTexture(up.texture);
-    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
-    if (!fontFailed_) TTF_Quit();
+    for (Face& face : faces_)
+        for (auto& [size, f] : face.sizes) TTF_CloseFont(f);
+    if (fontsStarted_) TTF_Quit();
 }
 
 int Painter::width() const {
@@ -161,33 +181,48 @@ const Painter::Upload* Painter::upload(const Texture& texture) {
     return &up;
 }
 
-TTF_Font* Painter::font(int pixelSize) {
-    if (fontFailed_) return nullptr;
-    auto it = fonts_.find(pixelSize);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(fontFile_.string().c_str(), pixelSize);
+TTF_Font* Painter::font(Face& face, int pixelSize) {
+    if (!fontsStarted_ || face.failed) return nullptr;
+    auto it = face.sizes.find(pixelSize);
+    if (it != face.sizes.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(face.file.string().c_str(), pixelSize);
     if (!f) {
-        log::error("Render: cannot open font " + fontFile_.string() + ": " + TTF_GetError());
-        fontFailed_ = true;
+        log::error("Render: cannot open font " + face.file.string() + ": " + TTF_GetError());
+        face.failed = true;
         return nullptr;
     }
-    fonts_[pixelSize] = f;
+    face.sizes[pixelSize] = f;
     return f;
 }
 
-std::shared_ptr<Texture> Painter::text(std::string_view text, int pixelSize) {
+TTF_Font* Painter::fontFor(std::string_view text, int pixelSize) {
+    TTF_Font* first = nullptr;
+    for (Face& face : faces_) {
+        TTF_Font* f = font(face, pixelSize);
+        if (!f) continue;
+        if (!first) first = f;
+        if (hasEveryCharacter(f, text)) return f;
+    }
+    return first;
+}
+
+std::shared_ptr<Texture> Painter::text(std::string_view text, int pixelSize, LineAlign lines) {
     if (text.empty() || pixelSize <= 0) return nullptr;
     pixelSize = std::min(pixelSize, 512);
-    auto key = std::make_pair(std::string(text), pixelSize);
+    auto key = std::make_tuple(std::string(text), pixelSize, lines);
     auto it = texts_.find(key);
     if (it != texts_.end()) {
         it->second.lastFrame = frame_;
         return it->second.texture;
     }
-    TTF_Font* f = font(pixelSize);
+    const std::string& characters = std::get<std::string>(key);
+    TTF_Font* f = fontFor(characters, pixelSize);
     if (!f) return nullptr;
+    // The font is shared by every text of its size, so the alignment is set for each picture.
+    const int wrappedAlign[] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER, TTF_WRAPPED_ALIGN_RIGHT};
+    TTF_SetFontWrappedAlign(f, wrappedAlign[static_cast<int>(lines)]);
     SDL_Surface* rendered =
-        TTF_RenderUTF8_Blended_Wrapped(f, key.first.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+        TTF_RenderUTF8_Blended_Wrapped(f, characters.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (!rendered) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);

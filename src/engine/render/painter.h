@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -30,15 +31,20 @@ struct Vertex2D {
     Vec2 uv;
 };
 
+/// How the lines of a text of several lines sit against each other.
+enum class LineAlign { Left, Centre, Right };
+
 /// Screen-space drawing: coloured or textured triangles, filled rectangles and text pictures.
 /// Cameras and UI canvases draw through it. It draws with a GPU renderer of SDL, or on the CPU
 /// into a frame in memory (Raster), which the software renderer does several times slower.
+/// Text is drawn in the first of `fontFiles` that has every character of it (a display font
+/// first, then one with the symbols it lacks); files that do not open are logged and skipped.
 class Painter {
 public:
     /// Draws with `renderer`.
-    Painter(SDL_Renderer* renderer, const std::filesystem::path& fontFile);
+    Painter(SDL_Renderer* renderer, std::vector<std::filesystem::path> fontFiles);
     /// Draws on the CPU into a frame of `width` × `height` pixels.
-    Painter(int width, int height, const std::filesystem::path& fontFile);
+    Painter(int width, int height, std::vector<std::filesystem::path> fontFiles);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -56,9 +62,10 @@ public:
     void fill(Rect pixels, Color color);
     /// Alpha-blended triangles, three vertices each; `texture` null draws plain colour.
     void drawTriangles(std::span<const Vertex2D> vertices, const Texture* texture);
-    /// A white picture of `text` at a font size in pixels, lines split at '\n'; null when there is
-    /// no font or nothing to draw. Kept while it is asked for every frame.
-    std::shared_ptr<Texture> text(std::string_view text, int pixelSize);
+    /// A white picture of `text` at a font size in pixels, lines split at '\n' and lined up by
+    /// `lines`; null when there is no font or nothing to draw. Kept while it is asked for every
+    /// frame.
+    std::shared_ptr<Texture> text(std::string_view text, int pixelSize, LineAlign lines = LineAlign::Left);
     /// Drops pictures and uploads no longer used; called once per frame after drawing.
     void endFrame();
 
@@ -73,21 +80,27 @@ private:
         std::shared_ptr<Texture> texture;
         std::uint64_t lastFrame = 0;
     };
-    void startFonts();
+    struct Face {
+        std::filesystem::path file;
+        bool failed = false;
+        std::map<int, TTF_Font*> sizes;
+    };
+    void startFonts(std::vector<std::filesystem::path> fontFiles);
     /// A rectangle of the bottom-left pixel space in whole pixels from the top-left.
     PixelRect fromTop(Rect pixels) const;
     /// The texture on the renderer, uploaded again when it changed; null when it cannot be.
     const Upload* upload(const Texture& texture);
-    TTF_Font* font(int pixelSize);
+    TTF_Font* font(Face& face, int pixelSize);
+    /// The first face that has every character of `text` at this size (else the first that opens).
+    TTF_Font* fontFor(std::string_view text, int pixelSize);
 
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Raster> raster_;
-    std::filesystem::path fontFile_;
     bool clipped_ = false;  // a renderer's clip rectangle is set
-    bool fontFailed_ = false;
-    std::map<int, TTF_Font*> fonts_;
+    bool fontsStarted_ = false;
+    std::vector<Face> faces_;
     std::unordered_map<std::uint64_t, Upload> uploads_;  // by Texture::id()
-    std::map<std::pair<std::string, int>, TextEntry, std::less<>> texts_;
+    std::map<std::tuple<std::string, int, LineAlign>, TextEntry> texts_;
     std::uint64_t frame_ = 0;
     std::vector<SDL_Vertex> out_;  // reused between calls
 };

@@ -20,7 +20,7 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("material", &MeshRenderer::material)
         .field("color", &MeshRenderer::color)
         .enumField("shape", &MeshRenderer::shape,
-                   {"None", "Box", "Cylinder", "Wheel", "Extrusion", "Bike", "Rider"})
+                   {"None", "Box", "Cylinder", "Wheel", "Extrusion", "Bike", "Rider", "Plate"})
         .field("size", &MeshRenderer::size)
         .field("segments", &MeshRenderer::segments)
         .field("outline", &MeshRenderer::outline);

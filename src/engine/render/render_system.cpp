@@ -78,7 +78,7 @@ bool Render::open() {
         case Backend::Null:
             return true;
         case Backend::Offscreen:
-            painter_ = std::make_unique<Painter>(width_, height_, settings_.fontFile);
+            painter_ = std::make_unique<Painter>(width_, height_, fontFiles());
             return true;
         case Backend::Window:
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) break;
@@ -93,9 +93,13 @@ bool Render::open() {
     }
     width_ = window_->pixelWidth();
     height_ = window_->pixelHeight();
-    painter_ = window_->software() ? std::make_unique<Painter>(width_, height_, settings_.fontFile)
-                                   : std::make_unique<Painter>(window_->renderer(), settings_.fontFile);
+    painter_ = window_->software() ? std::make_unique<Painter>(width_, height_, fontFiles())
+                                   : std::make_unique<Painter>(window_->renderer(), fontFiles());
     return true;
+}
+
+std::vector<std::filesystem::path> Render::fontFiles() const {
+    return {settings_.fontFile, settings_.fallbackFontFile};
 }
 
 bool Render::showsOnScreen() const {
@@ -184,9 +188,20 @@ void Render::drawFrame() {
     present();
 }
 
-void Render::drawPlainFrame(Color colour) {
+void Render::drawPlainFrame(Color colour, const Caption& caption) {
     if (!painter_) return;
     painter_->fill({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, colour);
+    if (auto text = painter_->text(caption.text, caption.pixelSize)) {
+        const Vec2 size{static_cast<float>(text->width()), static_cast<float>(text->height())};
+        const Vec2 lo =
+            Vec2{static_cast<float>(width_), static_cast<float>(height_) + 2 * caption.raise} * 0.5f -
+            size * 0.5f;
+        const Vec2 hi = lo + size;
+        const Color c = caption.colour;
+        const Vertex2D quad[6] = {{lo, c, {0, 0}}, {{hi.x, lo.y}, c, {1, 0}}, {hi, c, {1, 1}},
+                                  {lo, c, {0, 0}}, {hi, c, {1, 1}},           {{lo.x, hi.y}, c, {0, 1}}};
+        painter_->drawTriangles(quad, text.get());
+    }
     present();
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -38,12 +39,23 @@ struct FogSettings {
     float end = 300;
 };
 
+/// A line of text on a plain frame: `pixelSize` high, its middle `raise` pixels above the
+/// screen's.
+struct Caption {
+    std::string_view text;
+    Color colour;
+    int pixelSize = 0;
+    float raise = 0;
+};
+
 struct RenderSettings {
     Backend backend = Backend::Null;
     int width = 1280;  ///< pixels
     int height = 720;
-    /// A TrueType font for labels and 3D text; without one no text is drawn.
+    /// A TrueType or OpenType font for labels and 3D text; without one no text is drawn.
     std::filesystem::path fontFile;
+    /// Draws the texts that use a character `fontFile` lacks (arrows, symbols); may be empty.
+    std::filesystem::path fallbackFontFile;
     std::string title = "Ridgeline";
     /// Window: ask for presents paced by the display's refresh (not every driver gives it).
     bool vsync = false;
@@ -105,8 +117,9 @@ public:
     /// The next present shows its frame at once instead of waiting for the display's refresh (a
     /// frame that answers a press); later presents wait again.
     void presentNextAtOnce() { presentAtOnce_ = true; }
-    /// Shows the screen filled with one colour at once (a loading screen while the content loads).
-    void drawPlainFrame(Color colour);
+    /// Shows the screen filled with one colour at once, with an optional caption (the game's
+    /// title) centred across it: the loading screen while the content loads.
+    void drawPlainFrame(Color colour, const Caption& caption = {});
 
     // Used by cameras and renderers as they are enabled and disabled.
     void addCamera(Camera& camera);
@@ -117,6 +130,8 @@ public:
 private:
     bool open();
     /// False (with the SDL error set) when the video driver that started shows nothing on screen.
+    /// The display font first, then the one with the symbols it lacks.
+    std::vector<std::filesystem::path> fontFiles() const;
     bool showsOnScreen() const;
     void close();
     void draw(Camera& camera);

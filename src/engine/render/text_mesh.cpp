@@ -12,9 +12,14 @@ Vec2 anchorFraction(TextAnchor anchor) {
     return {static_cast<float>(i % 3) * 0.5f, 1.0f - static_cast<float>(i / 3) * 0.5f};
 }
 
+LineAlign lineAlign(TextAnchor anchor) {
+    constexpr LineAlign kByColumn[] = {LineAlign::Left, LineAlign::Centre, LineAlign::Right};
+    return kByColumn[static_cast<int>(anchor) % 3];
+}
+
 void TextMesh::submit(WorldPass& pass) {
     if (color.a <= 0) return;
-    std::shared_ptr<Texture> picture = pass.painter().text(text, fontSize);
+    std::shared_ptr<Texture> picture = pass.painter().text(text, fontSize, lineAlign(anchor));
     if (!picture || picture->height() == 0) return;
     float lines = static_cast<float>(1 + std::count(text.begin(), text.end(), '\n'));
     float height = characterSize * lines;

@@ -4,6 +4,7 @@
 
 #include "engine/core/alpha.h"
 #include "engine/core/math.h"
+#include "engine/render/painter.h"
 #include "engine/render/renderer.h"
 
 namespace engine {
@@ -42,5 +43,7 @@ public:
 /// Where the anchor lies in a block, as fractions from its lower-left corner: x 0 left, 0.5
 /// centre, 1 right; y 0 lower, 0.5 middle, 1 upper.
 Vec2 anchorFraction(TextAnchor anchor);
+/// How the lines of a block line up: on the anchor's side, or centred under a central anchor.
+LineAlign lineAlign(TextAnchor anchor);
 
 }  // namespace engine

@@ -13,7 +13,7 @@ namespace engine {
 /// A pressable widget: the Ui subsystem clicks it when the pointer goes down and comes up over
 /// it, with it the topmost interactable button there. It needs a Graphic (an Image, say) on its
 /// object or below it to be hit, and tints the Graphic on its own object while pressed or
-/// disabled.
+/// disabled; while disabled, the Graphics below it (its label, its icon) take the tint too.
 ///
 /// Scene files give listeners as three parallel lists: `clickTargets` (objects),
 /// `clickOperations` (names) and `clickArguments` (optional; "" for none, "true"/"false", a
@@ -25,6 +25,9 @@ public:
     bool interactable = true;
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    /// While pressed, the button and everything drawn under it sink by this much (canvas units),
+    /// toward a shadow that stays put.
+    Vec2 pressedOffset{0, 0};
     std::vector<Ref<Object>> clickTargets;
     std::vector<std::string> clickOperations;
     std::vector<std::string> clickArguments;

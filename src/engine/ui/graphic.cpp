@@ -51,10 +51,33 @@ bool Graphic::contains(Vec2 screen) const {
     return r.contains({local.x, local.y});
 }
 
+Vec2 Graphic::pressShift() const {
+    const auto* button = object().getComponentInParent<Button>();
+    Canvas* c = canvas();
+    if (!button || !c || !button->pressed() || !button->interactable) return {};
+    return button->pressedOffset * c->scaleFactor();
+}
+
+namespace {
+Color times(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+}  // namespace
+
+Color Graphic::buttonTint() const {
+    if (const auto* button = object().getComponent<Button>()) return button->tint();
+    // The label and icon of a disabled button grey out with it; a pressed one tints its face alone.
+    const auto* owner = object().getComponentInParent<Button>();
+    return owner && !owner->interactable ? owner->disabledColor : Color{1, 1, 1, 1};
+}
+
 Color Graphic::drawColor() const {
-    Color tint{1, 1, 1, 1};
-    if (const auto* button = object().getComponent<Button>()) tint = button->tint();
-    return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+    return times(color, buttonTint());
+}
+
+Color Graphic::drawColor(Color other) const {
+    other.a *= color.a;
+    return times(other, buttonTint());
 }
 
 }  // namespace engine

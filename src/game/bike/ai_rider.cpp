@@ -18,6 +18,10 @@ float signedDegrees(float degrees) {
 
 }  // namespace
 
+void AiRider::awake() {
+    RBike::keepAwake(object());
+}
+
 void AiRider::fixedUpdate() {
     auto* body = object().getComponent<engine::Rigidbody2D>();
     const engine::Physics2D* physics = engine().find<engine::Physics2D>();

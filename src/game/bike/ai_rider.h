@@ -17,6 +17,7 @@ public:
     engine::Vec2 startOffset{8, 0.5f};
     float probeLength = 3;  ///< how far below its body it looks for the ground, world units
 
+    void awake() override;
     void fixedUpdate() override;
 
 private:

@@ -41,7 +41,14 @@ RBike::RBike() {
     operation("completeDelay", &RBike::runCompleteDelay);
 }
 
+void RBike::keepAwake(engine::Object& vehicle) {
+    if (auto* own = vehicle.getComponent<engine::Rigidbody2D>()) own->setCanSleep(false);
+    for (engine::WheelJoint2D* joint : vehicle.getComponents<engine::WheelJoint2D>())
+        if (engine::Rigidbody2D* wheel = joint->connectedBody()) wheel->setCanSleep(false);
+}
+
 void RBike::awake() {
+    keepAwake(object());
     for (engine::WheelJoint2D* joint : object().getComponents<engine::WheelJoint2D>()) {
         const engine::Rigidbody2D* wheel = joint->connectedBody();
         if (!wheel) continue;
@@ -77,6 +84,7 @@ void RBike::start() {
     if (Outfit::chosenPant) SetCharPantTexture(Outfit::chosenPant);
     body = object().getComponent<engine::Rigidbody2D>();
     if (!hasRideParts()) return;
+    if (PhChar) lean_.capture(*PhChar);
     UiControls = engine().instantiatePrefab(kControlsResource);
     if (!UiControls) {
         engine::log::error("RBike on '" + object().path() + "' cannot start without the resource \"" +

@@ -1,21 +1,45 @@
 #include "effects/wheel_dust.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bike/rbike.h"
 
 namespace {
 
-// Dust is the ground's own colour, paled and dried out.
-const engine::Color kDustTint{0.86f, 0.8f, 0.68f, 1};
-constexpr float kDustPaling = 0.55f;
+// Dust takes the colour of the line the wheel runs on; this for ground that shows none.
+const engine::Color kDryEarth{0.62f, 0.52f, 0.4f, 1};
+// Dust is paler than the ground it rises from, so it reads over it.
+const engine::Color kDustPale{0.96f, 0.94f, 0.9f, 1};
+constexpr float kDustPaling = 0.6f;
 constexpr float kDustAlpha = 0.6f;
 
-engine::Color groundColour(const engine::RaycastHit2D& hit) {
+/// The colour of the line a wheel at world depth `z` runs along on a ground drawn in pictures:
+/// the row of the top picture at that depth (its last row is the front edge), averaged.
+engine::Color pictureColour(const engine::TerrainRenderer& ground, float z) {
+    const engine::Texture& top = *ground.top;
+    const float front = ground.transform().position().z - 0.5f * ground.depth;
+    const float across = ground.depth > 0 ? std::clamp((z - front) / ground.depth, 0.0f, 1.0f) : 0.5f;
+    const int row = static_cast<int>(std::lround((1 - across) * static_cast<float>(top.height() - 1)));
+    engine::Color sum{0, 0, 0, 0};
+    for (int x = 0; x < top.width(); ++x) {
+        const engine::Color c = top.pixel(x, row);
+        sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, 1};
+    }
+    const float n = static_cast<float>(top.width());
+    return {sum.r / n, sum.g / n, sum.b / n, 1};
+}
+
+engine::Color groundColour(const engine::RaycastHit2D& hit, float z) {
     const engine::Collider2D* collider = hit.collider.get();
     const engine::Object* piece = collider ? collider->object().parent() : nullptr;
-    const auto* mesh = piece ? piece->getComponent<engine::MeshRenderer>() : nullptr;
-    return mesh ? mesh->color : kDustTint;
+    if (!piece) return kDryEarth;
+    const auto* terrain = piece->getComponent<engine::TerrainRenderer>();
+    if (terrain && terrain->enabled() && terrain->top && terrain->top->width() > 0 &&
+        terrain->top->height() > 0)
+        return pictureColour(*terrain, z);
+    const auto* mesh = piece->getComponent<engine::MeshRenderer>();
+    return mesh && mesh->enabled() ? mesh->color : kDryEarth;
 }
 
 }  // namespace
@@ -40,7 +64,8 @@ void WheelDust::update() {
     const float ahead = velocity.x >= 0 ? 1.0f : -1.0f;
     const engine::Vec2 back{-ground.normal.y * ahead, ground.normal.x * ahead};
     const float throwSpeed = std::min(0.8f + 0.18f * speed, 3.5f);
-    engine::Color colour = engine::Color::lerp(groundColour(ground), kDustTint, kDustPaling);
+    const engine::Vec3 wheel = bike->backwheel->transform().position();
+    engine::Color colour = engine::Color::lerp(groundColour(ground, wheel.z), kDustPale, kDustPaling);
     colour.a = kDustAlpha;
     engine::Color faded = colour;
     faded.a = 0;
@@ -48,7 +73,6 @@ void WheelDust::update() {
     engine::ParticleBurst burst;
     burst.count = count;
     // Under the wheel where it is now: the probe's hit is from before this step's move.
-    const engine::Vec3 wheel = bike->backwheel->transform().position();
     burst.position = {wheel.x - ground.normal.x * radius, wheel.y - ground.normal.y * radius + 0.05f,
                       wheel.z};
     burst.positionSpread = {0.12f, 0.04f, 0.25f};

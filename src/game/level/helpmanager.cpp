@@ -76,6 +76,15 @@ void helpmanager::showRideHint() {
                           .withEase(engine::Ease::InBounce));
 }
 
+void helpmanager::update() {
+    if (!LevelHandler::IsComplete && !LevelHandler::IsFail) return;
+    // The end pages hide the driving buttons: the markers round them go as well.
+    engine::Object* backing = RideHint ? RideHint->object().parent() : nullptr;
+    engine::Object* markers = AllHelps.size() > 1 && AllHelps[1] ? &AllHelps[1]->object() : nullptr;
+    for (engine::Object* shown : {backing, markers})
+        if (shown && shown->activeSelf()) shown->setActive(false);
+}
+
 void helpmanager::showSecondHint() {
     if (LevelHandler* handler = LevelHandler::mee.get()) {
         for (const engine::Ref<engine::Object>& group : handler->Controls)

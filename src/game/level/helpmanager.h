@@ -35,6 +35,10 @@ public:
     /// The hint number last handled; 1 for a new hint manager.
     int currentHelpNum() const { return CurrentHelpNum; }
 
+    /// Takes the line of text and the second hint's markers away once the ride has ended, so
+    /// they never show through the complete or fail page that comes up.
+    void update() override;
+
     /// Seconds before the second hint's first item shrinks; each later item 1 s after the one before.
     static constexpr float kShrinkDelay = 2.5f;
     static constexpr float kShrinkStep = 1;

@@ -6,6 +6,7 @@
 #include "engine/core/core.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/meshes.h"
+#include "engine/render/outline.h"
 
 namespace engine {
 namespace {
@@ -121,6 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
                       });
                   },
                   6},
+        // The driving buttons' plate: 2 × 1, corners of radius 0.25 in five chords each.
+        ShapeCase{"RoundedPlate",
+                  [] {
+                      return makeExtrusion(roundedRectOutline({-1, -0.5f, 2, 1}, 0.25f, 6), 0.2f);
+                  },
+                  (2 - 4 * 0.0625f + 4 * 5 * 0.5f * 0.0625f * std::sin(18 * kDegToRad)) * 0.2f},
         ShapeCase{"Wheel", [] { return makeWheel(0.5f, 0.2f); }, 0},
         ShapeCase{"Bike", [] { return makeBike(); }, 0}, ShapeCase{"Rider", [] { return makeRider(); }, 0}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -82,21 +82,125 @@ TEST_F(UiDrawingTest, FilledImageShowsItsFilledPartAndTheLabelItsText) {
     EXPECT_LT(colourDistance(pixel({1000, 260}), {0, 1, 0, 1}), 0.05f);
 }
 
+// A pressed button tints its face; a disabled one greys out whole, with the marks on it.
 TEST_F(UiDrawingTest, PressedAndDisabledButtonsAreTinted) {
     Object& o = widget("Play", {0, 0}, {200, 100});
     o.addComponent<Image>().color = {1, 1, 1, 1};
     Button& button = o.addComponent<Button>();
+    Object& mark = scene.createObject("Mark", &o);
+    RectLayout& markLayout = mark.addComponent<RectLayout>();
+    markLayout.size = {40, 40};
+    markLayout.setAnchoredPosition({60, 0});  // canvas x 680..720
+    mark.addComponent<Image>().color = {1, 1, 1, 1};
+    const Vec2 face{640, 360}, onMark{700, 360};
     draw();
-    EXPECT_LT(colourDistance(pixel({640, 360}), {1, 1, 1, 1}), 0.02f);
+    EXPECT_LT(colourDistance(pixel(face), {1, 1, 1, 1}), 0.02f);
     ui.handleContact(
         {ContactEvent::Kind::Down, 0, {320, 180}});  // pixels: the centre of the 640 × 360 screen
     draw();
-    EXPECT_LT(colourDistance(pixel({640, 360}), {0.78f, 0.78f, 0.78f, 1}), 0.02f);
+    EXPECT_LT(colourDistance(pixel(face), {0.78f, 0.78f, 0.78f, 1}), 0.02f);
+    EXPECT_LT(colourDistance(pixel(onMark), {1, 1, 1, 1}), 0.02f) << "the mark keeps its colour";
     ui.handleContact({ContactEvent::Kind::Up, 0, {320, 180}});
     button.interactable = false;
     draw();
-    EXPECT_LT(colourDistance(pixel({640, 360}), {0.39f, 0.39f, 0.39f, 1}), 0.03f)
+    EXPECT_LT(colourDistance(pixel(face), {0.39f, 0.39f, 0.39f, 1}), 0.03f)
         << "half-transparent grey on black";
+    EXPECT_LT(colourDistance(pixel(onMark), {0.585f, 0.585f, 0.585f, 1}), 0.03f)
+        << "and the mark on the face";
+}
+
+// A styled panel: rounded corners let the background through, the border runs inside the edge,
+// the shadow falls below, and a pressed button sinks toward its shadow without moving its hits.
+TEST_F(UiDrawingTest, RoundedPanelHasBorderAndShadowAndSinksWhenPressed) {
+    const Color blue{0.1f, 0.2f, 0.9f, 1}, red{0.9f, 0.1f, 0.1f, 1}, black{0, 0, 0, 1},
+        grey{0.5f, 0.5f, 0.5f, 1};
+    scene.findPath("Cam")->getComponent<Camera>()->backgroundColor = grey;
+    Object& o = widget("Panel", {0, 0}, {400, 200});  // canvas x 440..840, y 260..460
+    Image& panel = o.addComponent<Image>();
+    panel.color = blue;
+    panel.cornerRadius = 40;
+    panel.outlineWidth = 8;
+    panel.outlineColor = red;
+    panel.shadowColor = black;
+    panel.shadowOffset = {0, -30};
+    panel.shadowSoftness = 0;
+    Button& button = o.addComponent<Button>();
+    button.pressedOffset = {0, -20};
+    Object& mark = scene.createObject("Mark", &o);
+    mark.addComponent<RectLayout>().size = {60, 60};
+    mark.addComponent<Icon>().shape = IconShape::Pause;
+    draw();
+
+    EXPECT_LT(colourDistance(pixel({444, 456}), grey), 0.05f) << "a rounded corner";
+    EXPECT_LT(colourDistance(pixel({700, 360}), blue), 0.05f);
+    EXPECT_LT(colourDistance(pixel({443, 360}), red), 0.05f) << "the border";
+    EXPECT_LT(colourDistance(pixel({640, 244}), black), 0.05f) << "the shadow below";
+    EXPECT_LT(colourDistance(pixel({640, 470}), grey), 0.05f) << "no shadow above";
+    EXPECT_LT(colourDistance(pixel({630, 360}), {1, 1, 1, 1}), 0.05f) << "the icon's left bar";
+
+    ui.handleContact({ContactEvent::Kind::Down, 0, {320, 180}});
+    draw();
+    EXPECT_LT(colourDistance(pixel({640, 452}), grey), 0.05f) << "the top sank";
+    const Color pressedRed{0.9f * 0.78f, 0.1f * 0.78f, 0.1f * 0.78f, 1};
+    EXPECT_LT(colourDistance(pixel({640, 244}), pressedRed), 0.05f)
+        << "the bottom border moved onto the shadow";
+    EXPECT_LT(colourDistance(pixel({630, 330}), {1, 1, 1, 1}), 0.05f) << "the icon sank with it";
+    EXPECT_EQ(ui.buttonAt({320, 229}), &button) << "hits stay where the button rests";
+    EXPECT_EQ(o.getComponent<Image>()->screenRect(), (Rect{220, 130, 200, 100}));
+}
+
+// A ring marks what lies beneath without covering it: its border alone, at full strength.
+TEST_F(UiDrawingTest, RingDrawsItsBorderAlone) {
+    const Color red{0.9f, 0.1f, 0.1f, 1}, grey{0.5f, 0.5f, 0.5f, 1};
+    scene.findPath("Cam")->getComponent<Camera>()->backgroundColor = grey;
+    Object& o = widget("Ring", {0, 0}, {200, 200});  // canvas x 540..740, y 260..460
+    Image& ring = o.addComponent<Image>();
+    ring.color = {1, 1, 1, 1};
+    ring.cornerRadius = 100;
+    ring.outlineWidth = 10;
+    ring.outlineColor = red;
+    ring.fillCenter = false;
+    draw();
+    EXPECT_LT(colourDistance(pixel({640, 360}), grey), 0.05f) << "the middle shows through";
+    EXPECT_LT(colourDistance(pixel({545, 360}), red), 0.05f) << "the border";
+    EXPECT_LT(colourDistance(pixel({545, 265}), grey), 0.05f) << "outside the round";
+}
+
+TEST_F(UiDrawingTest, PartlyFilledRoundedBarEndsAtItsFill) {
+    Object& o = widget("Bar", {0, 0}, {800, 40});  // canvas x 240..1040
+    Image& bar = o.addComponent<Image>();
+    bar.color = {0, 1, 0, 1};
+    bar.cornerRadius = 20;
+    bar.fillAmount = 0.5f;
+    draw();
+    EXPECT_LT(colourDistance(pixel({260, 360}), {0, 1, 0, 1}), 0.05f);
+    EXPECT_LT(colourDistance(pixel({620, 360}), {0, 1, 0, 1}), 0.05f);
+    EXPECT_LT(colourDistance(pixel({660, 360}), {0, 0, 0, 1}), 0.05f);
+    EXPECT_LT(colourDistance(pixel({242, 378}), {0, 0, 0, 1}), 0.05f) << "the rounded start";
+}
+
+// Every icon draws inside its square, and its pieces are convex and counter-clockwise (the soft
+// edge is grown outward along that winding; a piece wound the other way would shrink instead).
+TEST_F(UiDrawingTest, EveryIconDrawsInsideItsSquare) {
+    Object& o = widget("Icon", {0, 0}, {200, 200});  // canvas x 540..740, y 260..460
+    Icon& icon = o.addComponent<Icon>();
+    icon.color = {1, 1, 1, 1};
+    for (std::size_t i = 1; i < std::size(kIconNames); ++i) {
+        icon.shape = static_cast<IconShape>(i);
+        SCOPED_TRACE(std::string(kIconNames[i]));
+        for (const auto& piece : iconPieces(icon.shape)) {
+            ASSERT_GE(piece.size(), 3u);
+            for (std::size_t k = 0; k < piece.size(); ++k) {
+                Vec2 a = piece[k], b = piece[(k + 1) % piece.size()], c = piece[(k + 2) % piece.size()];
+                EXPECT_GE((b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x), -1e-5f);
+                EXPECT_LE(std::max(std::fabs(a.x), std::fabs(a.y)), 1.0f);
+            }
+        }
+        draw();
+        EXPECT_GT(countNear({540, 260, 200, 200}, {1, 1, 1, 1}), 200);
+        EXPECT_EQ(
+            countNear({400, 200, 120, 320}, {1, 1, 1, 1}) + countNear({760, 200, 120, 320}, {1, 1, 1, 1}), 0);
+    }
 }
 
 }  // namespace

@@ -113,4 +113,33 @@ TEST(RideEffects, ARideIsTheSameWithAndWithoutThem) {
     }
 }
 
+TEST(RideEffects, DustTakesTheColourOfTheLineItRisesFrom) {
+    // Waiting out the start sequence, then gas on each level's first stretch: a brown line through
+    // grass, sand, snow.
+    struct Case {
+        const char* ground;
+        int level;
+    };
+    const Case cases[] = {{"meadow", 1}, {"desert", 34}, {"snow", 7}};
+    std::vector<engine::Color> colours;  // the mean of the live dust's
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ground);
+        fixtures::GameWorld world;
+        ASSERT_TRUE(world.rideLevel(c.level, "0 none\n8.6 gas\n"));
+        rideUntil(world, world.engine().time().preciseTime() + 10, "Dust");
+        std::vector<engine::ParticleSystem::State> dust;
+        effect(world, "Dust").states(dust);
+        ASSERT_FALSE(dust.empty());
+        engine::Color mean{0, 0, 0, 1};
+        const float n = static_cast<float>(dust.size());
+        for (const auto& d : dust)
+            mean = {mean.r + d.colour.r / n, mean.g + d.colour.g / n, mean.b + d.colour.b / n, 1};
+        colours.push_back(mean);
+    }
+    auto lightness = [](engine::Color c) { return c.r + c.g + c.b; };
+    EXPECT_GT(colours[0].r, colours[0].g) << "off the brown line, not the grass beside it";
+    EXPECT_LT(lightness(colours[0]), lightness(colours[1])) << "dirt is darker than sand";
+    EXPECT_LT(lightness(colours[1]), lightness(colours[2])) << "sand is darker than snow";
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game_world.h"
 #include "level/helpmanager.h"
 #include "level/level_handler.h"
+#include "menu/tween_objects.h"
 
 namespace {
 
@@ -52,6 +53,22 @@ TEST(FirstPlay, HintLineSaysWhereTheRideGoesAndLeanLabelsFollowTheBike) {
         EXPECT_EQ(label(*RBike::obj, "LeftLean"), c.leftLabel) << what;
         EXPECT_NE(label(*RBike::obj, "RightLean"), c.leftLabel) << what;
     }
+}
+
+// The line and the markers round the driving buttons guide the ride only: a crash in its first
+// seconds brings up the fail page without them.
+TEST(FirstPlay, HintGoesWhenTheRideEnds) {
+    fixtures::GameWorld world;
+    ASSERT_TRUE(world.rideLevel(1, "0 gas+left\n")) << world.engine().failure();
+    world.run(1);
+    ASSERT_TRUE(LevelHandler::mee && LevelHandler::mee->helpObj);
+    const helpmanager& help = *LevelHandler::mee->helpObj;
+    ASSERT_EQ(help.AllHelps.size(), 2u);
+    const engine::Object* const shown[] = {help.RideHint->object().parent(), &help.AllHelps[1]->object()};
+    for (const engine::Object* hint : shown) EXPECT_TRUE(hint->activeSelf()) << hint->name();
+    world.run(2);
+    ASSERT_TRUE(LevelHandler::IsFail) << "gas with the bike leaning back flips it";
+    for (const engine::Object* hint : shown) EXPECT_FALSE(hint->activeSelf()) << hint->name();
 }
 
 }  // namespace

@@ -170,6 +170,18 @@ TEST_F(TestLevels, HangingBridgeHangsItsPlanksBetweenItsRimsOnATrackRiddenEither
     }
 }
 
+TEST_F(TestLevels, HangingBridgeLeftAloneComesToRestAndSleeps) {
+    Object& bridge = motion(load("hanging_bridge"), "HangingBridge");
+    world.run(15);
+    int planks = 0;
+    for (const auto* body : bridge.getComponentsInChildren<engine::Rigidbody2D>()) {
+        if (body->object().name() != "Plank") continue;
+        ++planks;
+        EXPECT_TRUE(body->sleeping()) << "a swinging deck costs every step";
+    }
+    EXPECT_GT(planks, 0);
+}
+
 TEST_F(TestLevels, RotatorTurnsItsBarAfterItsDelayAndTheLampFacesTheFinish) {
     Object& level = load("rotator");
     Object& hub = *motion(level, "Rotator").findChild("Hub");

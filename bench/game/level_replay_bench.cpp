@@ -1,0 +1,53 @@
+// Every shipped level ridden on its stored input script, as the replay test rides it: one whole
+// ride per iteration, from the level's first frame until it ends (and the 2 s the headless run
+// lingers after). "speed" is game seconds per second of CPU time: how many times real time the
+// headless game runs that level. The world's building and loading are not timed.
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "game_world.h"
+#include "level/level_handler.h"
+#include "level_rides.h"
+
+namespace {
+
+constexpr double kLinger = 2;
+constexpr double kMostSeconds = 150;
+
+void BM_LevelReplay(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    std::ifstream file(fixtures::levelScript(level));
+    std::stringstream script;
+    script << file.rdbuf();
+    double gameSeconds = 0;
+    bool completed = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<fixtures::GameWorld>();
+        if (!world->rideLevel(level, script.str())) {
+            state.SkipWithError("the level refused its script");
+            break;
+        }
+        state.ResumeTiming();
+        double ended = -1, seconds = 0;
+        while (seconds < kMostSeconds && (ended < 0 || seconds < ended + kLinger)) {
+            world->frame();
+            seconds += fixtures::GameWorld::kFrame;
+            if (ended < 0 && (LevelHandler::IsComplete || LevelHandler::IsFail)) ended = seconds;
+        }
+        state.PauseTiming();
+        completed = completed && LevelHandler::IsComplete;
+        gameSeconds += seconds;
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["speed"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    state.counters["complete"] = completed;
+}
+BENCHMARK(BM_LevelReplay)->DenseRange(1, fixtures::kLevelCount)->Unit(benchmark::kMillisecond);
+
+}  // namespace
