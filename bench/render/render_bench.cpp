@@ -63,7 +63,6 @@ void BM_WindowFirstFrame(benchmark::State& state) {
         }
         render.drawPlainFrame({0.07f, 0.09f, 0.16f, 1});
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 BENCHMARK(BM_WindowFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

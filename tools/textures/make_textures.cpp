@@ -126,7 +126,7 @@ const std::vector<Theme>& themes() {
          {0.2f, 0.24f, 0.34f},
          {0.97f, 0.98f, 1.0f},
          {0.84f, 0.89f, 0.96f},
-         {0.74f, 0.8f, 0.88f},
+         {0.62f, 0.7f, 0.82f},
          Theme::Top::Snow},
         {"dusk",
          Lip::Grass,

@@ -28,10 +28,20 @@ struct GroupFilter : btOverlapFilterCallback {
     }
 };
 
+/// Bullet fills a pool for 4096 contact manifolds and as many collision algorithms up front (4.3
+/// MB, every page written); a side-view ride keeps a few dozen pairs in contact. Past the pools
+/// Bullet takes memory as needed, with the same results.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 }  // namespace
 
 Physics3D::Physics3D()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),

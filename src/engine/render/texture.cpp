@@ -80,10 +80,18 @@ int loadTextures(AssetLibrary& assets, const std::filesystem::path& folder) {
     std::sort(files.begin(), files.end());
     int added = 0;
     for (const auto& file : files) {
-        if (auto texture = Texture::load(file, file.stem().string())) {
-            assets.add(std::move(texture));
-            ++added;
+        // Only its signature is read now: a level draws a few of the pictures, decoded when first
+        // used (a decoded terrain picture takes 1.5 MB).
+        SDL_RWops* in = SDL_RWFromFile(file.string().c_str(), "rb");
+        const bool png = in && IMG_isPNG(in);
+        if (in) SDL_RWclose(in);
+        if (!png) {
+            log::error("Texture: cannot read " + file.string() + ": not a PNG picture");
+            continue;
         }
+        std::string name = file.stem().string();
+        assets.addOnFirstUse<Texture>(name, [file, name] { return Texture::load(file, name); });
+        ++added;
     }
     return added;
 }

@@ -42,9 +42,10 @@ private:
     std::uint64_t id_;
 };
 
-/// Loads every .png file directly in `folder` as a texture named after the file without its
-/// extension ("helmet_red.png" → "helmet_red") into `assets`, so scene files can name them.
-/// Returns how many were added; unreadable files are logged and skipped, a missing folder adds none.
+/// Adds every .png file directly in `folder` as a texture named after the file without its
+/// extension ("helmet_red.png" → "helmet_red") to `assets`, so scene files can name them; each is
+/// decoded when first found. Returns how many were added; files that are not PNG pictures are
+/// logged and skipped (one broken inside is logged when first used), a missing folder adds none.
 int loadTextures(AssetLibrary& assets, const std::filesystem::path& folder);
 
 }  // namespace engine

@@ -84,6 +84,7 @@ void RBike::start() {
     if (Outfit::chosenPant) SetCharPantTexture(Outfit::chosenPant);
     body = object().getComponent<engine::Rigidbody2D>();
     if (!hasRideParts()) return;
+    if (PhChar) lean_.capture(*PhChar);
     UiControls = engine().instantiatePrefab(kControlsResource);
     if (!UiControls) {
         engine::log::error("RBike on '" + object().path() + "' cannot start without the resource \"" +

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bike/rider_lean.h"
 #include "core/shared_instances.h"
 #include "engine/core/core.h"
 #include "engine/physics2d/physics2d.h"
@@ -131,9 +132,13 @@ private:
     void groundProbes();
     void attitude(float vx);
     void visualSuspension();
+    /// The rider leans the way the lean controls tip the bike (drawn only).
+    void showLean();
     void addDriveForce(float scale);
     void pushHips(engine::Vec3 force) const;
     engine::Rigidbody3D* wreckBody() const;
+
+    RiderLean lean_;
 };
 
 namespace game {

@@ -43,6 +43,8 @@ void RBike::failBelowTheWorld() {
 }
 
 void RBike::RemoveJoints() {
+    // The ragdoll starts from the rider's rest pose, whatever the lean drew last.
+    lean_.rest();
     // Carried by the bike the rider's parts stay out of the physics; back in, they start moving
     // with the 3D bike they rode on.
     if (PhChar) {

@@ -56,6 +56,7 @@ void RBike::fixedUpdate() {
     groundProbes();
     attitude(vx);
     visualSuspension();
+    showLean();
 }
 
 void RBike::driveDecision(float vx, float /*ez*/) {
@@ -171,6 +172,14 @@ void RBike::visualSuspension() {
         const engine::Vec3 e = rod.eulerAngles();
         rod.setEulerAngles({e.x, e.y, std::atan2(d.y, d.x) * 57.29578f});
     }
+}
+
+void RBike::showLean() {
+    if (!PhChar) return;
+    // The controls tip the bike clockwise for a positive lean; the rider's frame is mirrored on a
+    // bike turned round to ride toward -x.
+    const float mirrored = (PhChar->transform().rotation() * engine::Vec3{0, 0, 1}).z < 0 ? -1.0f : 1.0f;
+    lean_.step(_horizontal * mirrored, time().fixedDeltaTime());
 }
 
 void RBike::addDriveForce(float scale) {

@@ -2,19 +2,21 @@
 
 #include "bike/rbike.h"
 
+namespace {
+constexpr float kNearer = 0.3f;  // world units towards the camera
+}  // namespace
+
 void BoosterFlame::update() {
     RBike* bike = ridingBike();
-    if (!bike || !bike->Isbooster || !bike->backwheel || !bike->body || !particles()) return rest();
+    if (!bike || !bike->Isbooster || !bike->body || !particles()) return rest();
     const int count = due(flamesPerSecond);
     if (count == 0) return;
 
     const engine::Vec2 along = bike->BikeDirection;
-    const engine::Vec2 up{-along.y, along.x};
-    const engine::Vec3 wheel = bike->backwheel->transform().position();
     const engine::Vec2 v = bike->body->velocity();
-    // In front of the bike's near side, so the flame is not hidden inside it.
-    const engine::Vec3 at{wheel.x + along.x * exhaust.x + up.x * exhaust.y,
-                          wheel.y + along.y * exhaust.x + up.y * exhaust.y, wheel.z - 0.45f};
+    // Out of the silencer, a little nearer the camera, so the flame is not hidden inside the bike.
+    engine::Vec3 at = bike->transform().transformPoint(exhaust);
+    at.z -= kNearer;
 
     engine::ParticleBurst burst;
     burst.count = count;

@@ -6,9 +6,8 @@
 class BoosterFlame : public EffectSource {
 public:
     float flamesPerSecond = 150;
-    /// The exhaust's end, from the back wheel's centre: along the bike (towards the front wheel) and
-    /// up from it, world units.
-    engine::Vec2 exhaust{-0.3f, 0.3f};
+    /// The silencer's end in the bike body's frame, where the drawn bike has it (bike_meshes.h).
+    engine::Vec3 exhaust{-0.83f, 0.89f, -0.145f};
 
     void update() override;
 };

@@ -144,7 +144,7 @@ TEST(WindowBackend, TheFrameFollowsFullscreenAndResizes) {
     } noLeakCheck;
 #endif
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    for (const char* renderer : {"", "software"}) {
+    for (const char* renderer : {"opengl", "software"}) {
         SCOPED_TRACE(std::string("renderer '") + renderer + "'");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderer);
         Engine engine;

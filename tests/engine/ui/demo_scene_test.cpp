@@ -11,6 +11,7 @@
 #endif
 
 #include "demo_scene.h"
+#include "engine/render/painter.h"
 
 namespace engine {
 namespace {
@@ -63,15 +64,20 @@ TEST(DemoScene, TheCpuFrameIsTheGpuRenderersPicture) {
     } noLeakCheck;
 #endif
     constexpr int kWidth = 320, kHeight = 180;
-    auto picture = [&](Backend backend) {
+    auto picture = [&](Backend backend) -> std::shared_ptr<Texture> {
         Engine engine;
         Render& render = testing::loadDemo(engine, backend, kWidth, kHeight);
+        // A window that draws on the CPU has no GPU picture to compare.
+        if (backend == Backend::Window && (!render.painter() || render.painter()->raster())) return nullptr;
         engine.frame(1.0f / 60);
         return render.capture();
     };
+    // Asked for by name: on a machine without a GPU device a window would draw on the CPU.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     std::shared_ptr<Texture> gpu = picture(Backend::Window);
-    if (!gpu) GTEST_SKIP() << "no GPU renderer on SDL's offscreen video driver";
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    if (!gpu) GTEST_SKIP() << "no OpenGL renderer on SDL's offscreen video driver";
     std::shared_ptr<Texture> cpu = picture(Backend::Offscreen);
     ASSERT_NE(cpu, nullptr);
     ASSERT_EQ(gpu->width(), kWidth);

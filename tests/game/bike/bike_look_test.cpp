@@ -47,8 +47,8 @@ float bottom(engine::Object& o) {
     return low;
 }
 
-/// The rider's hands hold the grips of the bar on `frame` and the rider sits on its seat.
-void riderSitsAndHolds(engine::Object& frame, engine::Object& rider) {
+/// The rider's hands hold the grips of the bar on `frame`.
+void handsOnGrips(engine::Object& frame, engine::Object& rider) {
     engine::Object& bar = part(&frame, "Handlebar");
     for (const char* side : {"ArmL", "ArmR"}) {
         engine::Object& arm = part(&rider, side);
@@ -58,7 +58,11 @@ void riderSitsAndHolds(engine::Object& frame, engine::Object& rider) {
         EXPECT_LT(apart(hand, onBar), 0.05f) << side << " hand off the grip";
         EXPECT_LT(std::abs(hand.z - onBar.z), 0.06f) << side << " hand beside the grip";
     }
+}
 
+/// The rider's hands hold the grips of the bar on `frame` and the rider sits on its seat.
+void riderSitsAndHolds(engine::Object& frame, engine::Object& rider) {
+    handsOnGrips(frame, rider);
     engine::Object& seat = part(&frame, "Seat");
     engine::Object& hips = part(&rider, "Hips001");
     const float gap = bottom(hips) - topNear(seat, hips.transform().position().x, 0.1f);
@@ -133,6 +137,40 @@ TEST(BikeLook, TheOutfitDressesTheWholeRiderAndLeavesItsOwnColoursAlone) {
                     EXPECT_GT(std::min({c.r, c.g, c.b}), 0.97f) << name << " at " << u << ", " << v;
                 }
         }
+}
+
+// The rider leans with the lean controls, the head ahead over the bars or back from them, hands
+// kept on the grips and seat on the saddle; let go, the rider sits up as before, and a crash
+// starts the ragdoll from that same rest pose, however far the rider leaned.
+TEST(BikeLook, TheRiderLeansWithTheControlsAndKeepsHoldOfTheBars) {
+    for (const auto& [button, ahead] : {std::pair{"RightLean", 1.0f}, std::pair{"LeftLean", -1.0f}}) {
+        SCOPED_TRACE(button);
+        bikefix::Ride ride;
+        ride.world.run(1.0);
+        RBike& bike = *ride.bike;
+        engine::Object& head = part(bike.PhChar.get(), "Head");
+        engine::Object& torso = part(bike.PhChar.get(), "Torso");
+        const Vec3 rest = head.transform().localPosition();
+        const engine::Quat upright = torso.transform().localRotation();
+        engine::Object& arm = part(bike.PhChar.get(), "ArmR");
+        const Vec3 shoulder = torso.transform().inverseTransformPoint(at(arm, {-0.335f, 0, 0}));
+        ride.hold(button);
+        ride.world.run(0.5);
+        EXPECT_GT((head.transform().localPosition().x - rest.x) * ahead, 0.1f)
+            << "the head moves along the bike";
+        handsOnGrips(*bike.bike3d_col, *bike.PhChar);
+        EXPECT_LT(apart(at(arm, {-0.335f, 0, 0}), torso.transform().transformPoint(shoulder)), 0.01f)
+            << "the arm stays on its shoulder";
+        ride.hold(button, false);
+        ride.world.run(0.5);
+        EXPECT_EQ(head.transform().localPosition(), rest) << "sat up again";
+
+        ride.hold(button);
+        ride.world.run(0.5);
+        bike.ConvertAnimToPhyChar();
+        EXPECT_EQ(torso.transform().localRotation(), upright) << "the ragdoll starts from the rest pose";
+        EXPECT_EQ(head.transform().localPosition(), rest);
+    }
 }
 
 // The rival on its own bike is drawn like the player's, sitting it the same way, and wears an

@@ -92,7 +92,8 @@ TEST(EndPages, StarsPoppingInNeverHideTheTitle) {
 
 namespace {
 
-TEST(EndPages, AConfettiShowerOverTheWholeWidthFallsSpinsFluttersTakesNoPressAndStopsInThePause) {
+TEST(EndPages,
+     AConfettiShowerOverTheWholeWidthUnderThePanelsFallsSpinsFluttersTakesNoPressAndStopsInThePause) {
     fixtures::GameWorld world;
     ASSERT_TRUE(world.rideLevel(1, "0 none\n")) << world.engine().failure();
     world.frame();
@@ -140,6 +141,8 @@ TEST(EndPages, AConfettiShowerOverTheWholeWidthFallsSpinsFluttersTakesNoPressAnd
         EXPECT_NE(after[i].turn, before[i].turn) << "piece " << i << " spins";
         EXPECT_NE(after[i].scale.y, before[i].scale.y) << "piece " << i << " flutters";
     }
+    // The page draws its children in order: the shower first, under the panels and their words.
+    EXPECT_EQ(&confetti.parent()->child(0), &confetti) << "drawn over the page's panels";
     // Falling over the page's buttons, it never takes their presses.
     const engine::Ui& ui = *world.engine().find<engine::Ui>();
     for (std::size_t i = 0; i < confetti.childCount(); ++i) {
