@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the build into a fresh prefix and plays level 1 headless with the installed game.
+# Installs the build into a fresh prefix, checks that every font goes with its licence, and plays
+# level 1 headless with the installed game.
 # Usage: installed_tree_test.sh CMAKE BUILD_DIR
 set -euo pipefail
 cmake=$1 build=$2
@@ -12,6 +13,14 @@ for file in bin/ridgeline share/applications/ridgeline.desktop share/icons/hicol
   share/ridgeline/content/scenes/scenes.json share/ridgeline/generated/prefabs/Levels.json \
   share/ridgeline/generated/prefabs/Level50.json; do
   [[ -f "$prefix/$file" ]] || fail "the install has no $file"
+done
+# Every font shipped goes with its licence, named after its family (LeagueSpartan-Bold.otf:
+# LeagueSpartan-LICENSE.txt).
+fonts=("$prefix"/share/ridgeline/content/fonts/*.[ot]tf)
+[[ -f "${fonts[0]}" ]] || fail "the install has no font"
+for font in "${fonts[@]}"; do
+  family=$(basename "$font") family=${family%%-*} family=${family%.*}
+  [[ -s "$(dirname "$font")/$family-LICENSE.txt" ]] || fail "the font $(basename "$font") is installed without its licence"
 done
 grep -qx 'Exec=ridgeline' "$prefix/share/applications/ridgeline.desktop" || fail "the .desktop entry does not start ridgeline"
 [[ "$(head -c 8 "$prefix/share/icons/hicolor/256x256/apps/ridgeline.png" | od -An -tx1 | tr -d ' \n')" == 89504e470d0a1a0a ]] ||

@@ -271,12 +271,31 @@ private:
             Json trunk = object("Trunk", {0, 1});
             add(trunk, "components", boxMesh({0.4f, 2, 0.4f}, kTrunk));
             Json crown = object("Crown", {0, 3});
-            add(crown, "components", boxMesh({2.2f, 2.4f, 2.2f}, theme_.trees));
+            add(crown, "components",
+                {{"type", "MeshRenderer"},
+                 {"shape", "Extrusion"},
+                 {"size", vec({1, 1, 2.2f})},
+                 {"color", colour(theme_.trees)},
+                 {"outline", points(crownOutline(n))}});
             add(tree, "children", std::move(trunk));
             add(tree, "children", std::move(crown));
             add(env, "children", std::move(tree));
         }
         return env;
+    }
+
+    /// A leafy crown seen side-on: a round outline with a few soft lobes, turned a little
+    /// differently on each tree so that neighbours do not look stamped.
+    static std::vector<Vec2> crownOutline(int tree) {
+        constexpr int kCorners = 20;
+        const float turn = 1.3f * static_cast<float>(tree);
+        std::vector<Vec2> outline;
+        for (int i = 0; i < kCorners; ++i) {
+            const float a = 2 * engine::kPi * static_cast<float>(i) / kCorners;
+            const float r = 1.2f * (1 + 0.09f * std::cos(5 * a + turn));
+            outline.push_back({r * std::cos(a), 1.1f * r * std::sin(a)});
+        }
+        return outline;
     }
 
     /// A tree there would grow through a loop, a lift or a block.

@@ -28,6 +28,9 @@ const std::array<std::pair<const char*, K>, 8> kLeverKinds = {{
 constexpr float kDepth = 4;         // z extent of the trigger volumes, centred on the riding plane
 constexpr float kLoopBand = 0.35f;  // thickness of the loop's drawn track
 constexpr float kLoopStepDeg = 6;   // between the points of the loop's arcs
+// The falling block's 3D box is this much narrower than its deck: it passes between a pool's
+// sloping walls to the floor.
+constexpr float kFallingClearance = 2 * TrackProfile::kWaterWall + 0.1f;
 constexpr float kLiftPlatform = 0.3f;
 
 const Color kSteel{0.45f, 0.47f, 0.52f, 1};
@@ -275,7 +278,10 @@ private:
         add(prop, "children", std::move(deck));
         Json block = object("Block", centre);
         add(block, "components", {{"type", "Rigidbody3D"}, {"isKinematic", true}, {"mass", 40}});
-        add(block, "components", {{"type", "BoxCollider3D"}, {"size", vec({p.width, 0.4f, 2.4f})}});
+        // Narrower than the chasm, so that it drops clear instead of wedging between the walls
+        // (a box pressed into the ground mesh costs Bullet dearly every step until it sleeps).
+        add(block, "components",
+            {{"type", "BoxCollider3D"}, {"size", vec({p.width - kFallingClearance, 0.4f, 2.4f})}});
         add(block, "components", boxMesh({p.width, 0.4f, 2.4f}, kWood));
         add(prop, "children", std::move(block));
         Json trig = object("Trigger", {centre.x, centre.y + 0.8f});

@@ -7,8 +7,7 @@ namespace game {
 namespace {
 constexpr float kHillSpacing = 1.5f;  // between samples of a hill's curve
 constexpr float kRiser = 0.35f;       // a step's riser is a steep slope this long, not a wall
-constexpr float kWaterWall = 0.4f;
-constexpr float kChasmDepth = 10;  // where the dead zone under a gap lies, below its lower edge
+constexpr float kChasmDepth = 10;     // where the dead zone under a gap lies, below its lower edge
 }  // namespace
 
 TrackProfile::TrackProfile(const TrackDesign& design) : direction_(design.direction) {

@@ -25,6 +25,8 @@ public:
 
     /// Ground below a gap's edge, so a short jump meets a wall, world units.
     static constexpr float kWallDrop = 4;
+    /// How far a pool's sloping wall reaches in at its floor, world units.
+    static constexpr float kWaterWall = 0.4f;
 
     explicit TrackProfile(const TrackDesign& design);
 

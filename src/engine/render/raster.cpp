@@ -34,7 +34,8 @@ std::uint32_t over(std::uint32_t dst, std::uint32_t r, std::uint32_t g, std::uin
 /// A quantity interpolated linearly across a triangle: its value at the first corner and its
 /// change per pixel along x and y.
 struct Plane {
-    float at0 = 0, dx = 0, dy = 0;  // zero for a quantity that does not vary
+    // Zero when unused (a one-colour triangle's channels), so nothing reads an unset value.
+    float at0 = 0, dx = 0, dy = 0;
     float x0 = 0, y0 = 0;
     float at(float x, float y) const { return at0 + dx * (x - x0) + dy * (y - y0); }
 };

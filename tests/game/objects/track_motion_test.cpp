@@ -182,6 +182,21 @@ TEST_F(TestLevels, HangingBridgeLeftAloneComesToRestAndSleeps) {
     EXPECT_GT(planks, 0);
 }
 
+TEST_F(TestLevels, FallingBlockDropsClearOfTheRimsOfItsChasm) {
+    Object& level = load("falling");
+    Object* props = level.findChild("Levers");
+    ASSERT_NE(props, nullptr);
+    Object* block = nullptr;
+    for (std::size_t i = 0; i < props->childCount() && !block; ++i)
+        block = props->child(i).findChild("Block");
+    ASSERT_NE(block, nullptr);
+    world.run(0.5);
+    const float laid = block->transform().position().y;
+    block->getComponent<engine::Rigidbody3D>()->isKinematic = false;  // as the vehicle's touch does
+    world.run(0.5);
+    EXPECT_LT(block->transform().position().y, laid - 0.8f) << "it falls freely, wedged nowhere";
+}
+
 TEST_F(TestLevels, RotatorTurnsItsBarAfterItsDelayAndTheLampFacesTheFinish) {
     Object& level = load("rotator");
     Object& hub = *motion(level, "Rotator").findChild("Hub");
