@@ -102,6 +102,7 @@ void Painter::setClip(const Rect* pixels) {
     }
     const SDL_Rect sdl{r.x, r.y, r.width, r.height};
     SDL_RenderSetClipRect(renderer_, pixels ? &sdl : nullptr);
+    clipped_ = pixels != nullptr;
 }
 
 void Painter::fill(Rect pixels, Color color) {
@@ -114,13 +115,20 @@ void Painter::fill(Rect pixels, Color color) {
     const SDL_Rect r{p.x, p.y, p.width, p.height};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a));
-    SDL_RenderFillRect(renderer_, &r);
+    // The whole target is cleared instead of drawn over: a GPU does that without shading a pixel.
+    const bool whole =
+        !clipped_ && p.x <= 0 && p.y <= 0 && p.x + p.width >= width() && p.y + p.height >= height();
+    if (whole)
+        SDL_RenderClear(renderer_);
+    else
+        SDL_RenderFillRect(renderer_, &r);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void Painter::drawTriangles(std::span<const Vertex2D> vertices, const Texture* texture) {
     if (vertices.size() < 3) return;
-    SDL_Texture* sdlTexture = texture && !raster_ ? upload(*texture) : nullptr;
+    const Upload* uploaded = texture && !raster_ ? upload(*texture) : nullptr;
+    SDL_Texture* sdlTexture = uploaded ? uploaded->texture : nullptr;
     float h = static_cast<float>(height());
     out_.resize(vertices.size());
     bool opaque = true;
@@ -136,17 +144,25 @@ void Painter::drawTriangles(std::span<const Vertex2D> vertices, const Texture* t
         raster_->drawTriangles(out_, texture);
         return;
     }
-    // Untextured opaque triangles skip blending, which the software renderer does per pixel.
-    bool plain = opaque && !sdlTexture;
+    // Opaque triangles skip blending, so the GPU writes the frame without reading it back: plain
+    // ones, and those whose picture has no texel to see through (Mesa's software GL shades them
+    // the faster for it).
+    if (opaque && sdlTexture && uploaded->opaque) {
+        SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_NONE);
+        SDL_RenderGeometry(renderer_, sdlTexture, out_.data(), static_cast<int>(out_.size()), nullptr, 0);
+        SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    const bool plain = opaque && !sdlTexture;
     if (plain) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, sdlTexture, out_.data(), static_cast<int>(out_.size()), nullptr, 0);
     if (plain) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-SDL_Texture* Painter::upload(const Texture& texture) {
+const Painter::Upload* Painter::upload(const Texture& texture) {
     Upload& up = uploads_[texture.id()];
     up.lastFrame = frame_;
-    if (up.texture && up.revision == texture.revision()) return up.texture;
+    if (up.texture && up.revision == texture.revision()) return &up;
     if (!up.texture) {
         up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        texture.width(), texture.height());
@@ -159,7 +175,10 @@ SDL_Texture* Painter::upload(const Texture& texture) {
     }
     SDL_UpdateTexture(up.texture, nullptr, texture.pixels().data(), texture.width() * 4);
     up.revision = texture.revision();
-    return up.texture;
+    const std::vector<std::uint8_t>& bytes = texture.pixels();
+    up.opaque = true;
+    for (std::size_t i = 3; i < bytes.size() && up.opaque; i += 4) up.opaque = bytes[i] == 255;
+    return &up;
 }
 
 TTF_Font* Painter::font(Face& face, int pixelSize) {

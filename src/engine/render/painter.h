@@ -72,6 +72,7 @@ public:
 private:
     struct Upload {
         SDL_Texture* texture = nullptr;
+        bool opaque = false;  // no texel can be seen through
         std::uint64_t revision = 0;
         std::uint64_t lastFrame = 0;
     };
@@ -87,13 +88,15 @@ private:
     void startFonts(std::vector<std::filesystem::path> fontFiles);
     /// A rectangle of the bottom-left pixel space in whole pixels from the top-left.
     PixelRect fromTop(Rect pixels) const;
-    SDL_Texture* upload(const Texture& texture);
+    /// The texture on the renderer, uploaded again when it changed; null when it cannot be.
+    const Upload* upload(const Texture& texture);
     TTF_Font* font(Face& face, int pixelSize);
     /// The first face that has every character of `text` at this size (else the first that opens).
     TTF_Font* fontFor(std::string_view text, int pixelSize);
 
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Raster> raster_;
+    bool clipped_ = false;  // a renderer's clip rectangle is set
     bool fontsStarted_ = false;
     std::vector<Face> faces_;
     std::unordered_map<std::uint64_t, Upload> uploads_;  // by Texture::id()
