@@ -5,6 +5,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #if defined(RIDGELINE_ASAN)
 #include <sanitizer/lsan_interface.h>
@@ -107,6 +109,39 @@ TEST_F(OffscreenTest, TexturesInAFolderAreNamedByTheirFiles) {
     EXPECT_EQ(assets.find<Texture>("sky")->width(), kWidth);
     EXPECT_EQ(assets.find<Texture>("notes"), nullptr);
     EXPECT_EQ(loadTextures(assets, folder / "missing"), 0);
+}
+
+// A picture found by name has its size at once and its pixels when they are first read: the file
+// read then is the one decoded. A file whose header is good and whose body is not shows clear.
+TEST_F(OffscreenTest, PicturesAreDecodedWhenTheirPixelsAreFirstRead) {
+    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "render_lazy";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    draw();
+    ASSERT_TRUE(render.saveScreenshot(folder / "sky.png"));
+    std::string bytes;
+    {
+        std::ifstream in(folder / "sky.png", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    { std::ofstream(folder / "cut.png", std::ios::binary) << bytes.substr(0, 40); }
+
+    AssetLibrary assets;
+    ASSERT_EQ(loadTextures(assets, folder), 2);
+    auto sky = assets.find<Texture>("sky");
+    auto cut = assets.find<Texture>("cut");
+    ASSERT_TRUE(sky && cut);
+    EXPECT_EQ(sky->width(), kWidth);
+    EXPECT_EQ(cut->width(), kWidth);
+    // Gone before the first read: the pixels come from the file as it is then.
+    std::filesystem::remove(folder / "sky.png");
+    log::Capture capture;
+    EXPECT_EQ(sky->pixel(0, 0).a, 0.0f) << "decoded when found, not when read";
+    EXPECT_TRUE(capture.contains("sky.png"));
+
+    EXPECT_EQ(cut->pixels().size(), static_cast<std::size_t>(kWidth) * kHeight * 4);
+    EXPECT_EQ(cut->pixel(kWidth / 2, kHeight / 2).a, 0.0f);
+    EXPECT_TRUE(capture.contains("cut.png"));
 }
 
 // A window on SDL's offscreen video driver goes through the window path (renderer chosen by SDL,
