@@ -8,12 +8,9 @@
 #include <iterator>
 #include <string>
 
-#if defined(RIDGELINE_ASAN)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "engine/core/core.h"
 #include "engine/render/render.h"
+#include "video_leak_pause.h"
 
 namespace engine {
 namespace {
@@ -147,13 +144,7 @@ TEST_F(OffscreenTest, PicturesAreDecodedWhenTheirPixelsAreFirstRead) {
 // A window on SDL's offscreen video driver goes through the window path (renderer chosen by SDL,
 // frame read back from it) without a display.
 TEST(WindowBackend, DrawsThroughTheOffscreenVideoDriver) {
-#if defined(RIDGELINE_ASAN)
-    // SDL's video start-up keeps a few allocations of the graphics libraries it loads.
-    struct NoLeakCheck {
-        NoLeakCheck() { __lsan_disable(); }
-        ~NoLeakCheck() { __lsan_enable(); }
-    } noLeakCheck;
-#endif
+    [[maybe_unused]] VideoLeakPause leakPause;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     Engine engine;
     Render& render = engine.emplace<Render>(Backend::Window, 200, 100);
@@ -172,12 +163,7 @@ TEST(WindowBackend, DrawsThroughTheOffscreenVideoDriver) {
 // drawing area takes the new size, with a GPU renderer and on the CPU alike, and the CPU frame is
 // drawn whole at that size.
 TEST(WindowBackend, TheFrameFollowsFullscreenAndResizes) {
-#if defined(RIDGELINE_ASAN)
-    struct NoLeakCheck {
-        NoLeakCheck() { __lsan_disable(); }
-        ~NoLeakCheck() { __lsan_enable(); }
-    } noLeakCheck;
-#endif
+    [[maybe_unused]] VideoLeakPause leakPause;
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     for (const char* renderer : {"opengl", "software"}) {
         SCOPED_TRACE(std::string("renderer '") + renderer + "'");

@@ -6,12 +6,9 @@
 #include <cmath>
 #include <filesystem>
 
-#if defined(RIDGELINE_ASAN)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "demo_scene.h"
 #include "engine/render/painter.h"
+#include "video_leak_pause.h"
 
 namespace engine {
 namespace {
@@ -56,13 +53,7 @@ TEST(DemoScene, LoadsAndDrawsEveryPart) {
 // triangles. The two pictures of the demo scene (3D world, fog, text, UI panels) agree but for a
 // few pixels on edges and in text placed across pixel centres, where a GPU's rounding decides.
 TEST(DemoScene, TheCpuFrameIsTheGpuRenderersPicture) {
-#if defined(RIDGELINE_ASAN)
-    // SDL's video start-up keeps a few allocations of the graphics libraries it loads.
-    struct NoLeakCheck {
-        NoLeakCheck() { __lsan_disable(); }
-        ~NoLeakCheck() { __lsan_enable(); }
-    } noLeakCheck;
-#endif
+    [[maybe_unused]] VideoLeakPause leakPause;
     constexpr int kWidth = 320, kHeight = 180;
     auto picture = [&](Backend backend) -> std::shared_ptr<Texture> {
         Engine engine;
