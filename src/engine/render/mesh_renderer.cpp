@@ -28,7 +28,7 @@ void MeshRenderer::buildShape() {
             mesh = makeCylinder(size.x * 0.5f, size.y, segments, name);
             return;
         case MeshShape::Wheel:
-            mesh = makeWheel(size.x * 0.5f, size.z, segments, name);
+            mesh = makeWheel(size.x * 0.5f, size.z, segments, name, paint);
             return;
         case MeshShape::Extrusion:
             mesh = makeExtrusion(outline, size.z, name);
@@ -66,6 +66,7 @@ void copyLook(const MeshRenderer& from, MeshRenderer& to) {
     to.mesh = from.mesh;
     to.material = from.material;
     to.color = from.color;
+    to.paint = from.paint;
     to.shape = from.shape;
     to.size = from.size;
     to.segments = from.segments;

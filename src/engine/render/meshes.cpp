@@ -31,7 +31,7 @@ std::shared_ptr<Mesh> makeCylinder(float radius, float height, int segments, std
     return b.done();
 }
 
-std::shared_ptr<Mesh> makeWheel(float radius, float width, int segments, std::string name) {
+std::shared_ptr<Mesh> makeWheel(float radius, float width, int segments, std::string name, Color rim) {
     segments = std::max(segments, 8);
     const float h = width * 0.5f;
     const float tyreInside = radius * 0.74f;
@@ -58,18 +58,19 @@ std::shared_ptr<Mesh> makeWheel(float radius, float width, int segments, std::st
     }
     // Each mark is a short arc, wide enough to catch the eye as it goes round, on both sidewalls
     // (a bike riding toward -x shows its far side).
-    b.color({0.85f, 0.85f, 0.8f, 1});
+    // They cover most of the sidewall's depth, so they still show on a wheel a few pixels across.
+    b.color({0.95f, 0.95f, 0.9f, 1});
     for (float side : {-1.0f, 1.0f})
         for (int m = 0; m < 2; ++m)
             for (int piece = 0; piece < 4; ++piece) {
                 const float a = kPi * static_cast<float>(m) + 0.2f * (static_cast<float>(piece) - 1.5f);
-                const Vec3 at{radius * 0.84f * std::cos(a), radius * 0.84f * std::sin(a),
+                const Vec3 at{radius * 0.845f * std::cos(a), radius * 0.845f * std::sin(a),
                               side * (h + 0.004f)};
-                b.box(at, {radius * 0.09f, radius * 0.18f, 0.006f}, Quat::euler(0, 0, a * 57.29578f));
+                b.box(at, {radius * 0.15f, radius * 0.18f, 0.006f}, Quat::euler(0, 0, a * 57.29578f));
             }
-    // Metal, in the renderer's colour: the rim, the spokes laced from both sides of the hub, the
-    // hub and, on the near side, the brake disc.
-    b.color({1, 1, 1, 1});
+    // Metal: the rim, the spokes laced from both sides of the hub, the hub and, on the near side,
+    // the brake disc.
+    b.color(rim);
     b.ring({}, radius * 0.66f, tyreInside, -h * 0.55f, h * 0.55f, segments);
     b.color({0.82f, 0.83f, 0.85f, 1});
     const int spokes = 12;

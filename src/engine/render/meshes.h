@@ -19,9 +19,10 @@ std::shared_ptr<Mesh> makeBox(Vec3 size, std::string name = "Box");
 std::shared_ptr<Mesh> makeCylinder(float radius, float height, int segments = 16,
                                    std::string name = "Cylinder");
 /// A side-view wheel, its axle along local z over `width`: a knobbly tyre of outer `radius` with
-/// two sidewall marks, and in the renderer's colour a rim, twelve spokes, the hub and a brake disc
-/// on the near (−z) side. `segments` is the number of tyre facets and knobs.
-std::shared_ptr<Mesh> makeWheel(float radius, float width, int segments = 20, std::string name = "Wheel");
+/// two sidewall marks, a rim in `rim`, twelve spokes, the hub and a brake disc on the near (−z)
+/// side. `segments` is the number of tyre facets and knobs.
+std::shared_ptr<Mesh> makeWheel(float radius, float width, int segments = 20, std::string name = "Wheel",
+                                Color rim = {});
 /// A closed 2D outline in the xy plane (either winding, not self-crossing) extruded along z from
 /// −depth/2 to +depth/2, with both caps. Level ground is its terrain profile closed below.
 /// An outline of fewer than three points gives an empty mesh and a logged error.

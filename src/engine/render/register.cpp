@@ -19,6 +19,7 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("mesh", &MeshRenderer::mesh)
         .field("material", &MeshRenderer::material)
         .field("color", &MeshRenderer::color)
+        .field("paint", &MeshRenderer::paint)
         .enumField("shape", &MeshRenderer::shape,
                    {"None", "Box", "Cylinder", "Wheel", "Extrusion", "Bike", "Rider", "Plate"})
         .field("size", &MeshRenderer::size)

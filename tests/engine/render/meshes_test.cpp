@@ -4,9 +4,12 @@
 #include <functional>
 
 #include "engine/core/core.h"
+#include "engine/data/data.h"
 #include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/meshes.h"
 #include "engine/render/outline.h"
+#include "engine/render/render.h"
 
 namespace engine {
 namespace {
@@ -177,6 +180,41 @@ TEST(MeshBuilder, EachPartWearsItsAreaOfThePictureUpright) {
             }
         }
     }
+}
+
+// A vehicle paints its wheels' rims; the tyre stays rubber, and the sidewall marks that show the
+// wheel turning stay light, on any rim (a colour tinting the whole wheel darkened the marks of a
+// dark rim until they no longer showed).
+TEST(Meshes, AWheelsPaintColoursItsRimAloneAndTheTyreAndMarksKeepTheirOwn) {
+    Engine e;
+    registerRenderComponents(e.registry());
+    buildFromJson(e, R"({"objects": [{"name": "Wheel", "components": [{"type": "MeshRenderer",
+                         "shape": "Wheel", "size": [1, 1, 0.2], "paint": [0.2, 0.2, 0.22, 1]}]}]})",
+                  "wheel.json", e.newScene("wheel"));
+    auto& wheel = *e.findOrNull("Wheel")->getComponent<MeshRenderer>();
+    wheel.buildShape();
+    const Mesh& m = *wheel.mesh;
+    ASSERT_EQ(m.colors.size(), m.vertices.size());
+    const Color rim{0.2f, 0.2f, 0.22f, 1};
+    int painted = 0, marks = 0;
+    for (std::size_t i = 0; i < m.vertices.size(); ++i) {
+        const Vec3 v = m.vertices[i];
+        const float r = std::hypot(v.x, v.y);
+        const Color c = m.colors[i];
+        if (c == rim) {
+            ++painted;
+            EXPECT_TRUE(r > 0.5f * 0.65f && r < 0.5f * 0.75f)
+                << "painted vertex " << i << " off the rim at " << r;
+        } else if (r > 0.5f * 0.76f && std::abs(v.z) > 0.1005f) {  // out on a sidewall
+            EXPECT_GT(c.r, 0.8f) << "a sidewall mark at vertex " << i << " is dark";
+            ++marks;
+        }
+        if (r > 0.5f * 0.95f) {
+            EXPECT_LT(c.r, 0.2f) << "the tread at vertex " << i << " is not rubber";
+        }
+    }
+    EXPECT_GT(painted, 0);
+    EXPECT_GT(marks, 0);
 }
 
 TEST(Meshes, AppendMovesAndTurnsThePart) {
