@@ -9,13 +9,6 @@
 
 namespace engine {
 
-namespace {
-std::shared_ptr<Mesh> scaled(std::shared_ptr<Mesh> mesh, Vec3 size) {
-    for (Vec3& v : mesh->vertices) v = Vec3::scale(v, size);
-    return mesh;
-}
-}  // namespace
-
 void MeshRenderer::buildShape() {
     const std::string& name = object().name();
     switch (shape) {
@@ -32,12 +25,6 @@ void MeshRenderer::buildShape() {
             return;
         case MeshShape::Extrusion:
             mesh = makeExtrusion(outline, size.z, name);
-            return;
-        case MeshShape::Bike:
-            mesh = scaled(makeBike(name), size);
-            return;
-        case MeshShape::Rider:
-            mesh = scaled(makeRider(name), size);
             return;
         case MeshShape::Plate:
             mesh =

@@ -13,15 +13,15 @@
 namespace engine {
 
 /// Built-in shapes a scene file can ask for instead of naming a mesh asset.
-enum class MeshShape { None, Box, Cylinder, Wheel, Extrusion, Bike, Rider, Plate };
+enum class MeshShape { None, Box, Cylinder, Wheel, Extrusion, Plate };
 
 /// Draws a mesh with a material, tinted by `color`. The mesh is either an asset (`mesh`) or, when
 /// none is named, built from `shape` and its sizes the first time it is drawn (a level that is
 /// never looked at, as in a headless ride, never pays for it):
 /// Box: `size` (x, y, z); Cylinder: diameter `size.x`, height `size.y` (axis y); Wheel: diameter
 /// `size.x`, width `size.z` (axle z), its rim in `paint`; Extrusion: `outline` (xy points) over depth
-/// `size.z`; Bike and Rider: their natural size scaled by `size`; Plate: a slab of `size` whose corners are
-/// rounded by a quarter of its shorter side (`segments` points round the four corners).
+/// `size.z`; Plate: a slab of `size` whose corners are rounded by a quarter of its shorter side
+/// (`segments` points round the four corners).
 class MeshRenderer : public Renderer, public HasAlpha {
 public:
     std::shared_ptr<Mesh> mesh;

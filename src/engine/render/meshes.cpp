@@ -99,41 +99,4 @@ std::shared_ptr<Mesh> makeExtrusion(const std::vector<Vec2>& outline, float dept
     return b.done();
 }
 
-std::shared_ptr<Mesh> makeBike(std::string name) {
-    auto mesh = std::make_shared<Mesh>(std::move(name));
-    auto wheel = makeWheel(0.35f, 0.12f, 16);
-    appendMesh(*mesh, *wheel, {-0.7f, 0.35f, 0});
-    appendMesh(*mesh, *wheel, {0.7f, 0.35f, 0});
-    appendMesh(*mesh, *makeBox({0.9f, 0.3f, 0.3f}), {0, 0.75f, 0}, Quat::euler(0, 0, 8));  // tank and body
-    appendMesh(*mesh, *makeBox({0.6f, 0.12f, 0.28f}), {-0.35f, 0.95f, 0});                 // seat
-    appendMesh(*mesh, *makeBox({0.08f, 0.8f, 0.08f}), {0.58f, 0.75f, 0}, Quat::euler(0, 0, 25));  // fork
-    appendMesh(*mesh, *makeBox({0.75f, 0.07f, 0.07f}), {-0.38f, 0.5f, 0},
-               Quat::euler(0, 0, -20));                                    // swing arm
-    appendMesh(*mesh, *makeBox({0.06f, 0.06f, 0.6f}), {0.45f, 1.12f, 0});  // handlebar
-    return mesh;
-}
-
-std::shared_ptr<Mesh> makeRider(std::string name) {
-    auto mesh = std::make_shared<Mesh>(std::move(name));
-    appendMesh(*mesh, *makeBox({0.28f, 0.6f, 0.32f}), {0.05f, 0.32f, 0}, Quat::euler(0, 0, -15));  // torso
-    appendMesh(*mesh, *makeBox({0.26f, 0.26f, 0.26f}), {0.15f, 0.78f, 0});                         // head
-    appendMesh(*mesh, *makeBox({0.45f, 0.14f, 0.14f}), {0.2f, -0.02f, 0.1f},
-               Quat::euler(0, 0, -5));  // thighs
-    appendMesh(*mesh, *makeBox({0.45f, 0.14f, 0.14f}), {0.2f, -0.02f, -0.1f}, Quat::euler(0, 0, -5));
-    appendMesh(*mesh, *makeBox({0.12f, 0.45f, 0.12f}), {0.42f, -0.25f, 0.1f},
-               Quat::euler(0, 0, 15));  // shins
-    appendMesh(*mesh, *makeBox({0.12f, 0.45f, 0.12f}), {0.42f, -0.25f, -0.1f}, Quat::euler(0, 0, 15));
-    appendMesh(*mesh, *makeBox({0.5f, 0.1f, 0.1f}), {0.3f, 0.5f, 0.2f}, Quat::euler(0, 0, -25));  // arms
-    appendMesh(*mesh, *makeBox({0.5f, 0.1f, 0.1f}), {0.3f, 0.5f, -0.2f}, Quat::euler(0, 0, -25));
-    return mesh;
-}
-
-void appendMesh(Mesh& into, const Mesh& part, Vec3 offset, Quat rotation) {
-    auto base = static_cast<std::uint32_t>(into.vertices.size());
-    for (Vec3 v : part.vertices) into.vertices.push_back(rotation * v + offset);
-    for (Vec3 n : part.normals) into.normals.push_back(rotation * n);
-    into.uvs.insert(into.uvs.end(), part.uvs.begin(), part.uvs.end());
-    for (std::uint32_t i : part.indices) into.indices.push_back(base + i);
-}
-
 }  // namespace engine

@@ -28,12 +28,5 @@ std::shared_ptr<Mesh> makeWheel(float radius, float width, int segments = 20, st
 /// An outline of fewer than three points gives an empty mesh and a logged error.
 std::shared_ptr<Mesh> makeExtrusion(const std::vector<Vec2>& outline, float depth,
                                     std::string name = "Extrusion");
-/// A simple side-view motorbike about 2 units long, wheels at x = ±0.7, resting on y = 0.
-std::shared_ptr<Mesh> makeBike(std::string name = "Bike");
-/// A simple seated rider about 1.6 units tall, hips at the local origin.
-std::shared_ptr<Mesh> makeRider(std::string name = "Rider");
-
-/// Adds `part`, turned by `rotation` and then moved by `offset`, to `into`.
-void appendMesh(Mesh& into, const Mesh& part, Vec3 offset, Quat rotation = Quat::identity());
 
 }  // namespace engine

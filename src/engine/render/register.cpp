@@ -20,8 +20,7 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("material", &MeshRenderer::material)
         .field("color", &MeshRenderer::color)
         .field("paint", &MeshRenderer::paint)
-        .enumField("shape", &MeshRenderer::shape,
-                   {"None", "Box", "Cylinder", "Wheel", "Extrusion", "Bike", "Rider", "Plate"})
+        .enumField("shape", &MeshRenderer::shape, {"None", "Box", "Cylinder", "Wheel", "Extrusion", "Plate"})
         .field("size", &MeshRenderer::size)
         .field("segments", &MeshRenderer::segments)
         .field("outline", &MeshRenderer::outline);

@@ -131,8 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return makeExtrusion(roundedRectOutline({-1, -0.5f, 2, 1}, 0.25f, 6), 0.2f);
                   },
                   (2 - 4 * 0.0625f + 4 * 5 * 0.5f * 0.0625f * std::sin(18 * kDegToRad)) * 0.2f},
-        ShapeCase{"Wheel", [] { return makeWheel(0.5f, 0.2f); }, 0},
-        ShapeCase{"Bike", [] { return makeBike(); }, 0}, ShapeCase{"Rider", [] { return makeRider(); }, 0}),
+        ShapeCase{"Wheel", [] { return makeWheel(0.5f, 0.2f); }, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Meshes, ExtrusionOfTooFewPointsIsEmptyAndLogged) {
@@ -217,10 +216,12 @@ TEST(Meshes, AWheelsPaintColoursItsRimAloneAndTheTyreAndMarksKeepTheirOwn) {
     EXPECT_GT(marks, 0);
 }
 
-TEST(Meshes, AppendMovesAndTurnsThePart) {
-    Mesh into("Combined");
-    appendMesh(into, *makeBox({1, 1, 1}), {10, 0, 0}, Quat::euler(0, 0, 90));
-    appendMesh(into, *makeBox({1, 1, 1}), {-10, 0, 0});
+TEST(MeshBuilder, AppendMovesAndTurnsThePart) {
+    MeshBuilder b("Combined");
+    b.append(*makeBox({1, 1, 1}), {10, 0, 0}, Quat::euler(0, 0, 90));
+    b.append(*makeBox({1, 1, 1}), {-10, 0, 0});
+    const std::shared_ptr<Mesh> combined = b.done();
+    const Mesh& into = *combined;
     EXPECT_EQ(into.triangleCount(), 24u);
     EXPECT_NEAR(signedVolume(into), 2.0f, 1e-4f);
     for (std::size_t i = 0; i < 36; ++i) EXPECT_GT(into.vertices[into.indices[i]].x, 9.0f);
