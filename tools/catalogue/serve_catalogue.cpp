@@ -60,11 +60,13 @@ int main(int argc, char** argv) {
         server.serve(path, {200, bytes.str(), "image/png"});
         // The game reads each app's six values in order: store link, picture, shown, the level
         // its rating prompt comes on, that prompt's text, and its page count.
-        apps += "<app><link>https://store.example.com/store/apps/details?id=com.example.game" + std::to_string(i) +
-                "</link><icon>" + server.url(path) +
-                "</icon><show>1</show><rate>12</rate><ratetext>Enjoying the ride?</ratetext><pages>3</pages></app>\n";
+        const std::string link =
+            "https://store.example.com/store/apps/details?id=com.example.game" + std::to_string(i);
+        apps += "<app><link>" + link + "</link><icon>" + server.url(path) + "</icon><show>1</show>";
+        apps += "<rate>12</rate><ratetext>Enjoying the ride?</ratetext><pages>3</pages></app>\n";
     }
-    server.serve("/Apps.xml", {200, "<?xml version=\"1.0\"?>\n<catalogue>\n<apps>\n" + apps + "</apps>\n</catalogue>\n"});
+    server.serve("/Apps.xml",
+                 {200, "<?xml version=\"1.0\"?>\n<catalogue>\n<apps>\n" + apps + "</apps>\n</catalogue>\n"});
     std::string line;
     for (const std::string& word : command) {
         std::string w = word;
