@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 union SDL_Event;
@@ -62,7 +63,8 @@ public:
     /// the drawing area changed size.
     bool handleEvent(const SDL_Event& event);
     bool fullscreen() const;
-    /// Fills the display without changing its mode, or goes back to the window it was.
+    /// Fills the display without changing its mode, or goes back to the window it was. Where the
+    /// desktop cannot do it (X11 without a window manager) the window is moved over the display.
     void setFullscreen(bool on);
     /// Shows the frame: what the GPU drew, or `frame` (a software window's CPU frame). `atOnce`
     /// shows it without waiting for the display's refresh (a frame that answers a press); later
@@ -74,6 +76,8 @@ private:
     /// Reads the drawing area's size again; true when it changed.
     bool measure();
     void showOnSurface(const Raster* frame);
+    /// Covers the display with the window itself, or gives it back its place and size.
+    void coverDisplay(bool on);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -81,6 +85,10 @@ private:
     bool vsync_ = false;
     std::string rendererName_;
     int pixelWidth_ = 0, pixelHeight_ = 0;
+    struct Place {
+        int x, y, width, height;
+    };
+    std::optional<Place> uncovered_;  // where the window was, while it covers the display itself
 };
 
 }  // namespace engine
