@@ -29,8 +29,8 @@ constexpr int kDisplayHeight = 360;
 class PrivateXServer {
 public:
     PrivateXServer()
-        : server_("Xvfb -displayfd 1 -nolisten tcp -noreset -screen 0 " + std::to_string(kDisplayWidth) + "x" +
-                      std::to_string(kDisplayHeight) + "x24",
+        : server_("Xvfb -displayfd 1 -nolisten tcp -noreset -screen 0 " + std::to_string(kDisplayWidth) +
+                      "x" + std::to_string(kDisplayHeight) + "x24",
                   (folder_.path() / "xvfb.txt").string()) {
         // The server writes the number of the display it took; it may take clients a moment later.
         std::string display;
@@ -70,7 +70,8 @@ SDL_Point sizeOnTheServer(SDL_Window* window) {
     ::Window root = 0;
     int x = 0, y = 0;
     unsigned width = 0, height = 0, border = 0, depth = 0;
-    XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &width, &height, &border, &depth);
+    XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &width, &height, &border,
+                 &depth);
     return {static_cast<int>(width), static_cast<int>(height)};
 }
 
