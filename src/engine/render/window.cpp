@@ -10,12 +10,6 @@
 #include "engine/core/log.h"
 #include "engine/render/raster.h"
 
-// Last: the X headers define macros (Bool, None, ...) that the headers above may use as names.
-#include <SDL_syswm.h>
-#if defined(SDL_VIDEO_DRIVER_X11)
-#include <X11/Xatom.h>
-#endif
-
 namespace engine {
 
 namespace {
@@ -24,37 +18,6 @@ constexpr int kMinimumWidth = 480;
 constexpr int kMinimumHeight = 270;
 // A window too big for the display is shrunk to this share of it, leaving room for its frame.
 constexpr float kShareOfDisplay = 0.9f;
-
-/// Whether the desktop fills the display for a window that asks it to. On X11 only a window
-/// manager does, and without one the request is lost while SDL takes it as done: it then draws
-/// for the display's size in a window that kept its own, and the picture shows cropped.
-bool desktopFillsTheDisplay(SDL_Window* window) {
-#if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
-    Display* display = info.info.x11.display;
-    // A window manager that fills the display lists the fullscreen state as supported on the root.
-    const Atom supported = XInternAtom(display, "_NET_SUPPORTED", True);
-    const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
-    if (supported == None || fullscreen == None) return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, left = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 1024, False, XA_ATOM, &type,
-                           &format, &count, &left, &data) != Success ||
-        !data)
-        return false;
-    const Atom* atoms = reinterpret_cast<const Atom*>(data);
-    const bool can = std::find(atoms, atoms + count, fullscreen) != atoms + count;
-    XFree(data);
-    return can;
-#else
-    (void)window;
-    return true;
-#endif
-}
 
 bool machineHasGpu() {
 #ifdef __linux__
@@ -158,40 +121,38 @@ int Window::height() const {
 }
 
 bool Window::fullscreen() const {
-    return uncovered_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void Window::setFullscreen(bool on) {
-    if (uncovered_ || (on && !desktopFillsTheDisplay(window_))) {
-        coverDisplay(on);
-        return;
-    }
+    if (on == fullscreen()) return;
+    // Where nothing carries the request out (X11 without a window manager) SDL still takes the
+    // window as filling the display, and its picture would be drawn for the display and shown
+    // cropped. So the window covers the display by itself first, and gets its place back after.
+    if (on) coverDisplay();
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         log::error(std::string("Render: cannot change fullscreen: ") + SDL_GetError());
+    if (!on) giveBackPlace();
 }
 
-void Window::coverDisplay(bool on) {
-    if (on == uncovered_.has_value()) return;
-    // With nothing between the window and the display, a move and a resize are carried out at once.
-    if (on) {
-        SDL_Rect display;
-        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) {
-            log::error(std::string("Render: cannot change fullscreen: ") + SDL_GetError());
-            return;
-        }
-        Place was{};
-        SDL_GetWindowPosition(window_, &was.x, &was.y);
-        SDL_GetWindowSize(window_, &was.width, &was.height);
-        uncovered_ = was;
-        SDL_SetWindowBordered(window_, SDL_FALSE);
-        SDL_SetWindowPosition(window_, display.x, display.y);
-        SDL_SetWindowSize(window_, display.w, display.h);
-        return;
-    }
+void Window::coverDisplay() {
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+    Place was{};
+    SDL_GetWindowPosition(window_, &was.x, &was.y);
+    SDL_GetWindowSize(window_, &was.width, &was.height);
+    windowed_ = was;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+}
+
+void Window::giveBackPlace() {
+    if (!windowed_) return;
     SDL_SetWindowBordered(window_, SDL_TRUE);
-    SDL_SetWindowPosition(window_, uncovered_->x, uncovered_->y);
-    SDL_SetWindowSize(window_, uncovered_->width, uncovered_->height);
-    uncovered_.reset();
+    SDL_SetWindowPosition(window_, windowed_->x, windowed_->y);
+    SDL_SetWindowSize(window_, windowed_->width, windowed_->height);
+    windowed_.reset();
 }
 
 void Window::present(const Raster* frame, bool atOnce) {

@@ -63,8 +63,7 @@ public:
     /// the drawing area changed size.
     bool handleEvent(const SDL_Event& event);
     bool fullscreen() const;
-    /// Fills the display without changing its mode, or goes back to the window it was. Where the
-    /// desktop cannot do it (X11 without a window manager) the window is moved over the display.
+    /// Fills the display without changing its mode, or goes back to the window it was.
     void setFullscreen(bool on);
     /// Shows the frame: what the GPU drew, or `frame` (a software window's CPU frame). `atOnce`
     /// shows it without waiting for the display's refresh (a frame that answers a press); later
@@ -76,8 +75,10 @@ private:
     /// Reads the drawing area's size again; true when it changed.
     bool measure();
     void showOnSurface(const Raster* frame);
-    /// Covers the display with the window itself, or gives it back its place and size.
-    void coverDisplay(bool on);
+    /// Moves and sizes the window over the display, borderless, keeping where it was.
+    void coverDisplay();
+    /// Puts a window that covered the display back where it was, with its border.
+    void giveBackPlace();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -88,7 +89,7 @@ private:
     struct Place {
         int x, y, width, height;
     };
-    std::optional<Place> uncovered_;  // where the window was, while it covers the display itself
+    std::optional<Place> windowed_;  // where the window was before it filled the display
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/core/core.h"
 #include "engine/render/render.h"
 #include "engine/store/store.h"
+#include "run_command.h"
 #include "video_leak_pause.h"
 
 // Last: the X headers it brings define macros (Bool, None, ...) that the headers above use as names.
@@ -78,6 +79,7 @@ SDL_Point sizeOnTheServer(SDL_Window* window) {
 // F11 covers the display with the window itself and gives the window its place back, so the
 // drawing area is the window the server shows, with a GPU renderer and on the CPU alike.
 TEST(DesktopWindow, WithoutAWindowManagerF11CoversTheDisplayWithTheWindowItself) {
+    if (fixtures::runCommand("command -v Xvfb >/dev/null").exitCode != 0) GTEST_SKIP() << "no Xvfb here";
     [[maybe_unused]] VideoLeakPause leakPause;
     const PrivateXServer server;
     ASSERT_TRUE(server.running()) << "Xvfb did not start";
