@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cameras/move_camera.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game_world.h"
@@ -59,6 +60,42 @@ TEST(EndPages, FailPageShownLastCoversTheCompletePageAndTakesItsPresses) {
 
 namespace {
 
+// The first start of a run glides for 9 s with a countdown from 5 s; a ride that ends before then
+// brings up its page without the countdown or its backdrop over it.
+TEST(EndPages, ARideThatEndsDuringTheFirstGlideShowsItsPageWithoutTheCountdown) {
+    const struct {
+        const char* what;
+        const char* script;
+        bool finish;  ///< the finish is reached (as the bike's finish trigger does it), else a crash
+    } cases[] = {
+        {"crash", "0 gas+left\n", false},
+        {"finish", "0 none\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixtures::GameWorld world;
+        ASSERT_TRUE(world.rideLevel(1, c.script)) << world.engine().failure();
+        world.run(2);
+        LevelHandler& level = *LevelHandler::mee;
+        if (c.finish) {
+            LevelHandler::IsComplete = true;
+            level.showLC();
+        }
+        world.run(1.5);
+        engine::Object& page = c.finish ? *level.LCobj : *level.Lfobj;
+        ASSERT_TRUE(page.activeInHierarchy()) << "the page is up";
+        const MoveCamera& sequence = *MoveCamera::mee;
+        while (world.engine().time().time() < MoveCamera::kGlideSeconds + 0.5f) {
+            world.frame();
+            const engine::Text& count = *sequence.textstart->getComponent<engine::Text>();
+            ASSERT_FALSE(count.object().activeInHierarchy() && !count.text.empty())
+                << count.text << " at " << world.engine().time().time() << " s";
+            ASSERT_FALSE(sequence.bg->activeInHierarchy()) << "at " << world.engine().time().time() << " s";
+        }
+        EXPECT_TRUE(MoveCamera::Gamestarted) << "the ride camera took over as ever";
+    }
+}
+
 TEST(EndPages, StarsPoppingInNeverHideTheTitle) {
     fixtures::GameWorld world({}, true);
     // A small screen draws quickly; the page keeps its layout at any size.
@@ -92,15 +129,23 @@ TEST(EndPages, StarsPoppingInNeverHideTheTitle) {
 
 namespace {
 
-TEST(EndPages,
-     AConfettiShowerOverTheWholeWidthUnderThePanelsFallsSpinsFluttersTakesNoPressAndStopsInThePause) {
+struct ShowerCase {
+    int level;
+    engine::Ref<engine::Object> LevelHandler::*page;  ///< the page the level's finish shows
+};
+
+class ConfettiShower : public ::testing::TestWithParam<ShowerCase> {};
+
+TEST_P(ConfettiShower, OverTheWholeWidthUnderThePanelsFallsSpinsFluttersTakesNoPressAndStopsInThePause) {
     fixtures::GameWorld world;
-    ASSERT_TRUE(world.rideLevel(1, "0 none\n")) << world.engine().failure();
+    ASSERT_TRUE(world.rideLevel(GetParam().level, "0 none\n")) << world.engine().failure();
     world.frame();
     LevelHandler& level = *LevelHandler::mee;
     level.showLC();
-    world.run(2.5);  // the confetti comes 1.85 s after the page
-    engine::Object& confetti = *level.LcParticlesObj;
+    world.run(2.5);  // the complete page's confetti comes 1.85 s after the page
+    engine::Object* shower = (level.*GetParam().page)->findChild("Confetti");
+    ASSERT_NE(shower, nullptr);
+    engine::Object& confetti = *shower;
     ASSERT_TRUE(confetti.activeInHierarchy());
     const auto* fall = confetti.getComponent<ConfettiFall>();
     ASSERT_NE(fall, nullptr);
@@ -153,5 +198,10 @@ TEST(EndPages,
     world.run(0.25);
     EXPECT_TRUE(poses() == after) << "paused, the confetti stops";
 }
+
+INSTANTIATE_TEST_SUITE_P(EndPages, ConfettiShower,
+                         ::testing::Values(ShowerCase{1, &LevelHandler::LCobj},
+                                           ShowerCase{50, &LevelHandler::finalpage}),
+                         [](const auto& info) { return info.param.level == 50 ? "Final" : "Complete"; });
 
 }  // namespace

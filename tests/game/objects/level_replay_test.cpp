@@ -83,6 +83,19 @@ TEST_P(LevelWayIn, SameRideFromTheStartSceneAndTheMenu) {
     }
 }
 
+// A pad's press acts in the frame it arrives, as a key's does: the script held on a game controller
+// rides the same ride.
+TEST_P(LevelWayIn, SameRideOnAGameController) {
+    const int level = GetParam();
+    const fixtures::LevelRide keys = fixtures::rideLevel(RIDGELINE_APP, level);
+    const fixtures::LevelRide pad = fixtures::rideLevelOnPad(RIDGELINE_APP, level);
+    ASSERT_EQ(pad.error, "") << "level " << level;
+    std::string changes;
+    for (const std::string& d : fixtures::rideDifferences(keys, pad)) changes += "\n  " + d;
+    EXPECT_TRUE(changes.empty()) << "level " << level
+                                 << " rides differently on a pad than on keys:" << changes;
+}
+
 // Four bikes: level 1, level 2 (ridden toward negative x), level 12 (with its opponent), level 33.
 INSTANTIATE_TEST_SUITE_P(SomeLevels, LevelWayIn, ::testing::Values(1, 2, 12, 33),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
