@@ -223,7 +223,7 @@ void Render::draw(Camera& camera) {
 
 std::shared_ptr<Texture> Render::capture() const {
     if (!painter_) return nullptr;
-    if (const Raster* frame = painter_->raster()) {
+    if (Raster* frame = painter_->raster()) {
         auto picture = std::make_shared<Texture>("screenshot", frame->width(), frame->height());
         std::memcpy(picture->pixels().data(), frame->pixels(), picture->pixels().size());
         return picture;

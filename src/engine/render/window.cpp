@@ -129,7 +129,7 @@ void Window::setFullscreen(bool on) {
         log::error(std::string("Render: cannot change fullscreen: ") + SDL_GetError());
 }
 
-void Window::present(const Raster* frame, bool atOnce) {
+void Window::present(Raster* frame, bool atOnce) {
     if (!renderer_) {
         showOnSurface(frame);
         return;
@@ -140,7 +140,7 @@ void Window::present(const Raster* frame, bool atOnce) {
     if (unpaced) SDL_RenderSetVSync(renderer_, 1);
 }
 
-void Window::showOnSurface(const Raster* frame) {
+void Window::showOnSurface(Raster* frame) {
     // Fetched each time: a resize gives the window a new surface.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || !frame) return;

@@ -27,7 +27,7 @@ struct Frame {
         raster.resize(kSize, kSize);
         raster.fill({0, 0, kSize, kSize}, kBlack);
     }
-    std::uint32_t at(int x, int y) const { return raster.pixels()[y * kSize + x]; }
+    std::uint32_t at(int x, int y) { return raster.pixels()[y * kSize + x]; }
 };
 
 SDL_Vertex corner(float x, float y, SDL_Color colour, float u = 0, float v = 0) {
@@ -183,6 +183,50 @@ TEST(Raster, CornersFarAwayOrNotNumbersDrawOnlyWhatReachesTheFrame) {
         if (c.covered >= 0) {
             EXPECT_EQ(covered, c.covered) << c.a.x << ", " << c.b.x << ", " << c.c.y;
         }
+    }
+}
+
+// Drawn by several threads, each on bands of rows, a frame is the one a single thread draws: a
+// mixed frame (fills, clips, blended, shaded and textured triangles crossing every band edge).
+TEST(Raster, ThePictureIsTheSameWhateverTheNumberOfThreads) {
+    constexpr int kWidth = 97, kHeight = 61;
+    Texture picture("checks", 5, 3);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, {x / 4.0f, y / 2.0f, (x + y) % 2 * 1.0f, 0.4f + 0.2f * x / 4.0f});
+    auto draw = [&](int threads) {
+        Raster raster(threads);
+        raster.resize(kWidth, kHeight);
+        raster.fill({0, 0, kWidth, kHeight}, kBlack);
+        std::uint32_t seed = 12345;
+        auto next = [&](float range) {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * range;
+        };
+        for (int i = 0; i < 40; ++i) {
+            if (i % 20 == 10) {
+                const PixelRect clip{static_cast<int>(next(40)), static_cast<int>(next(30)), 50, 25};
+                raster.setClip(&clip);
+                raster.fill({static_cast<int>(next(90)), static_cast<int>(next(55)), 9, 7}, 0xff3080c0u);
+            }
+            if (i % 20 == 15) raster.setClip(nullptr);
+            std::vector<SDL_Vertex> triangles;
+            for (int k = 0; k < 3 * 3; ++k) {
+                const SDL_Color colour{static_cast<Uint8>(next(256)), static_cast<Uint8>(next(256)),
+                                       static_cast<Uint8>(next(256)),
+                                       static_cast<Uint8>(i % 5 ? 40 + next(176) : 255)};
+                triangles.push_back(corner(next(130) - 15, next(90) - 15, colour, next(1), next(1)));
+            }
+            raster.drawTriangles(triangles, i % 4 == 1 ? &picture : nullptr);
+        }
+        return std::vector<std::uint32_t>(raster.pixels(), raster.pixels() + kWidth * kHeight);
+    };
+    const std::vector<std::uint32_t> alone = draw(1);
+    for (int threads : {2, 3, 8}) {
+        const std::vector<std::uint32_t> shared = draw(threads);
+        int differ = 0;
+        for (std::size_t i = 0; i < alone.size(); ++i) differ += alone[i] != shared[i];
+        EXPECT_EQ(differ, 0) << threads << " threads";
     }
 }
 
