@@ -206,8 +206,9 @@ void Render::drawPlainFrame(Color colour, const Caption& caption) {
 }
 
 void Render::present() {
-    painter_->endFrame();
+    // Shown first: a CPU frame is finished on its way to the window.
     if (window_) window_->present(painter_->raster(), std::exchange(presentAtOnce_, false));
+    painter_->endFrame();
 }
 
 void Render::draw(Camera& camera) {
