@@ -11,9 +11,7 @@ namespace engine {
 namespace {
 
 TEST(Workers, EveryPartRunsOnceAndTheJobIsDoneWhenRunReturns) {
-    const struct {
-        int helpers, parts;
-    } cases[] = {{0, 5}, {3, 0}, {3, 1}, {3, 2}, {3, 64}, {7, 500}};
+    const struct { int helpers, parts; } cases[] = {{0, 5}, {3, 0}, {3, 1}, {3, 2}, {3, 64}, {7, 500}};
     for (const auto& c : cases) {
         Workers workers(c.helpers);
         EXPECT_EQ(workers.threads(), c.helpers + 1);
