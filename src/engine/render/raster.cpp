@@ -70,6 +70,8 @@ struct Ramp {
                    ? static_cast<std::int32_t>((last - first) * 65536.0f / static_cast<float>(count - 1))
                    : 0;
     }
+    /// A channel that stays `c` along the span (a one-colour triangle's).
+    explicit Ramp(std::uint8_t c) : value(std::int32_t{c} << 16), step(0) {}
     std::uint32_t next() {
         const auto out = static_cast<std::uint32_t>(value >> 16);
         value += step;
@@ -115,16 +117,29 @@ void span(std::uint32_t* row, int x0, int x1, float y, const Setup& s) {
         }
         return;
     }
-    Ramp r(s.r, first, last, y, count), g(s.g, first, last, y, count), b(s.b, first, last, y, count),
-        a(s.a, first, last, y, count);
     float u = 0, v = 0;
     if constexpr (Textured) {
         u = s.u.at(first, y);
         v = s.v.at(first, y);
+        // White tints nothing (x · 255 / 255 rounds back to x): the texel goes over as it is.
+        if (!Varying && s.colour.r == 255 && s.colour.g == 255 && s.colour.b == 255 && s.colour.a == 255) {
+            for (int x = x0; x < x1; ++x) {
+                const std::uint32_t t = texel(s, u, v);
+                u += s.u.dx;
+                v += s.v.dx;
+                row[x] =
+                    t >= 0xff000000u ? t : over(row[x], t & 0xff, t >> 8 & 0xff, t >> 16 & 0xff, t >> 24);
+            }
+            return;
+        }
     }
+    auto ramp = [&](const Plane& p, std::uint8_t c) {
+        return Varying ? Ramp(p, first, last, y, count) : Ramp(c);
+    };
+    Ramp r = ramp(s.r, s.colour.r), g = ramp(s.g, s.colour.g), b = ramp(s.b, s.colour.b),
+         a = ramp(s.a, s.colour.a);
     for (int x = x0; x < x1; ++x) {
-        std::uint32_t cr = Varying ? r.next() : s.colour.r, cg = Varying ? g.next() : s.colour.g;
-        std::uint32_t cb = Varying ? b.next() : s.colour.b, ca = Varying ? a.next() : s.colour.a;
+        std::uint32_t cr = r.next(), cg = g.next(), cb = b.next(), ca = a.next();
         if constexpr (Textured) {
             const std::uint32_t t = texel(s, u, v);
             u += s.u.dx;
@@ -163,10 +178,16 @@ void triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, con
     // Corners from the top down (and left to right on a level), so every edge is walked from the
     // same end in each triangle that has it.
     std::array<SDL_Vertex, 3> v{a, b, c};
+    // Left at once when it misses the rows being drawn, as most do in a band of a few rows.
+    float top = kFar, bottom = -kFar;
     for (SDL_Vertex& corner : v) {
         corner.position.x = std::clamp(corner.position.x, -kFar, kFar);
         corner.position.y = std::clamp(corner.position.y, -kFar, kFar);
+        top = std::min(top, corner.position.y);
+        bottom = std::max(bottom, corner.position.y);
     }
+    const PixelRect& clip = target.clip;
+    if (const auto [first, end] = rowsBetween(top, bottom, clip); first >= end) return;
     auto above = [](const SDL_Vertex& p, const SDL_Vertex& q) {
         return p.position.y < q.position.y || (p.position.y == q.position.y && p.position.x < q.position.x);
     };
@@ -176,7 +197,6 @@ void triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, con
     // Also refuses corners that are not numbers.
     if (!(std::abs(area) > 1e-6f)) return;
 
-    const PixelRect& clip = target.clip;
     const auto [rowFirst, rowEnd] = rowsBetween(p0.y, p2.y, clip);
     if (rowFirst >= rowEnd) return;
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/render/texture.h"
@@ -131,16 +132,29 @@ TEST(Raster, APictureDrawnAtItsOwnSizeShowsEveryTexelOnceWhereverItStarts) {
 }
 
 TEST(Raster, TexelsAreTintedByTheCornerColourAndBlendedByTheirAlpha) {
-    Texture picture("tinted", 1, 1);
-    picture.setPixel(0, 0, {1, 1, 1, 0.5f});
-    Frame frame;
-    frame.raster.drawTriangles(
-        rectangle(0, 0, kSize, kSize, Split::Falling, {255, 0, 128, 255}, {255, 0, 128, 255}), &picture);
-    const std::uint32_t p = frame.at(5, 5);
-    EXPECT_NEAR(channel(p, 0), 128, 1);
-    EXPECT_EQ(channel(p, 1), 0);
-    EXPECT_NEAR(channel(p, 2), 64, 1);
-    EXPECT_EQ(channel(p, 3), 255) << "an opaque frame stays opaque";
+    const struct {
+        Color texel;
+        SDL_Color tint;
+        int red, green, blue;  // over black
+    } cases[] = {
+        {{1, 1, 1, 0.5f}, {255, 0, 128, 255}, 128, 0, 64},
+        {{1, 0.5f, 0.25f, 0.5f}, {255, 255, 255, 255}, 128, 64, 32},  // white tints nothing
+        {{1, 0.5f, 0.25f, 1}, {255, 255, 255, 255}, 255, 128, 64},
+        {{1, 0.5f, 0.25f, 1}, {255, 255, 255, 128}, 128, 64, 32},
+    };
+    for (const auto& c : cases) {
+        Texture picture("tinted", 1, 1);
+        picture.setPixel(0, 0, c.texel);
+        Frame frame;
+        frame.raster.drawTriangles(rectangle(0, 0, kSize, kSize, Split::Falling, c.tint, c.tint), &picture);
+        const std::uint32_t p = frame.at(5, 5);
+        const std::string which = "texel alpha " + std::to_string(c.texel.a) + ", tint alpha " +
+                                  std::to_string(c.tint.a) + ", tint blue " + std::to_string(c.tint.b);
+        EXPECT_NEAR(channel(p, 0), c.red, 1) << which;
+        EXPECT_NEAR(channel(p, 1), c.green, 1) << which;
+        EXPECT_NEAR(channel(p, 2), c.blue, 1) << which;
+        EXPECT_EQ(channel(p, 3), 255) << "an opaque frame stays opaque: " << which;
+    }
 }
 
 TEST(Raster, NothingIsDrawnOutsideTheClip) {
