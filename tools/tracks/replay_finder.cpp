@@ -56,8 +56,10 @@ const std::vector<std::string> kChoices = {"gas", "gas+right", "gas+left", "none
 // the bike is when it then brakes for a while (the best of a few braking times) and coasts on, and
 // again a second later, so a bike still rolling scores worse than one resting on the pad.
 const std::vector<std::string> kHoldChoices = {"none", "brake", "gas"};
-constexpr double kHoldStep = 0.1;  // seconds of game time per choice
-constexpr double kCoast = 1.0;     // seconds of coasting after a choice before judging it
+constexpr double kHoldStep = 0.1;     // seconds of game time per choice
+constexpr double kLongestHold = 1.6;  // seconds a choice may last while the bike stands still
+constexpr double kOnPoint = 1;        // this near a rest point (on average) the bike stands on it
+constexpr double kCoast = 1.0;        // seconds of coasting after a choice before judging it
 const std::vector<double> kBrakeTimes = {0, 0.3, 0.6};  // seconds of brake tried after a choice
 
 constexpr double kHoldLimit = 40;   // longest time spent reaching and holding one switch
@@ -151,24 +153,28 @@ std::vector<RestPoint> restPoints(const game::TrackDesign& design) {
     return points;
 }
 
-constexpr double kApproach = 20;
+constexpr double kApproach = 20;    // distance before a rest point where holding it begins
 constexpr int kMaxBacktracks = 40;  // segments tried again after a dead end, per level
-constexpr int kStallSegments = 5;  // segments without progress that count as a dead end  // distance before a
-                                   // rest point where holding it begins
+constexpr int kStallSegments = 5;   // segments without progress that count as a dead end
 
 /// Rides to a rest point and rests on it until the bike can ride on past it, appending the steps
-/// to `steps` from `time` on; false when the bike never gets past.
+/// to `steps` from `time` on; false when the bike never gets past. Once the bike stands on the
+/// point its choices are tried without the braking that stops a moving bike, and while nothing
+/// needs doing each step lasts twice as long as the one before: waiting, easy for a rider, costs
+/// the search a few choices however long the wait, not a full set of rides every kHoldStep.
 bool holdRest(const Options& o, int level, const game::TrackDesign& design, const RestPoint& rest,
               Script& steps, double& time) {
     const double end = time + kHoldLimit;
-    for (; time < end; time += kHoldStep) {
+    bool onPoint = false;  // after the last choice; a bike standing on the point needs no braking
+    for (double step = kHoldStep; time < end;) {
         std::vector<std::pair<Script, double>> trials;
         trials.push_back({extended(steps, {{time, "gas"}}), time + kReleaseRide});
+        const std::size_t brakeTimes = onPoint ? 1 : kBrakeTimes.size();
         for (const std::string& c : kHoldChoices)
-            for (double brake : kBrakeTimes) {
-                const double coast = time + kHoldStep + brake;
+            for (double brake : std::vector(kBrakeTimes.begin(), kBrakeTimes.begin() + brakeTimes)) {
+                const double coast = time + step + brake;
                 Script trial = extended(steps, {{time, c}});
-                if (brake > 0) trial.push_back({time + kHoldStep, "brake"});
+                if (brake > 0) trial.push_back({time + step, "brake"});
                 trial.push_back({coast, "none"});
                 trials.push_back({trial, coast + kCoast});
                 trials.push_back({std::move(trial), coast + 2 * kCoast});
@@ -187,11 +193,14 @@ bool holdRest(const Options& o, int level, const game::TrackDesign& design, cons
             double off = 0;
             for (const Ride* r : {&rides[t], &rides[t + 1]})
                 off += std::abs(r->x * design.direction - rest.at) + (r->failed() ? 1000 : 0);
-            if (off < bestOff) bestOff = off, best = (t - 1) / (2 * kBrakeTimes.size());
+            if (off < bestOff) bestOff = off, best = (t - 1) / (2 * brakeTimes);
         }
         steps.push_back({time, kHoldChoices[best]});
         std::cout << "level " << level << " at " << time << " s: " << kHoldChoices[best] << " (" << bestOff
                   << " off the " << rest.what << ")\n";
+        time += step;
+        onPoint = bestOff < 2 * kOnPoint;
+        step = onPoint && kHoldChoices[best] == "none" ? std::min(2 * step, kLongestHold) : kHoldStep;
     }
     std::cout << "level " << level << ": could not rest at the " << rest.what << " at " << rest.at << "\n";
     return false;

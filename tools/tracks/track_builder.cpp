@@ -27,6 +27,12 @@ static_assert(kGroundDepth == textures::kTopDepth && kDeckThickness == textures:
 constexpr float kGroundFriction = 1;  // the wheels' own friction decides the grip
 constexpr float kFinishHeight = 14;
 constexpr float kTreeSpacing = 24;
+/// How far the low hills run on past either end of the track: the start and finish cameras look
+/// along the track from beside it, and must not see where the hills end.
+constexpr float kHillsBeyond = 200;
+/// How far below the track's lowest point they reach, so a camera looking down past the
+/// track's edge sees hillside, not where the hills end.
+constexpr float kHillsBelow = 60;
 
 const Color kWater{0.2f, 0.45f, 0.85f, 0.75f};
 const Color kSpikes{0.78f, 0.12f, 0.1f, 1};
@@ -246,11 +252,11 @@ private:
         const float length = d_.finish + 20;
         std::vector<Vec2> hills;
         const float seed = static_cast<float>(d_.level) * 1.7f;
-        for (float s = -40; s <= length + 40; s += 20)
+        for (float s = -kHillsBeyond; s <= length + kHillsBeyond; s += 20)
             hills.push_back({profile_.worldX(s),
                              1 + 3 * std::sin(s * 0.05f + seed) + 2 * std::sin(s * 0.13f + 2 * seed)});
         if (d_.direction < 0) std::reverse(hills.begin(), hills.end());
-        const float bottom = profile_.lowest() - 10;
+        const float bottom = profile_.lowest() - kHillsBelow;
         hills.push_back({hills.back().x, bottom});
         hills.push_back({hills.front().x, bottom});
         Json far = object("FarHills", {0, 0}, 40);

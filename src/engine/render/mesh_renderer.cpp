@@ -9,13 +9,6 @@
 
 namespace engine {
 
-namespace {
-std::shared_ptr<Mesh> scaled(std::shared_ptr<Mesh> mesh, Vec3 size) {
-    for (Vec3& v : mesh->vertices) v = Vec3::scale(v, size);
-    return mesh;
-}
-}  // namespace
-
 void MeshRenderer::buildShape() {
     const std::string& name = object().name();
     switch (shape) {
@@ -28,16 +21,10 @@ void MeshRenderer::buildShape() {
             mesh = makeCylinder(size.x * 0.5f, size.y, segments, name);
             return;
         case MeshShape::Wheel:
-            mesh = makeWheel(size.x * 0.5f, size.z, segments, name);
+            mesh = makeWheel(size.x * 0.5f, size.z, segments, name, paint);
             return;
         case MeshShape::Extrusion:
             mesh = makeExtrusion(outline, size.z, name);
-            return;
-        case MeshShape::Bike:
-            mesh = scaled(makeBike(name), size);
-            return;
-        case MeshShape::Rider:
-            mesh = scaled(makeRider(name), size);
             return;
         case MeshShape::Plate:
             mesh =
@@ -66,6 +53,7 @@ void copyLook(const MeshRenderer& from, MeshRenderer& to) {
     to.mesh = from.mesh;
     to.material = from.material;
     to.color = from.color;
+    to.paint = from.paint;
     to.shape = from.shape;
     to.size = from.size;
     to.segments = from.segments;

@@ -13,21 +13,24 @@
 namespace engine {
 
 /// Built-in shapes a scene file can ask for instead of naming a mesh asset.
-enum class MeshShape { None, Box, Cylinder, Wheel, Extrusion, Bike, Rider, Plate };
+enum class MeshShape { None, Box, Cylinder, Wheel, Extrusion, Plate };
 
 /// Draws a mesh with a material, tinted by `color`. The mesh is either an asset (`mesh`) or, when
 /// none is named, built from `shape` and its sizes the first time it is drawn (a level that is
 /// never looked at, as in a headless ride, never pays for it):
 /// Box: `size` (x, y, z); Cylinder: diameter `size.x`, height `size.y` (axis y); Wheel: diameter
-/// `size.x`, width `size.z` (axle z); Extrusion: `outline` (xy points) over depth `size.z`;
-/// Bike and Rider: their natural size scaled by `size`; Plate: a slab of `size` whose corners are
-/// rounded by a quarter of its shorter side (`segments` points round the four corners).
+/// `size.x`, width `size.z` (axle z), its rim in `paint`; Extrusion: `outline` (xy points) over depth
+/// `size.z`; Plate: a slab of `size` whose corners are rounded by a quarter of its shorter side
+/// (`segments` points round the four corners).
 class MeshRenderer : public Renderer, public HasAlpha {
 public:
     std::shared_ptr<Mesh> mesh;
     /// Shared with every renderer that names the same material; null draws plain `color`.
     std::shared_ptr<Material> material;
     Color color;
+    /// The painted part of a built shape (the Wheel's rim), which keeps its other parts' own
+    /// colours; `color` still tints the whole.
+    Color paint;
     MeshShape shape = MeshShape::None;
     Vec3 size{1, 1, 1};
     /// Round shapes: segments around the circle.
@@ -45,7 +48,7 @@ public:
     void submit(WorldPass& pass) override;
 };
 
-/// Makes `to` draw what `from` draws: the same mesh or shape, material and colour.
+/// Makes `to` draw what `from` draws: the same mesh or shape, material and colours.
 void copyLook(const MeshRenderer& from, MeshRenderer& to);
 
 /// Calls `visit` for every enabled renderer on `root` and below it that shows once `root` is

@@ -31,7 +31,7 @@ std::shared_ptr<Mesh> makeCylinder(float radius, float height, int segments, std
     return b.done();
 }
 
-std::shared_ptr<Mesh> makeWheel(float radius, float width, int segments, std::string name) {
+std::shared_ptr<Mesh> makeWheel(float radius, float width, int segments, std::string name, Color rim) {
     segments = std::max(segments, 8);
     const float h = width * 0.5f;
     const float tyreInside = radius * 0.74f;
@@ -58,18 +58,19 @@ std::shared_ptr<Mesh> makeWheel(float radius, float width, int segments, std::st
     }
     // Each mark is a short arc, wide enough to catch the eye as it goes round, on both sidewalls
     // (a bike riding toward -x shows its far side).
-    b.color({0.85f, 0.85f, 0.8f, 1});
+    // They cover most of the sidewall's depth, so they still show on a wheel a few pixels across.
+    b.color({0.95f, 0.95f, 0.9f, 1});
     for (float side : {-1.0f, 1.0f})
         for (int m = 0; m < 2; ++m)
             for (int piece = 0; piece < 4; ++piece) {
                 const float a = kPi * static_cast<float>(m) + 0.2f * (static_cast<float>(piece) - 1.5f);
-                const Vec3 at{radius * 0.84f * std::cos(a), radius * 0.84f * std::sin(a),
+                const Vec3 at{radius * 0.845f * std::cos(a), radius * 0.845f * std::sin(a),
                               side * (h + 0.004f)};
-                b.box(at, {radius * 0.09f, radius * 0.18f, 0.006f}, Quat::euler(0, 0, a * 57.29578f));
+                b.box(at, {radius * 0.15f, radius * 0.18f, 0.006f}, Quat::euler(0, 0, a * 57.29578f));
             }
-    // Metal, in the renderer's colour: the rim, the spokes laced from both sides of the hub, the
-    // hub and, on the near side, the brake disc.
-    b.color({1, 1, 1, 1});
+    // Metal: the rim, the spokes laced from both sides of the hub, the hub and, on the near side,
+    // the brake disc.
+    b.color(rim);
     b.ring({}, radius * 0.66f, tyreInside, -h * 0.55f, h * 0.55f, segments);
     b.color({0.82f, 0.83f, 0.85f, 1});
     const int spokes = 12;
@@ -96,43 +97,6 @@ std::shared_ptr<Mesh> makeExtrusion(const std::vector<Vec2>& outline, float dept
     MeshBuilder b(std::move(name));
     b.slab(outline, -depth * 0.5f, depth * 0.5f);
     return b.done();
-}
-
-std::shared_ptr<Mesh> makeBike(std::string name) {
-    auto mesh = std::make_shared<Mesh>(std::move(name));
-    auto wheel = makeWheel(0.35f, 0.12f, 16);
-    appendMesh(*mesh, *wheel, {-0.7f, 0.35f, 0});
-    appendMesh(*mesh, *wheel, {0.7f, 0.35f, 0});
-    appendMesh(*mesh, *makeBox({0.9f, 0.3f, 0.3f}), {0, 0.75f, 0}, Quat::euler(0, 0, 8));  // tank and body
-    appendMesh(*mesh, *makeBox({0.6f, 0.12f, 0.28f}), {-0.35f, 0.95f, 0});                 // seat
-    appendMesh(*mesh, *makeBox({0.08f, 0.8f, 0.08f}), {0.58f, 0.75f, 0}, Quat::euler(0, 0, 25));  // fork
-    appendMesh(*mesh, *makeBox({0.75f, 0.07f, 0.07f}), {-0.38f, 0.5f, 0},
-               Quat::euler(0, 0, -20));                                    // swing arm
-    appendMesh(*mesh, *makeBox({0.06f, 0.06f, 0.6f}), {0.45f, 1.12f, 0});  // handlebar
-    return mesh;
-}
-
-std::shared_ptr<Mesh> makeRider(std::string name) {
-    auto mesh = std::make_shared<Mesh>(std::move(name));
-    appendMesh(*mesh, *makeBox({0.28f, 0.6f, 0.32f}), {0.05f, 0.32f, 0}, Quat::euler(0, 0, -15));  // torso
-    appendMesh(*mesh, *makeBox({0.26f, 0.26f, 0.26f}), {0.15f, 0.78f, 0});                         // head
-    appendMesh(*mesh, *makeBox({0.45f, 0.14f, 0.14f}), {0.2f, -0.02f, 0.1f},
-               Quat::euler(0, 0, -5));  // thighs
-    appendMesh(*mesh, *makeBox({0.45f, 0.14f, 0.14f}), {0.2f, -0.02f, -0.1f}, Quat::euler(0, 0, -5));
-    appendMesh(*mesh, *makeBox({0.12f, 0.45f, 0.12f}), {0.42f, -0.25f, 0.1f},
-               Quat::euler(0, 0, 15));  // shins
-    appendMesh(*mesh, *makeBox({0.12f, 0.45f, 0.12f}), {0.42f, -0.25f, -0.1f}, Quat::euler(0, 0, 15));
-    appendMesh(*mesh, *makeBox({0.5f, 0.1f, 0.1f}), {0.3f, 0.5f, 0.2f}, Quat::euler(0, 0, -25));  // arms
-    appendMesh(*mesh, *makeBox({0.5f, 0.1f, 0.1f}), {0.3f, 0.5f, -0.2f}, Quat::euler(0, 0, -25));
-    return mesh;
-}
-
-void appendMesh(Mesh& into, const Mesh& part, Vec3 offset, Quat rotation) {
-    auto base = static_cast<std::uint32_t>(into.vertices.size());
-    for (Vec3 v : part.vertices) into.vertices.push_back(rotation * v + offset);
-    for (Vec3 n : part.normals) into.normals.push_back(rotation * n);
-    into.uvs.insert(into.uvs.end(), part.uvs.begin(), part.uvs.end());
-    for (std::uint32_t i : part.indices) into.indices.push_back(base + i);
 }
 
 }  // namespace engine

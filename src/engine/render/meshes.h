@@ -19,20 +19,14 @@ std::shared_ptr<Mesh> makeBox(Vec3 size, std::string name = "Box");
 std::shared_ptr<Mesh> makeCylinder(float radius, float height, int segments = 16,
                                    std::string name = "Cylinder");
 /// A side-view wheel, its axle along local z over `width`: a knobbly tyre of outer `radius` with
-/// two sidewall marks, and in the renderer's colour a rim, twelve spokes, the hub and a brake disc
-/// on the near (−z) side. `segments` is the number of tyre facets and knobs.
-std::shared_ptr<Mesh> makeWheel(float radius, float width, int segments = 20, std::string name = "Wheel");
+/// two sidewall marks, a rim in `rim`, twelve spokes, the hub and a brake disc on the near (−z)
+/// side. `segments` is the number of tyre facets and knobs.
+std::shared_ptr<Mesh> makeWheel(float radius, float width, int segments = 20, std::string name = "Wheel",
+                                Color rim = {});
 /// A closed 2D outline in the xy plane (either winding, not self-crossing) extruded along z from
 /// −depth/2 to +depth/2, with both caps. Level ground is its terrain profile closed below.
 /// An outline of fewer than three points gives an empty mesh and a logged error.
 std::shared_ptr<Mesh> makeExtrusion(const std::vector<Vec2>& outline, float depth,
                                     std::string name = "Extrusion");
-/// A simple side-view motorbike about 2 units long, wheels at x = ±0.7, resting on y = 0.
-std::shared_ptr<Mesh> makeBike(std::string name = "Bike");
-/// A simple seated rider about 1.6 units tall, hips at the local origin.
-std::shared_ptr<Mesh> makeRider(std::string name = "Rider");
-
-/// Adds `part`, turned by `rotation` and then moved by `offset`, to `into`.
-void appendMesh(Mesh& into, const Mesh& part, Vec3 offset, Quat rotation = Quat::identity());
 
 }  // namespace engine

@@ -19,8 +19,8 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("mesh", &MeshRenderer::mesh)
         .field("material", &MeshRenderer::material)
         .field("color", &MeshRenderer::color)
-        .enumField("shape", &MeshRenderer::shape,
-                   {"None", "Box", "Cylinder", "Wheel", "Extrusion", "Bike", "Rider", "Plate"})
+        .field("paint", &MeshRenderer::paint)
+        .enumField("shape", &MeshRenderer::shape, {"None", "Box", "Cylinder", "Wheel", "Extrusion", "Plate"})
         .field("size", &MeshRenderer::size)
         .field("segments", &MeshRenderer::segments)
         .field("outline", &MeshRenderer::outline);

@@ -99,21 +99,25 @@ void Sky::gradient(Painter& painter, Color top, Color horizon, float covered) {
     const float topY = viewport_.y + viewport_.height;
     const float low = std::clamp(horizonY_, viewport_.y, topY);
     if (low > covered) painter.fill({viewport_.x, covered, viewport_.width, low - covered}, horizon);
+    for (float y = low; y < topY; y += kBandPixels)
+        painter.fill({viewport_.x, y, viewport_.width, std::min(kBandPixels, topY - y)},
+                     gradientAt(y + kBandPixels * 0.5f, top, horizon));
+}
+
+Color Sky::gradientAt(float y, Color top, Color horizon) const {
     // Measured from the horizon up to the top of the screen, or of the view above a low horizon:
     // the colour leaves the horizon quickly and settles towards the top colour.
-    const float span = std::max(topY - horizonY_, viewport_.height * 0.5f);
-    for (float y = low; y < topY; y += kBandPixels) {
-        float t = clamp01((y + kBandPixels * 0.5f - horizonY_) / span);
-        painter.fill({viewport_.x, y, viewport_.width, std::min(kBandPixels, topY - y)},
-                     Color::lerp(horizon, top, std::sqrt(t)));
-    }
+    const float span = std::max(viewport_.y + viewport_.height - horizonY_, viewport_.height * 0.5f);
+    return Color::lerp(horizon, top, std::sqrt(clamp01((y - horizonY_) / span)));
 }
 
 void Sky::light(Painter& painter, Color sky, Color horizon) {
     const float h = viewport_.height, w = viewport_.width;
     const float topY = viewport_.y + h;
-    // Right of the middle and below the top row, clear of the level bar's labels and buttons.
-    const float x = aheadX_ + 0.12f * w;
+    // Right of the screen's middle and below the top row, clear of the level bar's labels and
+    // buttons, wherever the camera turns (a ride camera looking across the track hid it behind
+    // the bar's middle).
+    const float x = viewport_.center().x + 0.12f * w;
     const float high = std::max(horizonY_ + 0.12f * h, std::min(horizonY_ + 0.5f * h, topY - 0.2f * h));
     if (luma(sky) < 0.2f) {
         // Night: stars turn with the camera's heading but have no parallax.
@@ -126,12 +130,16 @@ void Sky::light(Painter& painter, Color sky, Color horizon) {
         flush(painter);
         float y = high;
         float r = 0.045f * h;
-        disc(x, y, 3 * r, withAlpha({0.8f, 0.85f, 1}, 0.06f), 24);
-        disc(x, y, 1.6f * r, withAlpha({0.85f, 0.9f, 1}, 0.1f), 24);
+        const Color outerGlow{0.8f, 0.85f, 1, 0.06f}, innerGlow{0.85f, 0.9f, 1, 0.1f};
+        disc(x, y, 3 * r, outerGlow, 24);
+        disc(x, y, 1.6f * r, innerGlow, 24);
         flush(painter);
         disc(x, y, r, {0.94f, 0.94f, 0.86f, 1}, 28);
-        // The crescent: the dark side is the sky at the moon's height.
-        disc(x + 0.45f * r, y + 0.2f * r, 0.85f * r, Color::lerp(horizon, scaled(sky, 0.82f), 0.85f), 28);
+        // The crescent: the dark side is the sky behind it seen through the glow, so it reads as
+        // the moon's shadowed part rather than a dark disc on the glow.
+        const Color behind = gradientAt(y + 0.2f * r, scaled(sky, 0.82f), horizon);
+        const Color shadow = Color::lerp(Color::lerp(behind, outerGlow, outerGlow.a), innerGlow, innerGlow.a);
+        disc(x + 0.45f * r, y + 0.2f * r, 0.85f * r, withAlpha(shadow, 1), 28);
         flush(painter);
         return;
     }

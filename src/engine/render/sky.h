@@ -27,6 +27,8 @@ private:
     float scale(float distance) const { return focal_ / distance; }
     /// `covered`: pixels below this row are left to the ranges.
     void gradient(Painter& painter, Color top, Color horizon, float covered);
+    /// The gradient's colour at row `y`.
+    Color gradientAt(float y, Color top, Color horizon) const;
     void light(Painter& painter, Color sky, Color horizon);
     /// The skyline's screen points into `out`; returns its lowest row (at least the viewport's).
     float ridge(const Layer& layer, std::vector<Vec2>& out) const;

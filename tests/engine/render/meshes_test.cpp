@@ -4,9 +4,12 @@
 #include <functional>
 
 #include "engine/core/core.h"
+#include "engine/data/data.h"
 #include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/meshes.h"
 #include "engine/render/outline.h"
+#include "engine/render/render.h"
 
 namespace engine {
 namespace {
@@ -128,8 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return makeExtrusion(roundedRectOutline({-1, -0.5f, 2, 1}, 0.25f, 6), 0.2f);
                   },
                   (2 - 4 * 0.0625f + 4 * 5 * 0.5f * 0.0625f * std::sin(18 * kDegToRad)) * 0.2f},
-        ShapeCase{"Wheel", [] { return makeWheel(0.5f, 0.2f); }, 0},
-        ShapeCase{"Bike", [] { return makeBike(); }, 0}, ShapeCase{"Rider", [] { return makeRider(); }, 0}),
+        ShapeCase{"Wheel", [] { return makeWheel(0.5f, 0.2f); }, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Meshes, ExtrusionOfTooFewPointsIsEmptyAndLogged) {
@@ -179,10 +181,47 @@ TEST(MeshBuilder, EachPartWearsItsAreaOfThePictureUpright) {
     }
 }
 
-TEST(Meshes, AppendMovesAndTurnsThePart) {
-    Mesh into("Combined");
-    appendMesh(into, *makeBox({1, 1, 1}), {10, 0, 0}, Quat::euler(0, 0, 90));
-    appendMesh(into, *makeBox({1, 1, 1}), {-10, 0, 0});
+// A vehicle paints its wheels' rims; the tyre stays rubber, and the sidewall marks that show the
+// wheel turning stay light, on any rim (a colour tinting the whole wheel darkened the marks of a
+// dark rim until they no longer showed).
+TEST(Meshes, AWheelsPaintColoursItsRimAloneAndTheTyreAndMarksKeepTheirOwn) {
+    Engine e;
+    registerRenderComponents(e.registry());
+    buildFromJson(e, R"({"objects": [{"name": "Wheel", "components": [{"type": "MeshRenderer",
+                         "shape": "Wheel", "size": [1, 1, 0.2], "paint": [0.2, 0.2, 0.22, 1]}]}]})",
+                  "wheel.json", e.newScene("wheel"));
+    auto& wheel = *e.findOrNull("Wheel")->getComponent<MeshRenderer>();
+    wheel.buildShape();
+    const Mesh& m = *wheel.mesh;
+    ASSERT_EQ(m.colors.size(), m.vertices.size());
+    const Color rim{0.2f, 0.2f, 0.22f, 1};
+    int painted = 0, marks = 0;
+    for (std::size_t i = 0; i < m.vertices.size(); ++i) {
+        const Vec3 v = m.vertices[i];
+        const float r = std::hypot(v.x, v.y);
+        const Color c = m.colors[i];
+        if (c == rim) {
+            ++painted;
+            EXPECT_TRUE(r > 0.5f * 0.65f && r < 0.5f * 0.75f)
+                << "painted vertex " << i << " off the rim at " << r;
+        } else if (r > 0.5f * 0.76f && std::abs(v.z) > 0.1005f) {  // out on a sidewall
+            EXPECT_GT(c.r, 0.8f) << "a sidewall mark at vertex " << i << " is dark";
+            ++marks;
+        }
+        if (r > 0.5f * 0.95f) {
+            EXPECT_LT(c.r, 0.2f) << "the tread at vertex " << i << " is not rubber";
+        }
+    }
+    EXPECT_GT(painted, 0);
+    EXPECT_GT(marks, 0);
+}
+
+TEST(MeshBuilder, AppendMovesAndTurnsThePart) {
+    MeshBuilder b("Combined");
+    b.append(*makeBox({1, 1, 1}), {10, 0, 0}, Quat::euler(0, 0, 90));
+    b.append(*makeBox({1, 1, 1}), {-10, 0, 0});
+    const std::shared_ptr<Mesh> combined = b.done();
+    const Mesh& into = *combined;
     EXPECT_EQ(into.triangleCount(), 24u);
     EXPECT_NEAR(signedVolume(into), 2.0f, 1e-4f);
     for (std::size_t i = 0; i < 36; ++i) EXPECT_GT(into.vertices[into.indices[i]].x, 9.0f);

@@ -412,6 +412,50 @@ TEST_F(OffscreenTest, SkyFadesFromTheBackgroundOverheadToTheFogAtTheHorizon) {
     EXPECT_LT(range.r + range.g + range.b, fog.r + fog.g + fog.b - 0.1f);
 }
 
+// The sun (by day) and the moon (at night) stand right of the screen's middle, where the level
+// bar leaves a gap between its timer and its buttons, whichever way the camera looks; the moon's
+// shadowed side is the glow's colour, not a dark disc on it.
+TEST_F(OffscreenTest, SunAndMoonStayRightOfTheMiddleWhereverTheCameraLooks) {
+    struct Light {
+        const char* what;
+        Color background, core;
+    };
+    const Light lights[] = {{"sun", {0.2f, 0.4f, 0.6f, 1}, {1, 0.98f, 0.88f, 1}},
+                            {"moon", {0.05f, 0.06f, 0.15f, 1}, {0.94f, 0.94f, 0.86f, 1}}};
+    render.fog() = {true, {0.6f, 0.7f, 0.8f, 1}, 5, 220};
+    camera.clearFlags = ClearFlags::Sky;
+    camera.fieldOfView = 36;
+    for (const Light& light : lights)
+        for (float pitch : {0.0f, 6.0f})
+            for (float yaw : {-30.0f, 0.0f, 30.0f}) {
+                camera.backgroundColor = light.background;
+                camera.transform().setEulerAngles({pitch, yaw, 0});
+                draw();
+                float sumX = 0, sumY = 0, count = 0;
+                for (int y = 0; y < kHeight; ++y)
+                    for (int x = 0; x < kWidth; ++x)
+                        if (colourDistance(pixel(x, y), light.core) < 0.02f) sumX += x, sumY += y, ++count;
+                const std::string at = std::string(light.what) + " pitch " + std::to_string(pitch) + " yaw " +
+                                       std::to_string(yaw);
+                ASSERT_GT(count, 0) << at << ": not shown";
+                EXPECT_GT(sumX / count, 0.6f * kWidth) << at;
+                EXPECT_LT(sumX / count, 0.66f * kWidth) << at;
+                // Looking level, the moon stands well clear of the ranges (a camera looking down
+                // may see it half behind them). The lit rim's left edge is the moon's: inside the
+                // shadowed side, and just above the moon, in its glow.
+                if (light.what[0] != 'm' || pitch != 0) continue;
+                const int row = static_cast<int>(sumY / count);
+                const float radius = 0.045f * kHeight;
+                int left = static_cast<int>(sumX / count);
+                while (left > 0 && colourDistance(pixel(left - 1, row), light.core) < 0.2f) --left;
+                const float centre = static_cast<float>(left) + radius;
+                const Color shadow = pixel(static_cast<int>(centre + 0.6f * radius), row);
+                const Color glow =
+                    pixel(static_cast<int>(centre + 0.45f * radius), row + static_cast<int>(1.4f * radius));
+                EXPECT_LT(colourDistance(shadow, glow), 0.04f) << at;
+            }
+}
+
 // The ranges behind the scene are far away: moving the camera sideways slides a plane 10 units in
 // front of it by most of the screen, and the ranges by a few pixels only, but it slides them.
 TEST_F(OffscreenTest, SkyRangesScrollFarSlowerThanTheScene) {

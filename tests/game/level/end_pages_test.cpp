@@ -92,15 +92,23 @@ TEST(EndPages, StarsPoppingInNeverHideTheTitle) {
 
 namespace {
 
-TEST(EndPages,
-     AConfettiShowerOverTheWholeWidthUnderThePanelsFallsSpinsFluttersTakesNoPressAndStopsInThePause) {
+struct ShowerCase {
+    int level;
+    engine::Ref<engine::Object> LevelHandler::*page;  ///< the page the level's finish shows
+};
+
+class ConfettiShower : public ::testing::TestWithParam<ShowerCase> {};
+
+TEST_P(ConfettiShower, OverTheWholeWidthUnderThePanelsFallsSpinsFluttersTakesNoPressAndStopsInThePause) {
     fixtures::GameWorld world;
-    ASSERT_TRUE(world.rideLevel(1, "0 none\n")) << world.engine().failure();
+    ASSERT_TRUE(world.rideLevel(GetParam().level, "0 none\n")) << world.engine().failure();
     world.frame();
     LevelHandler& level = *LevelHandler::mee;
     level.showLC();
-    world.run(2.5);  // the confetti comes 1.85 s after the page
-    engine::Object& confetti = *level.LcParticlesObj;
+    world.run(2.5);  // the complete page's confetti comes 1.85 s after the page
+    engine::Object* shower = (level.*GetParam().page)->findChild("Confetti");
+    ASSERT_NE(shower, nullptr);
+    engine::Object& confetti = *shower;
     ASSERT_TRUE(confetti.activeInHierarchy());
     const auto* fall = confetti.getComponent<ConfettiFall>();
     ASSERT_NE(fall, nullptr);
@@ -153,5 +161,10 @@ TEST(EndPages,
     world.run(0.25);
     EXPECT_TRUE(poses() == after) << "paused, the confetti stops";
 }
+
+INSTANTIATE_TEST_SUITE_P(EndPages, ConfettiShower,
+                         ::testing::Values(ShowerCase{1, &LevelHandler::LCobj},
+                                           ShowerCase{50, &LevelHandler::finalpage}),
+                         [](const auto& info) { return info.param.level == 50 ? "Final" : "Complete"; });
 
 }  // namespace
