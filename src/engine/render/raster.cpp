@@ -136,8 +136,15 @@ void span(std::uint32_t* row, int x0, int x1, float y, const Setup& s) {
     auto ramp = [&](const Plane& p, std::uint8_t c) {
         return Varying ? Ramp(p, first, last, y, count) : Ramp(c);
     };
-    Ramp r = ramp(s.r, s.colour.r), g = ramp(s.g, s.colour.g), b = ramp(s.b, s.colour.b),
-         a = ramp(s.a, s.colour.a);
+    Ramp r = ramp(s.r, s.colour.r), g = ramp(s.g, s.colour.g), b = ramp(s.b, s.colour.b);
+    if constexpr (!Textured) {
+        // Opaque at every corner, so at every pixel: the colours replace the frame's.
+        if (s.a.dx == 0 && s.a.dy == 0 && s.a.at0 >= 255) {
+            for (int x = x0; x < x1; ++x) row[x] = r.next() | g.next() << 8 | b.next() << 16 | 0xff000000u;
+            return;
+        }
+    }
+    Ramp a = ramp(s.a, s.colour.a);
     for (int x = x0; x < x1; ++x) {
         std::uint32_t cr = r.next(), cg = g.next(), cb = b.next(), ca = a.next();
         if constexpr (Textured) {

@@ -103,6 +103,8 @@ TEST(Raster, ColoursRunEvenlyAcrossTheTrianglesOfAShapeWithoutASeam) {
                 const float expected = 255.0f * (static_cast<float>(x) + 0.5f) / kSize;
                 EXPECT_NEAR(channel(frame.at(x, y), 0), expected, 1.0f)
                     << "split " << static_cast<int>(split) << " at " << x << ", " << y;
+                EXPECT_EQ(frame.at(x, y) >> 8, 0xff0000u)
+                    << "no green or blue, opaque, at " << x << ", " << y;
             }
     }
 }
