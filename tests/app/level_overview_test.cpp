@@ -26,14 +26,6 @@ std::shared_ptr<engine::Texture> overviewOf(int level) {
     return engine::Texture::load(file, "overview");
 }
 
-/// Whether a pixel of column `x`, rows `top` to `bottom` (from the picture's top), is `found`.
-template <class Found>
-bool column(const engine::Texture& png, int x, int top, int bottom, Found&& found) {
-    for (int y = top; y < bottom; ++y)
-        if (found(png.pixel(x, y))) return true;
-    return false;
-}
-
 TEST(LevelOverview, DrawsTheWholeTrackInStripsWithItsStartAndFinish) {
     const auto png = overviewOf(5);
     ASSERT_NE(png, nullptr);
@@ -44,7 +36,9 @@ TEST(LevelOverview, DrawsTheWholeTrackInStripsWithItsStartAndFinish) {
     const int strip = png->height() / 2;
     const engine::Color sky = png->pixel(1200, 2);
     auto column = [&](int x, int top, int bottom, auto&& found) {
-        return ::column(*png, x, top, bottom, found);
+        for (int y = top; y < bottom; ++y)
+            if (found(png->pixel(x, y))) return true;
+        return false;
     };
     auto ground = [&](engine::Color c) { return distance(c, sky) > 0.2f; };
     EXPECT_TRUE(column(12 * 20, strip / 2, strip - 20, ground))
