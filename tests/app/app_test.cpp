@@ -77,14 +77,13 @@ namespace {
 
 TEST(App, LookingForASoundCardPrintsNoLibraryNoise) {
     // The windowed run opens the sound device before it finds there is no display.
-    auto dir = std::filesystem::temp_directory_path() / "ridgeline-app-test-sound";
-    Outcome r = ridgeline("--data-dir " + dir.string() + " --seconds 1", "SDL_VIDEODRIVER=nosuch");
+    const engine::TemporaryFolder dir("ridgeline-app-test-sound");
+    Outcome r = ridgeline("--data-dir " + dir.path().string() + " --seconds 1", "SDL_VIDEODRIVER=nosuch");
     EXPECT_EQ(r.output.find("ALSA lib"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("AL lib"), std::string::npos) << r.output;
     const bool silent = r.output.find("[info] Audio: no sound device; sound is off") != std::string::npos;
     const bool sound = r.output.find("Audio:") == std::string::npos;
     EXPECT_TRUE(silent || sound) << "one line says sound is off, or there is a sound device\n" << r.output;
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

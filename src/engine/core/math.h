@@ -81,6 +81,11 @@ struct Quat {
         return {x / l, y / l, z / l, w / l};
     }
     Vec3 rotate(Vec3 v) const {
+        // Most links of a parent chain do not turn. There the formula below leaves a finite point
+        // as it is but for a zero of either sign coming out +0, and so does adding +0, bit for bit.
+        if (x == 0 && y == 0 && z == 0 && w == 1 && std::isfinite(v.x) && std::isfinite(v.y) &&
+            std::isfinite(v.z))
+            return v + Vec3{0, 0, 0};
         Vec3 u{x, y, z};
         Vec3 t = Vec3::cross(u, v) * 2.0f;
         return v + t * w + Vec3::cross(u, t);

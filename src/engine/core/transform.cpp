@@ -63,7 +63,8 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
     const Object* parent = owner_.parent();
     Vec3 p = parent ? parent->transform().inverseTransformPoint(world) : world;
     Vec3 r = localRotation_.inverse() * (p - localPosition_);
-    auto safeDiv = [](float a, float s) { return s != 0 ? a / s : 0.0f; };
+    // A division by an unscaled 1 gives back its number, bit for bit.
+    auto safeDiv = [](float a, float s) { return s == 1 ? a : s != 0 ? a / s : 0.0f; };
     return {safeDiv(r.x, localScale_.x), safeDiv(r.y, localScale_.y), safeDiv(r.z, localScale_.z)};
 }
 

@@ -71,6 +71,8 @@ public:
     void mapKey(KeyCode key, std::string objectName);
     /// Whether the control went down since the previous frame's input hook (repeats do not count).
     bool pressed(std::string_view control) const;
+    /// Whether any control went down since the previous frame's input hook.
+    bool anyPressed() const { return !presses_.empty(); }
 
     /// While held, the active object of that name is touched at its centre as the camera that
     /// draws its layer shows it, so it goes through the same ray casts as a finger. A button that

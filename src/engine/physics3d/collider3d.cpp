@@ -15,7 +15,8 @@ Collider3D::~Collider3D() {
 }
 
 Rigidbody3D* Collider3D::attachedRigidbody() const {
-    return Physics3D::findBody(*this);
+    // Asked for at every trigger event: remembered while bodies and parents stay as they are.
+    return physics_ ? physics_->cachedBody(*this) : Physics3D::findBody(*this);
 }
 
 void Collider3D::onEnable() {

@@ -71,9 +71,9 @@ private:
     Rigidbody3D* attached_ = nullptr;                // as of the last step
     // The body up the parent chain as of the last look-up, and the body set and hierarchy
     // versions it was found under.
-    Rigidbody3D* chainBody_ = nullptr;
-    std::uint64_t chainBodies_ = 0;
-    std::uint64_t chainHierarchy_ = 0;
+    mutable Rigidbody3D* chainBody_ = nullptr;
+    mutable std::uint64_t chainBodies_ = 0;
+    mutable std::uint64_t chainHierarchy_ = 0;
     Rigidbody3D* owner_ = nullptr;  // the body whose shape holds shape_
     /// What shape_ was built from; any difference at a step rebuilds it.
     struct BuiltFrom {

@@ -213,7 +213,7 @@ Rigidbody3D* Physics3D::findBody(const Collider3D& collider) {
     return nullptr;
 }
 
-Rigidbody3D* Physics3D::cachedBody(Collider3D& c) const {
+Rigidbody3D* Physics3D::cachedBody(const Collider3D& c) const {
     // The answer stands while no body has come or gone and no object has changed parents.
     const std::uint64_t hierarchy = c.object().engine().hierarchyVersion();
     if (c.chainBodies_ == bodiesVersion_ && c.chainHierarchy_ == hierarchy) return c.chainBody_;

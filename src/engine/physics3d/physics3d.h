@@ -131,7 +131,7 @@ private:
     /// The nearest live body on the collider's object or above it.
     static Rigidbody3D* findBody(const Collider3D& collider);
     /// As findBody, remembered until the collider's parent chain or the set of bodies changes.
-    Rigidbody3D* cachedBody(Collider3D& collider) const;
+    Rigidbody3D* cachedBody(const Collider3D& collider) const;
 
     Vec3 gravity_{0, -9.81f, 0};
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;

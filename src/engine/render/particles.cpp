@@ -35,6 +35,14 @@ Vec3 spread(Vec3 halfExtents, float rx, float ry, float rz) {
 }
 }  // namespace
 
+Color ParticleTint::colour() const {
+    if (!known_) {
+        colour_ = workOut();
+        known_ = true;
+    }
+    return colour_;
+}
+
 float ParticleSystem::random() {
     if (!seeded_) {
         state_ = seed ? static_cast<std::uint32_t>(seed) : 0x9e3779b9u;
@@ -67,6 +75,7 @@ void ParticleSystem::emit(const ParticleBurst& burst) {
         p.endSize = burst.endSize * scale;
         p.startColour = burst.startColour;
         p.endColour = burst.endColour;
+        p.tint = burst.tint;
         p.gravity = burst.gravity;
         p.drag = std::max(burst.drag, 0.0f);
         p.floor = burst.floor;
@@ -98,7 +107,13 @@ ParticleSystem::State ParticleSystem::stateAt(const Particle& p, double at) cons
     const float t = clamp01(age / p.life);
     s.size = lerp(p.startSize, p.endSize, t);
     s.angle = p.angle + p.spin * age;
-    s.colour = Color::lerp(p.startColour, p.endColour, t);
+    Color start = p.startColour, end = p.endColour;
+    if (p.tint) {
+        const Color tint = p.tint->colour();
+        start = {tint.r, tint.g, tint.b, start.a};
+        end = {tint.r, tint.g, tint.b, end.a};
+    }
+    s.colour = Color::lerp(start, end, t);
     s.shape = p.shape;
     return s;
 }

@@ -12,6 +12,19 @@ namespace engine {
 
 class Texture;
 
+/// A colour worked out only when a particle wearing it is first drawn (one read off a picture,
+/// say), so a run that draws nothing never pays for it. Bursts share it; it is worked out once.
+class ParticleTint {
+public:
+    virtual ~ParticleTint() = default;
+    Color colour() const;
+
+private:
+    virtual Color workOut() const = 0;
+    mutable Color colour_;
+    mutable bool known_ = false;
+};
+
 /// How a particle is drawn; every shape faces the camera.
 enum class ParticleShape {
     Puff,   ///< a soft round dot (dust, spray, smoke, flame)
@@ -32,9 +45,11 @@ struct ParticleBurst {
     float startSize = 0.2f, endSize = 0.2f;  ///< world units across, over the life
     float sizeSpread = 0;                    ///< ± fraction of the size, per particle
     Color startColour, endColour;            ///< over the life (alpha too: end at 0 to fade out)
-    float gravity = 0;                       ///< units/s² downwards; negative rises (smoke, flame)
-    float drag = 0;                          ///< per second: speed falls as e^(−drag·age)
-    float spin = 0;                          ///< ± degrees per second a Chip tumbles at
+    /// When set, the start and end colours take its red, green and blue (keeping their alphas).
+    std::shared_ptr<const ParticleTint> tint;
+    float gravity = 0;  ///< units/s² downwards; negative rises (smoke, flame)
+    float drag = 0;     ///< per second: speed falls as e^(−drag·age)
+    float spin = 0;     ///< ± degrees per second a Chip tumbles at
     /// World y a particle stops falling at (debris on the ground); the default never stops it.
     float floor = -std::numeric_limits<float>::infinity();
     ParticleShape shape = ParticleShape::Puff;
@@ -82,6 +97,7 @@ private:
         float life = 0;
         float startSize = 0, endSize = 0;
         Color startColour, endColour;
+        std::shared_ptr<const ParticleTint> tint;
         float gravity = 0, drag = 0, floor = 0;
         float angle = 0, spin = 0;  ///< degrees, degrees/s
         ParticleShape shape = ParticleShape::Puff;

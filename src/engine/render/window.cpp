@@ -150,8 +150,34 @@ bool Window::fullscreen() const {
 }
 
 void Window::setFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    // Where nothing carries the request out (X11 without a window manager) SDL still takes the
+    // window as filling the display, and its picture would be drawn for the display and shown
+    // cropped. So the window covers the display by itself first, and gets its place back after.
+    if (on) coverDisplay();
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         log::error(std::string("Render: cannot change fullscreen: ") + SDL_GetError());
+    if (!on) giveBackPlace();
+}
+
+void Window::coverDisplay() {
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+    Place was{};
+    SDL_GetWindowPosition(window_, &was.x, &was.y);
+    SDL_GetWindowSize(window_, &was.width, &was.height);
+    windowed_ = was;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+}
+
+void Window::giveBackPlace() {
+    if (!windowed_) return;
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowPosition(window_, windowed_->x, windowed_->y);
+    SDL_SetWindowSize(window_, windowed_->width, windowed_->height);
+    windowed_.reset();
 }
 
 void Window::present(Raster* frame, bool atOnce) {

@@ -224,20 +224,10 @@ void WorldPass::finish() {
     std::stable_sort(sorted_.begin(), sorted_.end(), [&](std::uint32_t a, std::uint32_t b) {
         return triangles_[a].depth > triangles_[b].depth;
     });
+    batches_.clear();
+    for (std::uint32_t i : sorted_) batches_.add(triangles_[i].v, triangles_[i].texture);
     painter_->setClip(&projection_.viewport);
-    // Consecutive triangles with the same texture go out in one call.
-    batch_.clear();
-    const Texture* current = nullptr;
-    for (std::uint32_t i : sorted_) {
-        const Triangle& t = triangles_[i];
-        if (t.texture != current && !batch_.empty()) {
-            painter_->drawTriangles(batch_, current);
-            batch_.clear();
-        }
-        current = t.texture;
-        batch_.insert(batch_.end(), t.v.begin(), t.v.end());
-    }
-    if (!batch_.empty()) painter_->drawTriangles(batch_, current);
+    batches_.draw(*painter_);
     painter_->setClip(nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/mesh.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_batches.h"
 #include "engine/render/painter.h"
 
 namespace engine {
@@ -79,7 +80,7 @@ private:
     Projection projection_;
     std::vector<Triangle> triangles_;
     std::vector<std::uint32_t> sorted_;
-    std::vector<Vertex2D> batch_;
+    DrawBatches batches_;
 };
 
 }  // namespace engine

@@ -14,35 +14,54 @@ const engine::Color kDustPale{0.96f, 0.94f, 0.9f, 1};
 constexpr float kDustPaling = 0.6f;
 constexpr float kDustAlpha = 0.6f;
 
-/// The colour of the line a wheel at world depth `z` runs along on a ground drawn in pictures:
-/// the row of the top picture at that depth (its last row is the front edge), averaged.
-engine::Color pictureColour(const engine::TerrainRenderer& ground, float z) {
-    const engine::Texture& top = *ground.top;
-    const float front = ground.transform().position().z - 0.5f * ground.depth;
-    const float across = ground.depth > 0 ? std::clamp((z - front) / ground.depth, 0.0f, 1.0f) : 0.5f;
-    const int row = static_cast<int>(std::lround((1 - across) * static_cast<float>(top.height() - 1)));
-    engine::Color sum{0, 0, 0, 0};
-    for (int x = 0; x < top.width(); ++x) {
-        const engine::Color c = top.pixel(x, row);
-        sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, 1};
-    }
-    const float n = static_cast<float>(top.width());
-    return {sum.r / n, sum.g / n, sum.b / n, 1};
+engine::Color pale(engine::Color ground) {
+    return engine::Color::lerp(ground, kDustPale, kDustPaling);
 }
 
-engine::Color groundColour(const engine::RaycastHit2D& hit, float z) {
-    const engine::Collider2D* collider = hit.collider.get();
-    const engine::Object* piece = collider ? collider->object().parent() : nullptr;
-    if (!piece) return kDryEarth;
-    const auto* terrain = piece->getComponent<engine::TerrainRenderer>();
+/// The row of the ground's top picture under a wheel at world depth `z`.
+int lineRow(const engine::TerrainRenderer& ground, float z) {
+    const float front = ground.transform().position().z - 0.5f * ground.depth;
+    const float across = ground.depth > 0 ? std::clamp((z - front) / ground.depth, 0.0f, 1.0f) : 0.5f;
+    return static_cast<int>(std::lround((1 - across) * static_cast<float>(ground.top->height() - 1)));
+}
+
+/// The ground drawn in pictures that the hit collider belongs to; null for one that shows none.
+const engine::TerrainRenderer* pictured(const engine::Object* piece) {
+    const auto* terrain = piece ? piece->getComponent<engine::TerrainRenderer>() : nullptr;
     if (terrain && terrain->enabled() && terrain->top && terrain->top->width() > 0 &&
         terrain->top->height() > 0)
-        return pictureColour(*terrain, z);
-    const auto* mesh = piece->getComponent<engine::MeshRenderer>();
+        return terrain;
+    return nullptr;
+}
+
+/// The colour of ground that shows no picture: its mesh's, or dry earth.
+engine::Color plainColour(const engine::Object* piece) {
+    const auto* mesh = piece ? piece->getComponent<engine::MeshRenderer>() : nullptr;
     return mesh && mesh->enabled() ? mesh->color : kDryEarth;
 }
 
 }  // namespace
+
+/// Dust off a line of a ground drawn in pictures: the row of the top picture at the wheel's depth
+/// (its last row is the front edge), averaged and paled, read only when the dust is drawn.
+class LineDust : public engine::ParticleTint {
+public:
+    LineDust(std::shared_ptr<const engine::Texture> top, int row) : top_(std::move(top)), row_(row) {}
+    bool reads(const engine::Texture& top, int row) const { return top_.get() == &top && row_ == row; }
+
+private:
+    engine::Color workOut() const override {
+        engine::Color sum{0, 0, 0, 0};
+        for (int x = 0; x < top_->width(); ++x) {
+            const engine::Color c = top_->pixel(x, row_);
+            sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, 1};
+        }
+        const float n = static_cast<float>(top_->width());
+        return pale({sum.r / n, sum.g / n, sum.b / n, 1});
+    }
+    std::shared_ptr<const engine::Texture> top_;
+    int row_;
+};
 
 void WheelDust::update() {
     RBike* bike = ridingBike();
@@ -65,12 +84,8 @@ void WheelDust::update() {
     const engine::Vec2 back{-ground.normal.y * ahead, ground.normal.x * ahead};
     const float throwSpeed = std::min(0.8f + 0.18f * speed, 3.5f);
     const engine::Vec3 wheel = bike->backwheel->transform().position();
-    engine::Color colour = engine::Color::lerp(groundColour(ground, wheel.z), kDustPale, kDustPaling);
-    colour.a = kDustAlpha;
-    engine::Color faded = colour;
-    faded.a = 0;
-
     engine::ParticleBurst burst;
+    tint(burst, ground, wheel.z);
     burst.count = count;
     // Under the wheel where it is now: the probe's hit is from before this step's move.
     burst.position = {wheel.x - ground.normal.x * radius, wheel.y - ground.normal.y * radius + 0.05f,
@@ -84,9 +99,25 @@ void WheelDust::update() {
     burst.startSize = 0.4f;
     burst.endSize = 1.15f;
     burst.sizeSpread = 0.3f;
-    burst.startColour = colour;
-    burst.endColour = faded;
     burst.gravity = -0.15f;
     burst.drag = 2.2f;
     dust->emit(burst);
+}
+
+void WheelDust::tint(engine::ParticleBurst& burst, const engine::RaycastHit2D& hit, float z) {
+    const engine::Collider2D* collider = hit.collider.get();
+    const engine::Object* piece = collider ? collider->object().parent() : nullptr;
+    burst.startColour = {1, 1, 1, kDustAlpha};
+    burst.endColour = {1, 1, 1, 0};
+    const engine::TerrainRenderer* terrain = pictured(piece);
+    if (!terrain) {
+        const engine::Color plain = pale(plainColour(piece));
+        burst.startColour = {plain.r, plain.g, plain.b, kDustAlpha};
+        burst.endColour = {plain.r, plain.g, plain.b, 0};
+        return;
+    }
+    // Ridden along one line, the bursts of a piece share one tint, worked out once.
+    const int row = lineRow(*terrain, z);
+    if (!line_ || !line_->reads(*terrain->top, row)) line_ = std::make_shared<LineDust>(terrain->top, row);
+    burst.tint = line_;
 }

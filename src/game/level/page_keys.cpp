@@ -21,9 +21,10 @@ bool anyName(std::string_view list, F each) {
 void PageKeys::update() {
     const auto* input = engine().find<engine::Input>();
     auto* ui = engine().find<engine::Ui>();
-    if (!input || !ui) return;
+    // Runs every frame: most frames nothing went down, and nothing is read.
+    if (!input || !ui || !input->anyPressed()) return;
     // A press taps one button only, even when the tap shows a page whose button it also names.
-    // Runs every frame: nothing is allocated until a press taps something.
+    // Nothing is allocated until a press taps something.
     std::vector<std::string_view> used;
     for (std::size_t i = 0; i < keys.size() && i < buttons.size(); ++i) {
         const bool pressed = anyName(keys[i], [&](std::string_view n) {

@@ -35,8 +35,17 @@ const engine::ScriptButtons& rideButtons() {
 
 std::string rideClock(double seconds) {
     const int total = hundredths(std::max(seconds, 0.0));
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d:%02d.%02d", total / 6000, total / 100 % 60, total % 100);
+    // Shown every frame of a ride: the digits are put by hand, not through printf.
+    std::string text;
+    auto twoDigits = [&text](int value) {
+        if (value < 10) text += '0';
+        text += std::to_string(value);
+    };
+    twoDigits(total / 6000);
+    text += ':';
+    twoDigits(total / 100 % 60);
+    text += '.';
+    twoDigits(total % 100);
     return text;
 }
 

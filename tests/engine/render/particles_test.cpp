@@ -123,6 +123,33 @@ TEST_F(Particles, SizeAndColourRunFromStartToEndOverTheLife) {
     EXPECT_NEAR(s.colour.a, 0.5f, 0.01f);
 }
 
+TEST_F(Particles, ATintIsWorkedOutOnceWhenFirstDrawnAndKeepsTheBurstsAlphas) {
+    struct Counted : ParticleTint {
+        mutable int asked = 0;
+        Color workOut() const override {
+            ++asked;
+            return {0.2f, 0.4f, 0.6f, 0.9f};
+        }
+    };
+    auto tint = std::make_shared<Counted>();
+    ParticleBurst b = moving();
+    b.startColour = {1, 1, 1, 0.8f};
+    b.endColour = {1, 1, 1, 0};
+    b.tint = tint;
+    particles.emit(b);
+    particles.emit(b);
+    run(1);
+    EXPECT_EQ(tint->asked, 0) << "nothing drawn, nothing worked out";
+    for (const ParticleSystem::State& s : states()) {
+        EXPECT_EQ(s.colour.r, 0.2f);
+        EXPECT_EQ(s.colour.g, 0.4f);
+        EXPECT_EQ(s.colour.b, 0.6f);
+        EXPECT_NEAR(s.colour.a, 0.4f, 0.01f) << "half way from the start's alpha to the end's";
+    }
+    states();
+    EXPECT_EQ(tint->asked, 1) << "shared by both bursts, worked out once";
+}
+
 TEST_F(Particles, TheSameSeedGivesTheSameBurst) {
     ParticleSystem& twin = scene.createObject("Twin").addComponent<ParticleSystem>();
     ParticleSystem& other = scene.createObject("Other").addComponent<ParticleSystem>();

@@ -18,7 +18,7 @@ TEST(RideClock, ShowsMinutesSecondsAndHundredthsDroppingTheRest) {
         const char* text;
     } cases[] = {{0, "00:00.00"},      {16.900000881, "00:16.90"}, {16.8999, "00:16.89"},
                  {61.237, "01:01.23"}, {599.999, "09:59.99"},      {-0.5, "00:00.00"},
-                 {3600.0, "60:00.00"}};
+                 {3600.0, "60:00.00"}, {6000.0, "100:00.00"}};
     for (const auto& c : cases) EXPECT_EQ(game::rideClock(c.seconds), c.text) << c.seconds;
     EXPECT_EQ(game::bestTimeKey(7), "besttime07");
     EXPECT_EQ(bestRidePath("/data", 7), std::filesystem::path("/data/rides/level07.txt"));
