@@ -59,7 +59,7 @@ public:
     int width() const;
     int height() const;
     /// The CPU frame, or null when a renderer draws.
-    const Raster* raster() const { return raster_.get(); }
+    Raster* raster() const { return raster_.get(); }
     /// Resizes the CPU frame (a renderer follows its own output).
     void resize(int width, int height);
     /// Limits drawing to a rectangle in pixels (bottom-left origin); null draws everywhere.
