@@ -286,7 +286,13 @@ std::shared_ptr<Texture> Painter::text(std::string_view text, int pixelSize, Lin
     return picture;
 }
 
+void Painter::flush() {
+    if (raster_) raster_->flush();
+}
+
 void Painter::endFrame() {
+    // Before the pictures it drew with can be dropped.
+    if (raster_) raster_->finish();
     for (auto it = texts_.begin(); it != texts_.end();) {
         bool stale = it->second.lastFrame + kKeepFrames < frame_ ||
                      (texts_.size() > kMaxTexts && it->second.lastFrame < frame_);

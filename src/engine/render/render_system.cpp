@@ -184,6 +184,8 @@ void Render::drawFrame() {
     if (!painter_) return;
     painter_->fill({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, {0, 0, 0, 1});
     for (Camera* camera : cameras()) draw(*camera);
+    // The world is drawn while the interface is laid out over it.
+    painter_->flush();
     for (const auto& overlay : overlays_) overlay(*painter_);
     present();
 }
@@ -206,8 +208,9 @@ void Render::drawPlainFrame(Color colour, const Caption& caption) {
 }
 
 void Render::present() {
-    painter_->endFrame();
+    // Shown first: a CPU frame is finished on its way to the window.
     if (window_) window_->present(painter_->raster(), std::exchange(presentAtOnce_, false));
+    painter_->endFrame();
 }
 
 void Render::draw(Camera& camera) {
@@ -223,7 +226,7 @@ void Render::draw(Camera& camera) {
 
 std::shared_ptr<Texture> Render::capture() const {
     if (!painter_) return nullptr;
-    if (const Raster* frame = painter_->raster()) {
+    if (Raster* frame = painter_->raster()) {
         auto picture = std::make_shared<Texture>("screenshot", frame->width(), frame->height());
         std::memcpy(picture->pixels().data(), frame->pixels(), picture->pixels().size());
         return picture;

@@ -68,13 +68,13 @@ public:
     /// Shows the frame: what the GPU drew, or `frame` (a software window's CPU frame). `atOnce`
     /// shows it without waiting for the display's refresh (a frame that answers a press); later
     /// presents wait again.
-    void present(const Raster* frame, bool atOnce = false);
+    void present(Raster* frame, bool atOnce = false);
 
 private:
     Window() = default;
     /// Reads the drawing area's size again; true when it changed.
     bool measure();
-    void showOnSurface(const Raster* frame);
+    void showOnSurface(Raster* frame);
     /// Moves and sizes the window over the display, borderless, keeping where it was.
     void coverDisplay();
     /// Puts a window that covered the display back where it was, with its border.

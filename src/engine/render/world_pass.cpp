@@ -42,6 +42,7 @@ void WorldPass::begin(const Camera& camera, const FogSettings& fog, Painter& pai
     cameraPosition_ = camera.transform().position();
     toView_ = camera.transform().rotation().inverse();
     lightInView_ = toView_ * kLightDirection;
+    backFaces_ = camera.drawsBackFaces;
     fogOn_ = fog.enabled;
     fogColour_ = fog.colour;
     fogStart_ = fog.start;
@@ -130,7 +131,8 @@ void WorldPass::addPolygon(std::array<Corner, 3> tri, Color color, const Texture
     if (meshFace) {
         Vec3 n = Vec3::cross(tri[1].view - tri[0].view, tri[2].view - tri[0].view);
         bool facing = projection_.orthographic ? n.z < 0 : Vec3::dot(n, tri[0].view) < 0;
-        if (!facing) return;
+        if (!facing && !backFaces_) return;
+        if (!facing) n = -n;
         if (face == Face::Lit)
             color =
                 shaded(color, kAmbient + kDiffuse * std::max(0.0f, Vec3::dot(n.normalized(), lightInView_)));

@@ -73,6 +73,7 @@ private:
     Vec3 cameraPosition_;
     Quat toView_;
     Vec3 lightInView_;
+    bool backFaces_ = false;
     bool fogOn_ = false;
     Color fogColour_;
     float fogStart_ = 0, fogEnd_ = 0;

@@ -1,14 +1,18 @@
 // The window on a real X server (a private Xvfb) with no window manager, which leaves a request to
-// fill the display unanswered while SDL takes it as done.
+// fill the display unanswered while SDL takes it as done. What shows is read from the server's
+// screen, which Xvfb keeps in a file.
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "engine/core/core.h"
@@ -16,9 +20,6 @@
 #include "engine/store/store.h"
 #include "run_command.h"
 #include "video_leak_pause.h"
-
-// Last: the X headers it brings define macros (Bool, None, ...) that the headers above use as names.
-#include <SDL_syswm.h>
 
 namespace {
 
@@ -30,23 +31,27 @@ constexpr int kDisplayHeight = 360;
 class PrivateXServer {
 public:
     PrivateXServer()
-        : server_("Xvfb -displayfd 1 -nolisten tcp -noreset -screen 0 " + std::to_string(kDisplayWidth) +
-                      "x" + std::to_string(kDisplayHeight) + "x24",
+        : server_("Xvfb -displayfd 1 -nolisten tcp -noreset -fbdir " + folder_.path().string() +
+                      " -screen 0 " + std::to_string(kDisplayWidth) + "x" + std::to_string(kDisplayHeight) +
+                      "x24",
                   (folder_.path() / "xvfb.txt").string()) {
-        // The server writes the number of the display it took; it may take clients a moment later.
-        std::string display;
-        const bool up = fixtures::eventually(30, [&] {
+        // The server writes the number of the display it took.
+        fixtures::eventually(30, [&] {
             std::ifstream out(folder_.path() / "xvfb.txt");
-            for (std::string line; display.empty() && std::getline(out, line);)
+            for (std::string line; display_.empty() && std::getline(out, line);)
                 if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
-                    display = ":" + line;
-            Display* client = display.empty() ? nullptr : XOpenDisplay(display.c_str());
-            if (client) XCloseDisplay(client);
-            return client != nullptr;
+                    display_ = ":" + line;
+            return !display_.empty();
         });
-        if (up) display_ = display;
         if (const char* was = std::getenv("DISPLAY")) previous_ = was;
-        if (!display_.empty()) setenv("DISPLAY", display_.c_str(), 1);
+        if (display_.empty()) return;
+        setenv("DISPLAY", display_.c_str(), 1);
+        // It may take clients a moment after.
+        fixtures::eventually(30, [] {
+            const bool up = SDL_VideoInit("x11") == 0;
+            if (up) SDL_VideoQuit();
+            return up;
+        });
     }
     ~PrivateXServer() {
         if (previous_)
@@ -56,6 +61,23 @@ public:
     }
     bool running() const { return !display_.empty(); }
 
+    /// The screen's pixel (x, y from the top left) as 0xRRGGBB, read from the server's XWD file.
+    std::uint32_t pixel(int x, int y) const {
+        std::ifstream file(folder_.path() / "Xvfb_screen0", std::ios::binary);
+        const std::vector<unsigned char> xwd{std::istreambuf_iterator<char>(file), {}};
+        auto field = [&](int i) {  // the header's big-endian 32-bit fields
+            const std::size_t at = 4 * static_cast<std::size_t>(i);
+            return at + 4 > xwd.size() ? 0u
+                                       : std::uint32_t{xwd[at]} << 24 | std::uint32_t{xwd[at + 1]} << 16 |
+                                             std::uint32_t{xwd[at + 2]} << 8 | xwd[at + 3];
+        };
+        const std::size_t pixels = field(0) + 12 * std::size_t{field(19)};  // header, then the colours
+        const std::size_t at = pixels + y * std::size_t{field(12)} + 4 * static_cast<std::size_t>(x);
+        if (field(11) != 32 || at + 4 > xwd.size()) return 0;
+        // 32-bit pixels, least significant byte first.
+        return (std::uint32_t{xwd[at + 2]} << 16 | std::uint32_t{xwd[at + 1]} << 8 | xwd[at]) & 0xffffff;
+    }
+
 private:
     engine::TemporaryFolder folder_{"ridgeline-xvfb"};
     fixtures::ChildProcess server_;
@@ -63,33 +85,23 @@ private:
     std::optional<std::string> previous_;
 };
 
-/// The size the X server gives the window, which is what shows of the picture.
-SDL_Point sizeOnTheServer(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
-    ::Window root = 0;
-    int x = 0, y = 0;
-    unsigned width = 0, height = 0, border = 0, depth = 0;
-    XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &width, &height, &border,
-                 &depth);
-    return {static_cast<int>(width), static_cast<int>(height)};
-}
-
-// F11 covers the display with the window itself and gives the window its place back, so the
-// drawing area is the window the server shows, with a GPU renderer and on the CPU alike.
-TEST(DesktopWindow, WithoutAWindowManagerF11CoversTheDisplayWithTheWindowItself) {
+// F11 covers the display with the window and the window's whole picture, and gives the window its
+// place back, with a GPU renderer and on the CPU alike.
+TEST(DesktopWindow, WithoutAWindowManagerF11FillsTheDisplayWithTheWholePicture) {
     if (fixtures::runCommand("command -v Xvfb >/dev/null").exitCode != 0) GTEST_SKIP() << "no Xvfb here";
     [[maybe_unused]] VideoLeakPause leakPause;
     const PrivateXServer server;
     ASSERT_TRUE(server.running()) << "Xvfb did not start";
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    constexpr std::uint32_t kOrange = 0xff8000;
     for (const char* renderer : {"opengl", "software"}) {
         SCOPED_TRACE(std::string("renderer '") + renderer + "'");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderer);
         engine::Engine engine;
         engine::Render& render = engine.emplace<engine::Render>(engine::Backend::Window, 200, 100);
         ASSERT_EQ(render.backend(), engine::Backend::Window) << SDL_GetError();
+        engine.newScene("window").createObject("Cam").addComponent<engine::Camera>().backgroundColor = {
+            1, 0.5f, 0, 1};
         SDL_Window* window = nullptr;
         auto settle = [&] {
             SDL_PumpEvents();
@@ -106,21 +118,28 @@ TEST(DesktopWindow, WithoutAWindowManagerF11CoversTheDisplayWithTheWindowItself)
             render.handleEvent(key);
             settle();
         };
-        auto expectShown = [&](int width, int height) {
-            EXPECT_EQ(render.screenWidth(), width);
-            EXPECT_EQ(render.screenHeight(), height);
-            const SDL_Point shown = sizeOnTheServer(window);
-            EXPECT_EQ(shown.x, width) << "the server's window is not the drawing area";
-            EXPECT_EQ(shown.y, height) << "the server's window is not the drawing area";
+        // Frames are drawn until the screen shows the picture's colour at (x, y), for a while.
+        auto shows = [&](int x, int y) {
+            return fixtures::eventually(5, [&] {
+                engine.frame(1.0f / 60);
+                settle();
+                return server.pixel(x, y) == kOrange;
+            });
         };
         settle();
         ASSERT_NE(window, nullptr);
         pressF11();
         EXPECT_TRUE(render.fullscreen());
-        expectShown(kDisplayWidth, kDisplayHeight);
+        EXPECT_EQ(render.screenWidth(), kDisplayWidth);
+        EXPECT_TRUE(shows(0, 0) && shows(kDisplayWidth - 1, kDisplayHeight - 1)) << "the picture is cropped";
         pressF11();
         EXPECT_FALSE(render.fullscreen());
-        expectShown(200, 100);
+        EXPECT_EQ(render.screenWidth(), 200);
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        EXPECT_TRUE(shows(x + 199, y + 99));
+        EXPECT_NE(server.pixel(kDisplayWidth - 1, kDisplayHeight - 1), kOrange)
+            << "the window kept the display";
     }
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
