@@ -237,6 +237,7 @@ void MeshBuilder::fitUvs() {
 
 std::shared_ptr<Mesh> MeshBuilder::done() {
     fitUvs();
+    mesh_->computeBounds();
     parts_ = {{0, {0, 0, 1, 1}}};
     coloured_ = false;
     color_ = Color{};

@@ -39,7 +39,10 @@ public:
         triangle(0, 1, 2);
         triangle(0, 2, 3);
     }
-    std::shared_ptr<Mesh> done() { return std::move(mesh_); }
+    std::shared_ptr<Mesh> done() {
+        mesh_->computeBounds();
+        return std::move(mesh_);
+    }
 
 private:
     std::shared_ptr<Mesh> mesh_;

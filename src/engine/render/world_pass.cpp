@@ -22,6 +22,10 @@ constexpr float kBentPixels = 1;
 constexpr int kMaxSplits = 8;
 // Billboards nearer the camera than this beyond the near plane are not drawn, world units.
 constexpr float kBillboardClearance = 1.5f;
+// How far a mesh's box must lie beyond the view before the mesh is skipped: a share of its
+// distance from the camera (float rounding, many times over), and pixels past the viewport's edge.
+constexpr float kBoundsRounding = 1e-5f;
+constexpr float kBoundsPixels = 2;
 // The corners of an octagon on the unit circle, counter-clockwise.
 const std::array<Vec2, 8> kOctagon = [] {
     std::array<Vec2, 8> corners;
@@ -61,6 +65,7 @@ void WorldPass::addMesh(const Mesh& mesh, const Transform& transform, Color colo
     Vec3 s = transform.lossyScale();
     Vec3 ax = q * Vec3{s.x, 0, 0}, ay = q * Vec3{0, s.y, 0}, az = q * Vec3{0, 0, s.z};
     Vec3 offset = toView_ * (transform.position() - cameraPosition_);
+    if (mesh.hasBounds() && outOfView(mesh, ax, ay, az, offset)) return;
     bool hasUv = mesh.uvs.size() == mesh.vertices.size();
     bool hasColour = mesh.colors.size() == mesh.vertices.size();
     const std::size_t count = mesh.vertices.size();
@@ -86,6 +91,32 @@ void WorldPass::addMesh(const Mesh& mesh, const Transform& transform, Color colo
             addPolygon(corners, color, texture, face);
         }
     }
+}
+
+bool WorldPass::outOfView(const Mesh& mesh, Vec3 ax, Vec3 ay, Vec3 az, Vec3 offset) const {
+    const Vec3 lo = mesh.boundsMin, hi = mesh.boundsMax;
+    std::array<Vec3, 8> box;
+    for (std::size_t k = 0; k < box.size(); ++k)
+        box[k] =
+            offset + ax * (k & 1 ? hi.x : lo.x) + ay * (k & 2 ? hi.y : lo.y) + az * (k & 4 ? hi.z : lo.z);
+    // Its faces' corners are worked out in another order than the box's, so a box must clear a
+    // plane by more than rounding; sideways also by a few pixels, which the faces' test keeps.
+    const Vec3 extent{std::max(-lo.x, hi.x), std::max(-lo.y, hi.y), std::max(-lo.z, hi.z)};
+    const float slack = kBoundsRounding * (offset.length() + ax.length() * extent.x + ay.length() * extent.y +
+                                           az.length() * extent.z);
+    const Rect& vp = projection_.viewport;
+    const float halfHeight = projection_.orthographic ? projection_.orthographicSize : projection_.tanHalfFov;
+    const float wide = halfHeight * projection_.aspect() * (1 + 2 * kBoundsPixels / std::max(vp.width, 1.0f));
+    const float high = halfHeight * (1 + 2 * kBoundsPixels / std::max(vp.height, 1.0f));
+    // Each test is a plane in view space; a box wholly beyond one has every face beyond it.
+    auto beyond = [&](auto past) { return std::all_of(box.begin(), box.end(), past); };
+    auto reach = [&](const Vec3& v) { return projection_.orthographic ? 1.0f : v.z; };
+    return beyond([&](const Vec3& v) { return v.z < near_ - slack; }) ||
+           beyond([&](const Vec3& v) { return v.z > far_ + slack; }) ||
+           beyond([&](const Vec3& v) { return v.x < -wide * reach(v) - slack; }) ||
+           beyond([&](const Vec3& v) { return v.x > wide * reach(v) + slack; }) ||
+           beyond([&](const Vec3& v) { return v.y < -high * reach(v) - slack; }) ||
+           beyond([&](const Vec3& v) { return v.y > high * reach(v) + slack; });
 }
 
 void WorldPass::addQuad(const std::array<Vec3, 4>& corners, Color color, const Texture* texture) {

@@ -29,7 +29,7 @@ public:
     /// Starts a pass for `camera`; buffers are kept from earlier passes.
     void begin(const Camera& camera, const FogSettings& fog, Painter& painter);
     /// A mesh placed by `transform`, tinted by `color` (alpha blends), optionally textured; its
-    /// faces are culled when they face away and fogged.
+    /// faces are culled when they face away and fogged. A mesh whose box is out of view is skipped whole.
     void addMesh(const Mesh& mesh, const Transform& transform, Color color, const Texture* texture,
                  Lighting lighting = Lighting::Lit);
     /// A textured quad (3D text) given by its world corners from the bottom-left, counter-
@@ -61,6 +61,8 @@ private:
         Baked,     ///< culled and fogged
         TwoSided,  ///< drawn as is from both sides
     };
+    /// Whether the mesh's box, its axes and offset taken to view space, lies wholly outside the view.
+    bool outOfView(const Mesh& mesh, Vec3 ax, Vec3 ay, Vec3 az, Vec3 offset) const;
     void addPolygon(std::array<Corner, 3> corners, Color color, const Texture* texture, Face face);
     /// Clips, projects, fogs (when `fogged`) and queues a triangle that is to be drawn; a textured
     /// one is first halved, at most `splits` times, where perspective would bend its picture.
