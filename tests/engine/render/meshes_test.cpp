@@ -29,6 +29,10 @@ void expectWellFormed(const Mesh& m) {
     ASSERT_EQ(m.indices.size() % 3, 0u);
     ASSERT_EQ(m.normals.size(), m.vertices.size());
     ASSERT_EQ(m.uvs.size(), m.vertices.size());
+    ASSERT_TRUE(m.hasBounds()) << "the renderer skips a mesh out of view by its box";
+    for (Vec3 v : m.vertices)
+        EXPECT_TRUE(v.x >= m.boundsMin.x && v.y >= m.boundsMin.y && v.z >= m.boundsMin.z &&
+                    v.x <= m.boundsMax.x && v.y <= m.boundsMax.y && v.z <= m.boundsMax.z);
     for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
         std::uint32_t ia = m.indices[t], ib = m.indices[t + 1], ic = m.indices[t + 2];
         ASSERT_LT(std::max({ia, ib, ic}), m.vertices.size());

@@ -49,6 +49,10 @@ struct Triangle {
 std::vector<Triangle> triangles(const Mesh& m) {
     EXPECT_EQ(m.uvs.size(), m.vertices.size());
     EXPECT_EQ(m.indices.size() % 3, 0u);
+    EXPECT_TRUE(m.hasBounds()) << "the renderer skips a mesh out of view by its box";
+    for (Vec3 v : m.vertices)
+        EXPECT_TRUE(v.x >= m.boundsMin.x && v.y >= m.boundsMin.y && v.z >= m.boundsMin.z &&
+                    v.x <= m.boundsMax.x && v.y <= m.boundsMax.y && v.z <= m.boundsMax.z);
     std::vector<Triangle> out;
     for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
         const std::uint32_t i[3] = {m.indices[t], m.indices[t + 1], m.indices[t + 2]};
