@@ -88,8 +88,8 @@ struct Quat {
         constexpr std::uint32_t kExponent = 0x7f800000u, kOne = 0x3f800000u;
         auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
         const bool unturned = ((bits(x) | bits(y) | bits(z)) << 1) == 0 && bits(w) == kOne;
-        const bool finite = ((bits(v.x) & kExponent) != kExponent) & ((bits(v.y) & kExponent) != kExponent) &
-                            ((bits(v.z) & kExponent) != kExponent);
+        const bool finite = (bits(v.x) & kExponent) != kExponent && (bits(v.y) & kExponent) != kExponent &&
+                            (bits(v.z) & kExponent) != kExponent;
         if (unturned && finite) return v + Vec3{0, 0, 0};
         Vec3 u{x, y, z};
         Vec3 t = Vec3::cross(u, v) * 2.0f;
