@@ -133,8 +133,12 @@ void App::runHeadless() {
     auto last = std::chrono::steady_clock::now();
     while (!e.quitRequested() && e.time().preciseUnscaledTime() + 1e-9 < limit) {
         if (stoppedBySignal()) break;
-        if (pad_) drivePad();
-        frame(frameLength(kHeadlessFrame));
+        const float length = frameLength(kHeadlessFrame);
+        // As a key script is read at the time a frame ends, so is the pad's: its press arrives
+        // before the frame it is held in and acts in it. Seconds since the start, paused or not,
+        // so a pad script can also press through the pages.
+        if (pad_) drivePad(e.time().preciseUnscaledTime() + length);
+        frame(length);
         if (options_.stats) {
             // Headless frames follow each other without waiting: these are the times spent in them.
             const auto now = std::chrono::steady_clock::now();
@@ -235,12 +239,17 @@ bool App::plugInPad() {
         e.fail(std::string("cannot plug in a virtual game controller: ") + SDL_GetError());
         return false;
     }
+    // Plugged in before the first frame, so a control the script holds from the start acts in it.
+    deliverPadEvents();
     return true;
 }
 
-void App::drivePad() {
-    // Seconds since the start, paused or not, so a script can also press through the pages.
-    pad_->hold(padScript_->heldAt(engine_->time().preciseUnscaledTime()));
+void App::drivePad(double seconds) {
+    pad_->hold(padScript_->heldAt(seconds));
+    deliverPadEvents();
+}
+
+void App::deliverPadEvents() {
     auto& input = *engine_->find<engine::Input>();
     SDL_PumpEvents();
     SDL_Event event;

@@ -38,8 +38,10 @@ private:
     void printReport(double startSeconds, double wallSeconds);
     /// Plugs in the virtual pad of a --pad run; false (failed) when the script or the pad is refused.
     bool plugInPad();
-    /// The pad holds what its script says for now, and its events reach the input.
-    void drivePad();
+    /// The pad holds what its script says for `seconds` into the run, and its events reach the input.
+    void drivePad(double seconds);
+    /// Hands the pad's waiting events to the input.
+    void deliverPadEvents();
     /// The next recorded frame's length while a recorded ride is ridden, else `otherwise`.
     float frameLength(float otherwise);
 

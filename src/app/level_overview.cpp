@@ -194,7 +194,8 @@ bool LevelOverview::save(engine::Engine& engine, int number, const std::filesyst
     render->setScreenSize(static_cast<int>(kStripLength * kPixelsPerUnit), strips * stripPixels);
 
     // A track ridden toward negative x is seen from behind, so every picture reads left to right
-    // from the start, as its level file does.
+    // from the start, as its level file does; its ground, drawn for the front, is drawn from
+    // behind as well.
     const Object* start = level->findChild("StartPoint");
     const Object* finish = level->findChild("Finish");
     const bool reversed =
@@ -213,6 +214,7 @@ bool LevelOverview::save(engine::Engine& engine, int number, const std::filesyst
         camera.farClip = 200;
         camera.backgroundColor = sky;
         camera.depth = 100;
+        camera.drawsBackFaces = reversed;
         camera.viewportPosition = {0, 1 - static_cast<float>(k + 1) / static_cast<float>(strips)};
         camera.viewportSize = {1, 1 / static_cast<float>(strips)};
         cameras.push_back(&camera);

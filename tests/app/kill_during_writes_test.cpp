@@ -32,6 +32,14 @@ constexpr int kKillsPerStream = 50;
 #endif
 // Levels ridden in turn from level 1; past the last a stream starts again on a fresh folder.
 constexpr int kLastLevel = 6;
+// A kill comes at a moment drawn within this share either side of when the level's writes are
+// thought to come. Each kill moves that moment by kStep towards where it found the writes; a run
+// that ended before its kill moves it three steps earlier, as such a run killed nothing.
+constexpr double kSpread = 0.05;
+constexpr double kStep = 0.02;
+// Where the writes are first thought to come in a run left alone: shortly before its end (the run
+// goes on for two seconds of game time after the level's end, and then closes).
+constexpr double kWritesNearTheEnd = 0.9;
 
 std::string inputsOf(int level) {
     char name[32];
@@ -43,8 +51,11 @@ std::string inputsOf(int level) {
 struct Stream {
     fs::path root;
     int folder = 0;
-    int stored = 1;        // the stored level after the last run
-    double fullRun = 0.3;  // seconds a run takes to its end, measured on runs left alone
+    int stored = 1;  // the stored level after the last run
+    // Seconds from a run's start to its level's writes, as this stream's runs find it: a kill
+    // after them (or a run that ended first) moves it earlier, a kill before them later, so the
+    // kills keep straddling the writes however fast the machine is today. 0: not known yet.
+    double writesAt = 0;
     std::unique_ptr<fixtures::ChildProcess> game;
     Clock::time_point started;
     double killAt = 0;  // seconds after the start; 0: left to finish
@@ -85,16 +96,13 @@ TEST(KillDuringWrites, StoreStaysSoundAndTheLevelNeverGoesBack) {
                 inputsOf(level) + " --data-dir " + s.data().string(),
             (s.root / "output.txt").string());
         s.started = Clock::now();
-        // One run in four is left alone, to keep the measure of a whole run and to move on. The
-        // others die in the last quarter of a run, where the level ends and its writes happen.
-        const bool kill = std::uniform_int_distribution<int>(0, 3)(random) != 0;
-        s.killAt = kill ? std::uniform_real_distribution<double>(0.75, 1.02)(random) * s.fullRun : 0;
+        // The first run is left alone, to find when the writes come; the others die around them.
+        s.killAt = s.writesAt * std::uniform_real_distribution<double>(1 - kSpread, 1 + kSpread)(random);
     };
     for (Stream& s : streams) start(s);
 
     int running = kStreams;
-    const auto deadline = Clock::now() + std::chrono::seconds(150);  // inside the test's time limit
-    while (running > 0 && Clock::now() < deadline) {
+    while (running > 0) {
         running = 0;
         for (Stream& s : streams) {
             if (!s.game) continue;
@@ -106,7 +114,6 @@ TEST(KillDuringWrites, StoreStaysSoundAndTheLevelNeverGoesBack) {
             const bool killed = WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL;
             if (!killed) {
                 ASSERT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "a run left alone failed";
-                s.fullRun = elapsed;
                 ++s.completions;
             }
             s.kills += killed;
@@ -120,7 +127,15 @@ TEST(KillDuringWrites, StoreStaysSoundAndTheLevelNeverGoesBack) {
             if (!killed) {
                 ASSERT_EQ(now, s.stored + 1) << "a finished run did not store the next level";
             }
-            s.killedAfterTheWrite += killed && now > s.stored;
+            const bool afterTheWrite = now > s.stored;
+            s.killedAfterTheWrite += killed && afterTheWrite;
+            if (s.writesAt == 0) {
+                s.writesAt = kWritesNearTheEnd * elapsed;
+            } else if (!killed) {
+                s.writesAt *= 1 - 3 * kStep;
+            } else {
+                s.writesAt *= afterTheWrite ? 1 - kStep : 1 + kStep;
+            }
             s.stored = now;
             if (s.stored > kLastLevel) {
                 ++s.folder;
@@ -137,7 +152,6 @@ TEST(KillDuringWrites, StoreStaysSoundAndTheLevelNeverGoesBack) {
         kills += s.kills;
         afterTheWrite += s.killedAfterTheWrite;
     }
-    EXPECT_EQ(kills, kStreams * kKillsPerStream) << "ran out of time";
     // The kills straddle the level's end: some came before its writes, some after.
     EXPECT_GT(afterTheWrite, 0);
     EXPECT_LT(afterTheWrite, kills);

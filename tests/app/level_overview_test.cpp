@@ -15,13 +15,19 @@ float distance(engine::Color a, engine::Color b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
-TEST(LevelOverview, DrawsTheWholeTrackInStripsWithItsStartAndFinish) {
-    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "overview05.png";
+/// The overview of `level` made by the game, or null (after a failure) when it made none.
+std::shared_ptr<engine::Texture> overviewOf(int level) {
+    const std::filesystem::path file =
+        std::filesystem::path(::testing::TempDir()) / ("overview" + std::to_string(level) + ".png");
     std::filesystem::remove(file);
-    auto r =
-        fixtures::runCommand(std::string(RIDGELINE_EXE) + " --level 5 --overview " + file.string() + " 2>&1");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    auto png = engine::Texture::load(file, "overview");
+    auto r = fixtures::runCommand(std::string(RIDGELINE_EXE) + " --level " + std::to_string(level) +
+                                  " --overview " + file.string() + " 2>&1");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return engine::Texture::load(file, "overview");
+}
+
+TEST(LevelOverview, DrawsTheWholeTrackInStripsWithItsStartAndFinish) {
+    const auto png = overviewOf(5);
     ASSERT_NE(png, nullptr);
     // Level 5 runs from 0 to between 200 and 380: two strips of 200 at 12 pixels a unit, one above
     // the other.
@@ -48,6 +54,21 @@ TEST(LevelOverview, DrawsTheWholeTrackInStripsWithItsStartAndFinish) {
     for (int dx = -12; dx <= 12 && !crossed; ++dx)
         crossed = column(finish + dx, strip + 30, 2 * strip - 30, red);
     EXPECT_TRUE(crossed) << "the finish line crosses the second strip";
+}
+
+// A level ridden toward negative x is seen from behind, so that it reads from its start on the
+// left; its ground shows there as a level's ridden the other way does.
+TEST(LevelOverview, AReversedLevelShowsItsGround) {
+    for (int level : {2, 7, 36}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const auto png = overviewOf(level);
+        ASSERT_NE(png, nullptr);
+        const engine::Color sky = png->pixel(1200, 2);
+        // 20 units from the start the ground stands several units tall; labels and rulers are thin.
+        int ground = 0;
+        for (int y = 0; y < png->height(); ++y) ground += distance(png->pixel(12 * 20, y), sky) > 0.2f;
+        EXPECT_GT(ground, 3 * 12);
+    }
 }
 
 TEST(LevelOverview, NeedsALevel) {

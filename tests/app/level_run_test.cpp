@@ -125,18 +125,18 @@ std::string readFile(const std::filesystem::path& path) {
 }
 
 TEST_F(LevelRun, ACompletedRideIsRecordedAndItsReplayRidesTheSameRide) {
-    // Level 13's script switches straight from gas to brake and back: a released button's touch
+    // Level 28's script switches straight from gas to brake and back: a released button's touch
     // is still seen in the frame it lifts, which the recording must keep.
-    std::string inputs = completingInputs(13);
-    if (inputs.empty()) GTEST_SKIP() << "no input script for level 13 in the content";
-    Outcome ride = ridgeline("--headless --level 13 --inputs " + inputs + dataDir());
+    std::string inputs = completingInputs(28);
+    if (inputs.empty()) GTEST_SKIP() << "no input script for level 28 in the content";
+    Outcome ride = ridgeline("--headless --level 28 --inputs " + inputs + dataDir());
     ASSERT_TRUE(has(ride, R"("outcome": "complete")")) << ride.output;
-    const auto recorded = dir_ / "data" / "rides" / "level13.txt";
+    const auto recorded = dir_ / "data" / "rides" / "level28.txt";
     ASSERT_TRUE(std::filesystem::exists(recorded)) << ride.output;
-    EXPECT_EQ(field(ride, "bestSeconds"), "18.36") << ride.output;
+    EXPECT_EQ(field(ride, "bestSeconds"), "14.58") << ride.output;
 
     for (const std::string& way :
-         {"--replay " + recorded.string(), "--level 13 --inputs " + recorded.string()}) {
+         {"--replay " + recorded.string(), "--level 28 --inputs " + recorded.string()}) {
         Outcome replay = ridgeline("--headless " + way);
         ASSERT_EQ(replay.exitCode, 0) << replay.output;
         for (const char* name : {"outcome", "x", "rideSeconds", "rideFrames", "poseHash"})

@@ -29,10 +29,10 @@ constexpr float kFinishHeight = 14;
 constexpr float kTreeSpacing = 24;
 /// How far the low hills run on past either end of the track: the start and finish cameras look
 /// along the track from beside it, and must not see where the hills end.
-constexpr float kHillsBeyond = 200;
+constexpr float kHillsBeyond = 1000;
 /// How far below the track's lowest point they reach, so a camera looking down past the
 /// track's edge sees hillside, not where the hills end.
-constexpr float kHillsBelow = 60;
+constexpr float kHillsBelow = 200;
 
 const Color kWater{0.2f, 0.45f, 0.85f, 0.75f};
 const Color kSpikes{0.78f, 0.12f, 0.1f, 1};

@@ -50,6 +50,9 @@ public:
     float depth = 0;
     /// The object layers it draws: bit n set draws layer n. −1 draws all.
     int cullingMask = -1;
+    /// Draws mesh faces turned away too, lit as their fronts are: a side-on scene seen from behind,
+    /// whose ground has only a front face.
+    bool drawsBackFaces = false;
     /// Lower-left corner and size of the viewport, as fractions of the screen.
     Vec2 viewportPosition{0, 0};
     Vec2 viewportSize{1, 1};

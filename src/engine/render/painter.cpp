@@ -24,6 +24,12 @@ Uint8 toByte(float v) {
     return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f);
 }
 
+/// R in the low byte, A in the high one.
+std::uint32_t packed(Color c) {
+    return static_cast<std::uint32_t>(toByte(c.r)) | std::uint32_t{toByte(c.g)} << 8 |
+           std::uint32_t{toByte(c.b)} << 16 | std::uint32_t{toByte(c.a)} << 24;
+}
+
 /// Whether the font draws every character of UTF-8 `text` (line breaks aside); a broken byte
 /// sequence counts as missing.
 bool hasEveryCharacter(TTF_Font* font, std::string_view text) {
@@ -108,8 +114,7 @@ void Painter::setClip(const Rect* pixels) {
 void Painter::fill(Rect pixels, Color color) {
     const PixelRect p = fromTop(pixels);
     if (raster_) {
-        raster_->fill(p, static_cast<std::uint32_t>(toByte(color.r)) | std::uint32_t{toByte(color.g)} << 8 |
-                             std::uint32_t{toByte(color.b)} << 16 | std::uint32_t{toByte(color.a)} << 24);
+        raster_->fill(p, packed(color));
         return;
     }
     const SDL_Rect r{p.x, p.y, p.width, p.height};
@@ -123,6 +128,48 @@ void Painter::fill(Rect pixels, Color color) {
     else
         SDL_RenderFillRect(renderer_, &r);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void Painter::fill(std::span<const Fill> fills) {
+    // One fill is better left to fill(): a whole target's is a clear.
+    if (raster_ || fills.size() < 2 || !fillStack(fills))
+        for (const Fill& f : fills) fill(f.pixels, f.color);
+}
+
+bool Painter::fillStack(std::span<const Fill> fills) {
+    if (fills.empty()) return false;
+    const PixelRect first = fromTop(fills.front().pixels);
+    int top = first.y, bottom = first.y;
+    for (const Fill& f : fills) {
+        const PixelRect p = fromTop(f.pixels);
+        if (p.x != first.x || p.width != first.width || p.width <= 0 || p.height <= 0) return false;
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y + p.height);
+    }
+    // A texel per row, rows from the top as pictures keep them. A row no fill reaches is clear, so
+    // it keeps what is under it (the picture is then blended).
+    std::vector<std::uint32_t> texels(static_cast<std::size_t>(bottom - top), 0);
+    for (const Fill& f : fills) {
+        const PixelRect p = fromTop(f.pixels);
+        std::fill(texels.begin() + (p.y - top), texels.begin() + (p.y + p.height - top),
+                  packed(f.color) | 0xff000000u);
+    }
+    if (!rows_ || rows_->height() != bottom - top)
+        rows_ = std::make_shared<Texture>("fills", 1, bottom - top);
+    std::vector<std::uint8_t>& pixels = rows_->pixels();
+    if (std::memcmp(pixels.data(), texels.data(), pixels.size()) != 0) {
+        std::memcpy(pixels.data(), texels.data(), pixels.size());
+        rows_->touch();
+    }
+    const float h = static_cast<float>(height());
+    const float x0 = static_cast<float>(first.x), x1 = static_cast<float>(first.x + first.width);
+    const float y0 = h - static_cast<float>(bottom), y1 = h - static_cast<float>(top);
+    const Color white{1, 1, 1, 1};
+    const Vertex2D quad[6] = {{{x0, y0}, white, {0, 0}}, {{x1, y0}, white, {1, 0}},
+                              {{x1, y1}, white, {1, 1}}, {{x0, y0}, white, {0, 0}},
+                              {{x1, y1}, white, {1, 1}}, {{x0, y1}, white, {0, 1}}};
+    drawTriangles(quad, rows_.get());
+    return true;
 }
 
 void Painter::drawTriangles(std::span<const Vertex2D> vertices, const Texture* texture) {
@@ -240,6 +287,8 @@ std::shared_ptr<Texture> Painter::text(std::string_view text, int pixelSize, Lin
 }
 
 void Painter::endFrame() {
+    // Before the pictures it drew with can be dropped.
+    if (raster_) raster_->finish();
     for (auto it = texts_.begin(); it != texts_.end();) {
         bool stale = it->second.lastFrame + kKeepFrames < frame_ ||
                      (texts_.size() > kMaxTexts && it->second.lastFrame < frame_);

@@ -31,6 +31,12 @@ struct Vertex2D {
     Vec2 uv;
 };
 
+/// A colour over a rectangle of pixels (bottom-left origin).
+struct Fill {
+    Rect pixels;
+    Color color;
+};
+
 /// How the lines of a text of several lines sit against each other.
 enum class LineAlign { Left, Centre, Right };
 
@@ -53,13 +59,18 @@ public:
     int width() const;
     int height() const;
     /// The CPU frame, or null when a renderer draws.
-    const Raster* raster() const { return raster_.get(); }
+    Raster* raster() const { return raster_.get(); }
     /// Resizes the CPU frame (a renderer follows its own output).
     void resize(int width, int height);
     /// Limits drawing to a rectangle in pixels (bottom-left origin); null draws everywhere.
     void setClip(const Rect* pixels);
     /// Replaces the pixels of a rectangle with a colour (no blending).
     void fill(Rect pixels, Color color);
+    /// Fills in turn, each replacing the colour under it. On a GPU renderer a stack of fills
+    /// across the same columns (a gradient in bands) is one picture of a texel per row, drawn in
+    /// one call: bands a few rows high, each its own call, cost Mesa's software GL far more than
+    /// their pixels.
+    void fill(std::span<const Fill> fills);
     /// Alpha-blended triangles, three vertices each; `texture` null draws plain colour.
     void drawTriangles(std::span<const Vertex2D> vertices, const Texture* texture);
     /// A white picture of `text` at a font size in pixels, lines split at '\n' and lined up by
@@ -86,6 +97,8 @@ private:
         std::map<int, TTF_Font*> sizes;
     };
     void startFonts(std::vector<std::filesystem::path> fontFiles);
+    /// Draws fills stacked as fill(span) says through `rows_`; false when they are not such a stack.
+    bool fillStack(std::span<const Fill> fills);
     /// A rectangle of the bottom-left pixel space in whole pixels from the top-left.
     PixelRect fromTop(Rect pixels) const;
     /// The texture on the renderer, uploaded again when it changed; null when it cannot be.
@@ -102,7 +115,8 @@ private:
     std::unordered_map<std::uint64_t, Upload> uploads_;  // by Texture::id()
     std::map<std::tuple<std::string, int, LineAlign>, TextEntry> texts_;
     std::uint64_t frame_ = 0;
-    std::vector<SDL_Vertex> out_;  // reused between calls
+    std::vector<SDL_Vertex> out_;    // reused between calls
+    std::shared_ptr<Texture> rows_;  // the last stack of fills, a texel per row
 };
 
 }  // namespace engine

@@ -6,8 +6,11 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <thread>
+#include <utility>
 
 #include "engine/render/texture.h"
+#include "engine/render/workers.h"
 
 namespace engine {
 
@@ -15,6 +18,12 @@ namespace {
 // Coordinates beyond this many pixels are cut before they become row and column numbers, so a
 // point projected from just in front of the camera cannot overflow them.
 constexpr float kFar = 1 << 24;
+// Threads a frame is drawn with at most: past this a frame of a few thousand triangles gains
+// little, and the machine is left for the rest of the game.
+constexpr int kMostThreads = 8;
+// Each thread's share of the rows is cut in a few bands, taken in turn by whichever thread is
+// free, so a thread given the busy ground does not hold up the others done with the sky.
+constexpr int kBandsPerThread = 4;
 
 std::uint32_t div255(std::uint32_t x) {
     x += 128;
@@ -61,6 +70,8 @@ struct Ramp {
                    ? static_cast<std::int32_t>((last - first) * 65536.0f / static_cast<float>(count - 1))
                    : 0;
     }
+    /// A channel that stays `c` along the span (a one-colour triangle's).
+    explicit Ramp(std::uint8_t c) : value(std::int32_t{c} << 16), step(0) {}
     std::uint32_t next() {
         const auto out = static_cast<std::uint32_t>(value >> 16);
         value += step;
@@ -68,22 +79,27 @@ struct Ramp {
     }
 };
 
+/// A texture's pixels: R, G, B, A bytes, rows from the top; null for plain colour.
+struct Texels {
+    const unsigned char* bytes = nullptr;
+    int width = 0, height = 0;
+};
+
 struct Setup {
     Plane r, g, b, a, u, v;
-    SDL_Color colour;                       // the one colour of a triangle whose corners agree
-    const unsigned char* texels = nullptr;  // R, G, B, A bytes, rows from the top
-    int texWidth = 0, texHeight = 0;
+    SDL_Color colour;  // the one colour of a triangle whose corners agree
+    Texels texture;
 };
 
 std::uint32_t texel(const Setup& s, float u, float v) {
-    const int tx = std::clamp(static_cast<int>(u), 0, s.texWidth - 1);
+    const Texels& p = s.texture;
+    const int tx = std::clamp(static_cast<int>(u), 0, p.width - 1);
     // A row on a texel boundary samples the texel above it, as a pixel centre on a level edge
     // belongs to the triangle above it: a picture at its own size then shows each texel row once.
-    const int ty = std::clamp(s.texHeight - 1 - static_cast<int>(static_cast<float>(s.texHeight) - v), 0,
-                              s.texHeight - 1);
+    const int ty =
+        std::clamp(p.height - 1 - static_cast<int>(static_cast<float>(p.height) - v), 0, p.height - 1);
     std::uint32_t t;
-    std::memcpy(&t, s.texels + (static_cast<std::size_t>(ty) * static_cast<std::size_t>(s.texWidth) + tx) * 4,
-                4);
+    std::memcpy(&t, p.bytes + (static_cast<std::size_t>(ty) * static_cast<std::size_t>(p.width) + tx) * 4, 4);
     return t;
 }
 
@@ -101,16 +117,36 @@ void span(std::uint32_t* row, int x0, int x1, float y, const Setup& s) {
         }
         return;
     }
-    Ramp r(s.r, first, last, y, count), g(s.g, first, last, y, count), b(s.b, first, last, y, count),
-        a(s.a, first, last, y, count);
     float u = 0, v = 0;
     if constexpr (Textured) {
         u = s.u.at(first, y);
         v = s.v.at(first, y);
+        // White tints nothing (x · 255 / 255 rounds back to x): the texel goes over as it is.
+        if (!Varying && s.colour.r == 255 && s.colour.g == 255 && s.colour.b == 255 && s.colour.a == 255) {
+            for (int x = x0; x < x1; ++x) {
+                const std::uint32_t t = texel(s, u, v);
+                u += s.u.dx;
+                v += s.v.dx;
+                row[x] =
+                    t >= 0xff000000u ? t : over(row[x], t & 0xff, t >> 8 & 0xff, t >> 16 & 0xff, t >> 24);
+            }
+            return;
+        }
     }
+    auto ramp = [&](const Plane& p, std::uint8_t c) {
+        return Varying ? Ramp(p, first, last, y, count) : Ramp(c);
+    };
+    Ramp r = ramp(s.r, s.colour.r), g = ramp(s.g, s.colour.g), b = ramp(s.b, s.colour.b);
+    if constexpr (!Textured) {
+        // Opaque at every corner, so at every pixel: the colours replace the frame's.
+        if (s.a.dx == 0 && s.a.dy == 0 && s.a.at0 >= 255) {
+            for (int x = x0; x < x1; ++x) row[x] = r.next() | g.next() << 8 | b.next() << 16 | 0xff000000u;
+            return;
+        }
+    }
+    Ramp a = ramp(s.a, s.colour.a);
     for (int x = x0; x < x1; ++x) {
-        std::uint32_t cr = Varying ? r.next() : s.colour.r, cg = Varying ? g.next() : s.colour.g;
-        std::uint32_t cb = Varying ? b.next() : s.colour.b, ca = Varying ? a.next() : s.colour.a;
+        std::uint32_t cr = r.next(), cg = g.next(), cb = b.next(), ca = a.next();
         if constexpr (Textured) {
             const std::uint32_t t = texel(s, u, v);
             u += s.u.dx;
@@ -129,49 +165,36 @@ using SpanFunction = void (*)(std::uint32_t*, int, int, float, const Setup&);
 bool sameColour(SDL_Color a, SDL_Color b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
-}  // namespace
 
-void Raster::resize(int width, int height) {
-    width_ = std::max(width, 1);
-    height_ = std::max(height, 1);
-    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
-    setClip(nullptr);
+/// Where a step draws: the frame, and the part of it the step may change (its clip, cut to the
+/// rows being drawn).
+struct Target {
+    std::uint32_t* pixels;
+    int width;
+    PixelRect clip;
+};
+
+/// The rows [first, end) whose centres lie between `top` and `bottom`, cut to `clip`.
+std::pair<int, int> rowsBetween(float top, float bottom, const PixelRect& clip) {
+    return {std::max(clip.y, static_cast<int>(std::floor(top - 0.5f)) + 1),
+            std::min(clip.y + clip.height, static_cast<int>(std::floor(bottom - 0.5f)) + 1)};
 }
 
-void Raster::setClip(const PixelRect* pixels) {
-    if (!pixels) {
-        clip_ = {0, 0, width_, height_};
-        return;
-    }
-    const int x0 = std::clamp(pixels->x, 0, width_), y0 = std::clamp(pixels->y, 0, height_);
-    const int x1 = std::clamp(pixels->x + pixels->width, x0, width_);
-    const int y1 = std::clamp(pixels->y + pixels->height, y0, height_);
-    clip_ = {x0, y0, x1 - x0, y1 - y0};
-}
-
-void Raster::fill(PixelRect pixels, std::uint32_t rgba) {
-    const int x0 = std::max(pixels.x, clip_.x), y0 = std::max(pixels.y, clip_.y);
-    const int x1 = std::min(pixels.x + pixels.width, clip_.x + clip_.width);
-    const int y1 = std::min(pixels.y + pixels.height, clip_.y + clip_.height);
-    for (int y = y0; y < y1; ++y) {
-        std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
-        std::fill(row + x0, row + std::max(x0, x1), rgba);
-    }
-}
-
-void Raster::drawTriangles(std::span<const SDL_Vertex> vertices, const Texture* texture) {
-    for (std::size_t i = 0; i + 2 < vertices.size(); i += 3)
-        triangle(vertices[i], vertices[i + 1], vertices[i + 2], texture);
-}
-
-void Raster::triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const Texture* texture) {
+void triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const Texels& texture,
+              const Target& target) {
     // Corners from the top down (and left to right on a level), so every edge is walked from the
     // same end in each triangle that has it.
     std::array<SDL_Vertex, 3> v{a, b, c};
+    // Left at once when it misses the rows being drawn, as most do in a band of a few rows.
+    float top = kFar, bottom = -kFar;
     for (SDL_Vertex& corner : v) {
         corner.position.x = std::clamp(corner.position.x, -kFar, kFar);
         corner.position.y = std::clamp(corner.position.y, -kFar, kFar);
+        top = std::min(top, corner.position.y);
+        bottom = std::max(bottom, corner.position.y);
     }
+    const PixelRect& clip = target.clip;
+    if (const auto [first, end] = rowsBetween(top, bottom, clip); first >= end) return;
     auto above = [](const SDL_Vertex& p, const SDL_Vertex& q) {
         return p.position.y < q.position.y || (p.position.y == q.position.y && p.position.x < q.position.x);
     };
@@ -181,8 +204,7 @@ void Raster::triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex
     // Also refuses corners that are not numbers.
     if (!(std::abs(area) > 1e-6f)) return;
 
-    const int rowFirst = std::max(clip_.y, static_cast<int>(std::floor(p0.y - 0.5f)) + 1);
-    const int rowEnd = std::min(clip_.y + clip_.height, static_cast<int>(std::floor(p2.y - 0.5f)) + 1);
+    const auto [rowFirst, rowEnd] = rowsBetween(p0.y, p2.y, clip);
     if (rowFirst >= rowEnd) return;
 
     Setup s;
@@ -201,12 +223,10 @@ void Raster::triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex
         s.b = plane(v[0].color.b, v[1].color.b, v[2].color.b);
         s.a = plane(v[0].color.a, v[1].color.a, v[2].color.a);
     }
-    const bool textured = texture && texture->width() > 0 && texture->height() > 0;
+    const bool textured = texture.bytes != nullptr;
     if (textured) {
-        s.texels = texture->pixels().data();
-        s.texWidth = texture->width();
-        s.texHeight = texture->height();
-        const auto w = static_cast<float>(s.texWidth), h = static_cast<float>(s.texHeight);
+        s.texture = texture;
+        const auto w = static_cast<float>(texture.width), h = static_cast<float>(texture.height);
         s.u = plane(v[0].tex_coord.x * w, v[1].tex_coord.x * w, v[2].tex_coord.x * w);
         s.v = plane(v[0].tex_coord.y * h, v[1].tex_coord.y * h, v[2].tex_coord.y * h);
     }
@@ -214,18 +234,127 @@ void Raster::triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex
                                        : (varying ? span<false, true> : span<false, false>);
 
     const Edge longEdge(p0, p2), upper(p0, p1), lower(p1, p2);
-    const int clipEnd = clip_.x + clip_.width;
+    const int clipEnd = clip.x + clip.width;
     for (int row = rowFirst; row < rowEnd; ++row) {
         const float y = static_cast<float>(row) + 0.5f;
         const float xa = longEdge.xAt(y), xb = y < p1.y ? upper.xAt(y) : lower.xAt(y);
         // Cut to the clip first: an edge nearly level can cross the row far outside the frame.
-        const float left = std::max(std::min(xa, xb), static_cast<float>(clip_.x) - 1);
+        const float left = std::max(std::min(xa, xb), static_cast<float>(clip.x) - 1);
         const float right = std::min(std::max(xa, xb), static_cast<float>(clipEnd) + 1);
-        const int x0 = std::max(clip_.x, static_cast<int>(std::ceil(left - 0.5f)));
+        const int x0 = std::max(clip.x, static_cast<int>(std::ceil(left - 0.5f)));
         const int x1 = std::min(clipEnd, static_cast<int>(std::ceil(right - 0.5f)));
         if (x0 < x1)
-            draw(pixels_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width_), x0, x1, y,
-                 s);
+            draw(target.pixels + static_cast<std::size_t>(row) * static_cast<std::size_t>(target.width), x0,
+                 x1, y, s);
+    }
+}
+}  // namespace
+
+/// A fill, or the triangles of one drawTriangles, as asked for.
+struct Raster::Step {
+    PixelRect clip;                      // the clip it was asked under; a fill's own rectangle cut to it
+    int rowFirst = 0, rowEnd = 0;        // the rows it can reach
+    std::uint32_t first = 0, count = 0;  // its corners in corners_; none for a fill
+    std::uint32_t rgba = 0;              // a fill's colour
+    Texels texture;
+};
+
+Raster::Raster(int threads)
+    : workers_(std::make_unique<Workers>(
+          (threads > 0 ? threads
+                       : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads)) -
+          1)) {}
+
+Raster::~Raster() = default;
+
+void Raster::resize(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
+    steps_.clear();
+    corners_.clear();
+    setClip(nullptr);
+}
+
+void Raster::setClip(const PixelRect* pixels) {
+    if (!pixels) {
+        clip_ = {0, 0, width_, height_};
+        return;
+    }
+    const int x0 = std::clamp(pixels->x, 0, width_), y0 = std::clamp(pixels->y, 0, height_);
+    const int x1 = std::clamp(pixels->x + pixels->width, x0, width_);
+    const int y1 = std::clamp(pixels->y + pixels->height, y0, height_);
+    clip_ = {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Raster::fill(PixelRect pixels, std::uint32_t rgba) {
+    const int x0 = std::max(pixels.x, clip_.x), y0 = std::max(pixels.y, clip_.y);
+    const int x1 = std::min(pixels.x + pixels.width, clip_.x + clip_.width);
+    const int y1 = std::min(pixels.y + pixels.height, clip_.y + clip_.height);
+    if (x0 >= x1 || y0 >= y1) return;
+    Step step;
+    step.clip = {x0, y0, x1 - x0, y1 - y0};
+    step.rowFirst = y0;
+    step.rowEnd = y1;
+    step.rgba = rgba;
+    steps_.push_back(step);
+}
+
+void Raster::drawTriangles(std::span<const SDL_Vertex> vertices, const Texture* texture) {
+    const std::size_t count = vertices.size() / 3 * 3;
+    if (count == 0) return;
+    // The rows the triangles reach, from their corners' heights (those that are not numbers left out).
+    float top = kFar, bottom = -kFar;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float y = std::clamp(vertices[i].position.y, -kFar, kFar);
+        if (y < top) top = y;
+        if (y > bottom) bottom = y;
+    }
+    const auto [rowFirst, rowEnd] = rowsBetween(top, bottom, clip_);
+    if (rowFirst >= rowEnd) return;
+    Step step;
+    step.clip = clip_;
+    step.rowFirst = rowFirst;
+    step.rowEnd = rowEnd;
+    step.first = static_cast<std::uint32_t>(corners_.size());
+    step.count = static_cast<std::uint32_t>(count);
+    // Read now, on the thread that asks: a picture is decoded when its pixels are first read.
+    if (texture && texture->width() > 0 && texture->height() > 0)
+        step.texture = {texture->pixels().data(), texture->width(), texture->height()};
+    corners_.insert(corners_.end(), vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(count));
+    steps_.push_back(step);
+}
+
+void Raster::finish(const RowsDrawn& drawn) {
+    if (steps_.empty() && !drawn) return;
+    const int bands = std::min(height_, workers_->threads() * kBandsPerThread);
+    const int rowsPerBand = (height_ + bands - 1) / bands;
+    workers_->run(bands, [&](int band) {
+        const int first = band * rowsPerBand, end = std::min(height_, first + rowsPerBand);
+        if (first >= end) return;
+        drawRows(first, end);
+        const std::size_t at = static_cast<std::size_t>(first) * static_cast<std::size_t>(width_);
+        if (drawn) drawn(first, {pixels_.data() + at, static_cast<std::size_t>(end - first) * width_});
+    });
+    steps_.clear();
+    corners_.clear();
+}
+
+void Raster::drawRows(int rowFirst, int rowEnd) {
+    for (const Step& step : steps_) {
+        const int first = std::max(rowFirst, step.rowFirst), end = std::min(rowEnd, step.rowEnd);
+        if (first >= end) continue;
+        const Target target{pixels_.data(), width_, {step.clip.x, first, step.clip.width, end - first}};
+        if (step.count == 0) {
+            for (int y = first; y < end; ++y) {
+                std::uint32_t* row =
+                    pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+                std::fill(row + step.clip.x, row + step.clip.x + step.clip.width, step.rgba);
+            }
+            continue;
+        }
+        for (std::uint32_t i = step.first; i < step.first + step.count; i += 3)
+            triangle(corners_[i], corners_[i + 1], corners_[i + 2], step.texture, target);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -9,6 +11,7 @@ struct SDL_Vertex;
 namespace engine {
 
 class Texture;
+class Workers;
 
 /// A rectangle of whole pixels, origin at the top-left, y down.
 struct PixelRect {
@@ -25,10 +28,22 @@ struct PixelRect {
 /// OpenGL renderers (whose y runs up) do, so an edge on pixel centres ends on the same row there. Colours and
 /// texture coordinates are interpolated linearly across the triangle, textures sampled at the nearest texel
 /// and multiplied by the colour, and the result blended over the frame by its alpha.
+///
+/// Drawing is gathered and done when the frame is finished (finish, or reading the pixels), by
+/// several threads at once, each on bands of rows of its own: every pixel still sees the same
+/// drawing in the same order, so the picture is the same whatever the number of threads. A
+/// texture drawn must stay, unchanged, until then.
 class Raster {
 public:
+    /// Draws with `threads` threads (the one that finishes among them); 0: as many as the machine
+    /// has cores, up to a few.
+    explicit Raster(int threads = 0);
+    ~Raster();
+    Raster(const Raster&) = delete;
+    Raster& operator=(const Raster&) = delete;
+
     /// Sets the frame's size in pixels (at least 1 × 1) and clears the clip; the pixels are
-    /// undefined until drawn.
+    /// undefined until drawn, and drawing not yet finished is dropped.
     void resize(int width, int height);
     int width() const { return width_; }
     int height() const { return height_; }
@@ -39,15 +54,29 @@ public:
     /// Alpha-blended triangles, three vertices each, in pixel coordinates (top-left origin);
     /// texture coordinates in 0..1 from the picture's top-left. `texture` null draws plain colour.
     void drawTriangles(std::span<const SDL_Vertex> vertices, const Texture* texture);
-    /// The frame: width × height pixels of 4 bytes, rows from the top.
-    const std::uint32_t* pixels() const { return pixels_.data(); }
+    /// Rows of the frame as they are drawn: the first one's number and their pixels.
+    using RowsDrawn = std::function<void(int firstRow, std::span<const std::uint32_t> rows)>;
+    /// Does the drawing asked for since the last finish. `drawn`, when given, is handed every
+    /// band of rows of the frame once it is drawn, on the thread that drew it (to copy it out
+    /// while it is fresh in that core's cache).
+    void finish(const RowsDrawn& drawn = nullptr);
+    /// The finished frame: width × height pixels of 4 bytes, rows from the top.
+    const std::uint32_t* pixels() {
+        finish();
+        return pixels_.data();
+    }
 
 private:
-    void triangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, const Texture* texture);
+    struct Step;
+    /// Does every step on the rows [rowFirst, rowEnd).
+    void drawRows(int rowFirst, int rowEnd);
 
     int width_ = 0, height_ = 0;
     PixelRect clip_;
     std::vector<std::uint32_t> pixels_;
+    std::vector<Step> steps_;          // the drawing asked for, in order
+    std::vector<SDL_Vertex> corners_;  // the steps' triangles
+    std::unique_ptr<Workers> workers_;
 };
 
 }  // namespace engine

@@ -206,8 +206,9 @@ void Render::drawPlainFrame(Color colour, const Caption& caption) {
 }
 
 void Render::present() {
-    painter_->endFrame();
+    // Shown first: a CPU frame is finished on its way to the window.
     if (window_) window_->present(painter_->raster(), std::exchange(presentAtOnce_, false));
+    painter_->endFrame();
 }
 
 void Render::draw(Camera& camera) {
@@ -223,7 +224,7 @@ void Render::draw(Camera& camera) {
 
 std::shared_ptr<Texture> Render::capture() const {
     if (!painter_) return nullptr;
-    if (const Raster* frame = painter_->raster()) {
+    if (Raster* frame = painter_->raster()) {
         auto picture = std::make_shared<Texture>("screenshot", frame->width(), frame->height());
         std::memcpy(picture->pixels().data(), frame->pixels(), picture->pixels().size());
         return picture;

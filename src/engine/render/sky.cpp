@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 // Gradient bands in pixels: narrow enough that neighbouring bands differ by less than a step of
-// an 8-bit channel on the themes' skies, and each is one solid fill.
+// an 8-bit channel on the themes' skies, and each is one colour.
 constexpr float kBandPixels = 4;
 
 /// 0..1, the same for the same cell and seed.
@@ -98,10 +98,12 @@ void Sky::draw(Painter& painter, const Camera& camera, const Projection& project
 void Sky::gradient(Painter& painter, Color top, Color horizon, float covered) {
     const float topY = viewport_.y + viewport_.height;
     const float low = std::clamp(horizonY_, viewport_.y, topY);
-    if (low > covered) painter.fill({viewport_.x, covered, viewport_.width, low - covered}, horizon);
+    bands_.clear();
+    if (low > covered) bands_.push_back({{viewport_.x, covered, viewport_.width, low - covered}, horizon});
     for (float y = low; y < topY; y += kBandPixels)
-        painter.fill({viewport_.x, y, viewport_.width, std::min(kBandPixels, topY - y)},
-                     gradientAt(y + kBandPixels * 0.5f, top, horizon));
+        bands_.push_back({{viewport_.x, y, viewport_.width, std::min(kBandPixels, topY - y)},
+                          gradientAt(y + kBandPixels * 0.5f, top, horizon)});
+    painter.fill(bands_);
 }
 
 Color Sky::gradientAt(float y, Color top, Color horizon) const {

@@ -45,6 +45,7 @@ private:
     float focal_ = 1;     ///< pixels per unit of tangent
     Vec3 eye_;
     std::vector<Vertex2D> triangles_;  // reused between frames
+    std::vector<Fill> bands_;
     std::vector<Vec2> farRidge_, nearRidge_;
 };
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <span>
 
 #include "engine/core/log.h"
 #include "engine/render/raster.h"
@@ -27,6 +28,30 @@ bool machineHasGpu() {
 #else
     return true;
 #endif
+}
+
+/// The usual layout of a window's pixels: blue in the low byte, where a CPU frame has red.
+bool holdsBlueLow(const SDL_Surface& surface) {
+    return (surface.format->format == SDL_PIXELFORMAT_RGB888 ||
+            surface.format->format == SDL_PIXELFORMAT_ARGB8888) &&
+           !SDL_MUSTLOCK(&surface);
+}
+
+/// Rows of a frame `width` pixels wide, from `firstRow` on, into the surface in its layout; a
+/// frame drawn for another size (just before a resize) shows cut to the surface.
+void copySwappingRedAndBlue(SDL_Surface& surface, int firstRow, std::span<const std::uint32_t> rows,
+                            int width) {
+    const int end = std::min(surface.h, firstRow + static_cast<int>(rows.size()) / width);
+    const int columns = std::min(width, surface.w);
+    for (int y = firstRow; y < end; ++y) {
+        const std::uint32_t* from = rows.data() + static_cast<std::size_t>(y - firstRow) * width;
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(surface.pixels) +
+                                                    static_cast<std::size_t>(y) * surface.pitch);
+        for (int x = 0; x < columns; ++x) {
+            const std::uint32_t p = from[x];
+            to[x] = (p & 0xff00ff00u) | (p >> 16 & 0xffu) | (p & 0xffu) << 16;
+        }
+    }
 }
 }  // namespace
 
@@ -125,11 +150,37 @@ bool Window::fullscreen() const {
 }
 
 void Window::setFullscreen(bool on) {
+    if (on == fullscreen()) return;
+    // Where nothing carries the request out (X11 without a window manager) SDL still takes the
+    // window as filling the display, and its picture would be drawn for the display and shown
+    // cropped. So the window covers the display by itself first, and gets its place back after.
+    if (on) coverDisplay();
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         log::error(std::string("Render: cannot change fullscreen: ") + SDL_GetError());
+    if (!on) giveBackPlace();
 }
 
-void Window::present(const Raster* frame, bool atOnce) {
+void Window::coverDisplay() {
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return;
+    Place was{};
+    SDL_GetWindowPosition(window_, &was.x, &was.y);
+    SDL_GetWindowSize(window_, &was.width, &was.height);
+    windowed_ = was;
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+}
+
+void Window::giveBackPlace() {
+    if (!windowed_) return;
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowPosition(window_, windowed_->x, windowed_->y);
+    SDL_SetWindowSize(window_, windowed_->width, windowed_->height);
+    windowed_.reset();
+}
+
+void Window::present(Raster* frame, bool atOnce) {
     if (!renderer_) {
         showOnSurface(frame);
         return;
@@ -140,10 +191,20 @@ void Window::present(const Raster* frame, bool atOnce) {
     if (unpaced) SDL_RenderSetVSync(renderer_, 1);
 }
 
-void Window::showOnSurface(const Raster* frame) {
+void Window::showOnSurface(Raster* frame) {
     // Fetched each time: a resize gives the window a new surface.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || !frame) return;
+    if (holdsBlueLow(*surface)) {
+        // Each band of rows is turned into the window's layout by the thread that drew it, as soon
+        // as it is drawn: no copy of the whole frame after it.
+        frame->finish([&](int firstRow, std::span<const std::uint32_t> rows) {
+            copySwappingRedAndBlue(*surface, firstRow, rows, frame->width());
+        });
+        if (SDL_UpdateWindowSurface(window_) != 0)
+            log::error(std::string("Render: cannot show the frame: ") + SDL_GetError());
+        return;
+    }
     SDL_Surface* picture =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(frame->pixels()), frame->width(),
                                            frame->height(), 32, frame->width() * 4, SDL_PIXELFORMAT_RGBA32);

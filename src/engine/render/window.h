@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 union SDL_Event;
@@ -67,13 +68,17 @@ public:
     /// Shows the frame: what the GPU drew, or `frame` (a software window's CPU frame). `atOnce`
     /// shows it without waiting for the display's refresh (a frame that answers a press); later
     /// presents wait again.
-    void present(const Raster* frame, bool atOnce = false);
+    void present(Raster* frame, bool atOnce = false);
 
 private:
     Window() = default;
     /// Reads the drawing area's size again; true when it changed.
     bool measure();
-    void showOnSurface(const Raster* frame);
+    void showOnSurface(Raster* frame);
+    /// Moves and sizes the window over the display, borderless, keeping where it was.
+    void coverDisplay();
+    /// Puts a window that covered the display back where it was, with its border.
+    void giveBackPlace();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -81,6 +86,10 @@ private:
     bool vsync_ = false;
     std::string rendererName_;
     int pixelWidth_ = 0, pixelHeight_ = 0;
+    struct Place {
+        int x, y, width, height;
+    };
+    std::optional<Place> windowed_;  // where the window was before it filled the display
 };
 
 }  // namespace engine

@@ -42,6 +42,7 @@ void WorldPass::begin(const Camera& camera, const FogSettings& fog, Painter& pai
     cameraPosition_ = camera.transform().position();
     toView_ = camera.transform().rotation().inverse();
     lightInView_ = toView_ * kLightDirection;
+    backFaces_ = camera.drawsBackFaces;
     fogOn_ = fog.enabled;
     fogColour_ = fog.colour;
     fogStart_ = fog.start;
@@ -130,7 +131,8 @@ void WorldPass::addPolygon(std::array<Corner, 3> tri, Color color, const Texture
     if (meshFace) {
         Vec3 n = Vec3::cross(tri[1].view - tri[0].view, tri[2].view - tri[0].view);
         bool facing = projection_.orthographic ? n.z < 0 : Vec3::dot(n, tri[0].view) < 0;
-        if (!facing) return;
+        if (!facing && !backFaces_) return;
+        if (!facing) n = -n;
         if (face == Face::Lit)
             color =
                 shaded(color, kAmbient + kDiffuse * std::max(0.0f, Vec3::dot(n.normalized(), lightInView_)));
@@ -224,20 +226,10 @@ void WorldPass::finish() {
     std::stable_sort(sorted_.begin(), sorted_.end(), [&](std::uint32_t a, std::uint32_t b) {
         return triangles_[a].depth > triangles_[b].depth;
     });
+    batches_.clear();
+    for (std::uint32_t i : sorted_) batches_.add(triangles_[i].v, triangles_[i].texture);
     painter_->setClip(&projection_.viewport);
-    // Consecutive triangles with the same texture go out in one call.
-    batch_.clear();
-    const Texture* current = nullptr;
-    for (std::uint32_t i : sorted_) {
-        const Triangle& t = triangles_[i];
-        if (t.texture != current && !batch_.empty()) {
-            painter_->drawTriangles(batch_, current);
-            batch_.clear();
-        }
-        current = t.texture;
-        batch_.insert(batch_.end(), t.v.begin(), t.v.end());
-    }
-    if (!batch_.empty()) painter_->drawTriangles(batch_, current);
+    batches_.draw(*painter_);
     painter_->setClip(nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/mesh.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_batches.h"
 #include "engine/render/painter.h"
 
 namespace engine {
@@ -72,6 +73,7 @@ private:
     Vec3 cameraPosition_;
     Quat toView_;
     Vec3 lightInView_;
+    bool backFaces_ = false;
     bool fogOn_ = false;
     Color fogColour_;
     float fogStart_ = 0, fogEnd_ = 0;
@@ -79,7 +81,7 @@ private:
     Projection projection_;
     std::vector<Triangle> triangles_;
     std::vector<std::uint32_t> sorted_;
-    std::vector<Vertex2D> batch_;
+    DrawBatches batches_;
 };
 
 }  // namespace engine

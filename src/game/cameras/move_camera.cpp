@@ -56,6 +56,11 @@ void MoveCamera::update() {
             engine::Quat::slerp(self.rotation(), goal.rotation(), engine::clamp01(kTurnRate * dt)));
 }
 
+void MoveCamera::onDestroy() {
+    // A retry goes straight to the attempt, as it does once the glide has been played.
+    StartPrev = true;
+}
+
 void MoveCamera::enableCam() {
     SmoothFollowCs::angle = kResetAngle;
     StartPrev = true;

@@ -5,7 +5,8 @@
 
 /// The level start sequence on the level camera: the first start of a run glides the camera to a
 /// framing pose for 9 s while a countdown shows "3", "2", "1" and "Go"; then (and on every later
-/// start at once) the follow camera on the same object takes over.
+/// start at once) the follow camera on the same object takes over. A level scene that goes before
+/// its glide has handed over (a restart) has passed the glide, so the next start rides at once too.
 class MoveCamera : public engine::Behaviour, public game::MoveCameraShared {
 public:
     MoveCamera();
@@ -30,6 +31,7 @@ public:
 
     void start() override;
     void update() override;
+    void onDestroy() override;
 };
 
 namespace game {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <string>
+#include <vector>
 
 #include "engine/render/painter.h"
 #include "engine/render/render.h"
+#include "video_leak_pause.h"
 
 namespace engine {
 namespace {
@@ -55,6 +59,47 @@ TEST(PainterFonts, LinesOfATextLineUpAsAsked) {
         const double centre = inkX / ink / t->width();
         EXPECT_GE(centre, c.from) << static_cast<int>(c.lines);
         EXPECT_LE(centre, c.to) << static_cast<int>(c.lines);
+    }
+}
+
+// On a GPU renderer a stack of fills across the same columns is drawn as one picture of a texel
+// per row; whatever the stack, the frame is the one its fills drawn one by one make.
+TEST(PainterFills, AStackOfFillsDrawsWhatItsFillsDoOneByOne) {
+    [[maybe_unused]] VideoLeakPause leakPause;
+    constexpr float kWidth = 64, kHeight = 48;
+    // Asked for by name: on a machine without a GPU device a window would draw on the CPU.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    Render render(RenderSettings{Backend::Window, static_cast<int>(kWidth), static_cast<int>(kHeight)});
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    if (!render.painter() || render.painter()->raster()) GTEST_SKIP() << "no OpenGL renderer";
+    Painter& painter = *render.painter();
+    const Color haze{0.7f, 0.8f, 0.9f, 1}, sky{0.3f, 0.5f, 0.9f, 1}, dusk{0.9f, 0.4f, 0.2f, 1};
+    struct Case {
+        const char* what;
+        std::vector<Fill> fills;
+    } const cases[] = {
+        {"bands between whole and half pixels",
+         {{{0, 0, kWidth, 10}, haze},
+          {{0, 10, kWidth, 4}, sky},
+          {{0, 14, kWidth, 4.5f}, dusk},
+          {{0, 18.5f, kWidth, 29.5f}, sky}}},
+        {"a band over another", {{{0, 2, kWidth, 20}, haze}, {{0, 5, kWidth, 6}, dusk}}},
+        {"rows left out", {{{0, 0, kWidth, 10}, haze}, {{0, 20, kWidth, 4}, sky}}},
+        {"other columns", {{{0, 0, kWidth, 10}, haze}, {{8, 10, 30, 4}, sky}}},
+    };
+    for (const Case& c : cases) {
+        auto draw = [&](bool stacked) {
+            painter.fill({0, 0, kWidth, kHeight}, {0.2f, 0.6f, 0.3f, 1});
+            if (stacked)
+                painter.fill(c.fills);
+            else
+                for (const Fill& f : c.fills) painter.fill(f.pixels, f.color);
+            return render.capture();
+        };
+        const auto oneByOne = draw(false), stacked = draw(true);
+        ASSERT_TRUE(oneByOne && stacked);
+        EXPECT_EQ(stacked->pixels(), oneByOne->pixels()) << c.what;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/render/texture.h"
@@ -27,7 +28,7 @@ struct Frame {
         raster.resize(kSize, kSize);
         raster.fill({0, 0, kSize, kSize}, kBlack);
     }
-    std::uint32_t at(int x, int y) const { return raster.pixels()[y * kSize + x]; }
+    std::uint32_t at(int x, int y) { return raster.pixels()[y * kSize + x]; }
 };
 
 SDL_Vertex corner(float x, float y, SDL_Color colour, float u = 0, float v = 0) {
@@ -102,6 +103,8 @@ TEST(Raster, ColoursRunEvenlyAcrossTheTrianglesOfAShapeWithoutASeam) {
                 const float expected = 255.0f * (static_cast<float>(x) + 0.5f) / kSize;
                 EXPECT_NEAR(channel(frame.at(x, y), 0), expected, 1.0f)
                     << "split " << static_cast<int>(split) << " at " << x << ", " << y;
+                EXPECT_EQ(frame.at(x, y) >> 8, 0xff0000u)
+                    << "no green or blue, opaque, at " << x << ", " << y;
             }
     }
 }
@@ -131,16 +134,29 @@ TEST(Raster, APictureDrawnAtItsOwnSizeShowsEveryTexelOnceWhereverItStarts) {
 }
 
 TEST(Raster, TexelsAreTintedByTheCornerColourAndBlendedByTheirAlpha) {
-    Texture picture("tinted", 1, 1);
-    picture.setPixel(0, 0, {1, 1, 1, 0.5f});
-    Frame frame;
-    frame.raster.drawTriangles(
-        rectangle(0, 0, kSize, kSize, Split::Falling, {255, 0, 128, 255}, {255, 0, 128, 255}), &picture);
-    const std::uint32_t p = frame.at(5, 5);
-    EXPECT_NEAR(channel(p, 0), 128, 1);
-    EXPECT_EQ(channel(p, 1), 0);
-    EXPECT_NEAR(channel(p, 2), 64, 1);
-    EXPECT_EQ(channel(p, 3), 255) << "an opaque frame stays opaque";
+    const struct {
+        Color texel;
+        SDL_Color tint;
+        int red, green, blue;  // over black
+    } cases[] = {
+        {{1, 1, 1, 0.5f}, {255, 0, 128, 255}, 128, 0, 64},
+        {{1, 0.5f, 0.25f, 0.5f}, {255, 255, 255, 255}, 128, 64, 32},  // white tints nothing
+        {{1, 0.5f, 0.25f, 1}, {255, 255, 255, 255}, 255, 128, 64},
+        {{1, 0.5f, 0.25f, 1}, {255, 255, 255, 128}, 128, 64, 32},
+    };
+    for (const auto& c : cases) {
+        Texture picture("tinted", 1, 1);
+        picture.setPixel(0, 0, c.texel);
+        Frame frame;
+        frame.raster.drawTriangles(rectangle(0, 0, kSize, kSize, Split::Falling, c.tint, c.tint), &picture);
+        const std::uint32_t p = frame.at(5, 5);
+        const std::string which = "texel alpha " + std::to_string(c.texel.a) + ", tint alpha " +
+                                  std::to_string(c.tint.a) + ", tint blue " + std::to_string(c.tint.b);
+        EXPECT_NEAR(channel(p, 0), c.red, 1) << which;
+        EXPECT_NEAR(channel(p, 1), c.green, 1) << which;
+        EXPECT_NEAR(channel(p, 2), c.blue, 1) << which;
+        EXPECT_EQ(channel(p, 3), 255) << "an opaque frame stays opaque: " << which;
+    }
 }
 
 TEST(Raster, NothingIsDrawnOutsideTheClip) {
@@ -183,6 +199,50 @@ TEST(Raster, CornersFarAwayOrNotNumbersDrawOnlyWhatReachesTheFrame) {
         if (c.covered >= 0) {
             EXPECT_EQ(covered, c.covered) << c.a.x << ", " << c.b.x << ", " << c.c.y;
         }
+    }
+}
+
+// Drawn by several threads, each on bands of rows, a frame is the one a single thread draws: a
+// mixed frame (fills, clips, blended, shaded and textured triangles crossing every band edge).
+TEST(Raster, ThePictureIsTheSameWhateverTheNumberOfThreads) {
+    constexpr int kWidth = 97, kHeight = 61;
+    Texture picture("checks", 5, 3);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, {x / 4.0f, y / 2.0f, (x + y) % 2 * 1.0f, 0.4f + 0.2f * x / 4.0f});
+    auto draw = [&](int threads) {
+        Raster raster(threads);
+        raster.resize(kWidth, kHeight);
+        raster.fill({0, 0, kWidth, kHeight}, kBlack);
+        std::uint32_t seed = 12345;
+        auto next = [&](float range) {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * range;
+        };
+        for (int i = 0; i < 40; ++i) {
+            if (i % 20 == 10) {
+                const PixelRect clip{static_cast<int>(next(40)), static_cast<int>(next(30)), 50, 25};
+                raster.setClip(&clip);
+                raster.fill({static_cast<int>(next(90)), static_cast<int>(next(55)), 9, 7}, 0xff3080c0u);
+            }
+            if (i % 20 == 15) raster.setClip(nullptr);
+            std::vector<SDL_Vertex> triangles;
+            for (int k = 0; k < 3 * 3; ++k) {
+                const SDL_Color colour{static_cast<Uint8>(next(256)), static_cast<Uint8>(next(256)),
+                                       static_cast<Uint8>(next(256)),
+                                       static_cast<Uint8>(i % 5 ? 40 + next(176) : 255)};
+                triangles.push_back(corner(next(130) - 15, next(90) - 15, colour, next(1), next(1)));
+            }
+            raster.drawTriangles(triangles, i % 4 == 1 ? &picture : nullptr);
+        }
+        return std::vector<std::uint32_t>(raster.pixels(), raster.pixels() + kWidth * kHeight);
+    };
+    const std::vector<std::uint32_t> alone = draw(1);
+    for (int threads : {2, 3, 8}) {
+        const std::vector<std::uint32_t> shared = draw(threads);
+        int differ = 0;
+        for (std::size_t i = 0; i < alone.size(); ++i) differ += alone[i] != shared[i];
+        EXPECT_EQ(differ, 0) << threads << " threads";
     }
 }
 

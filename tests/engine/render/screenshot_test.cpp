@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -157,6 +158,40 @@ TEST(WindowBackend, DrawsThroughTheOffscreenVideoDriver) {
     std::shared_ptr<Texture> frame = render.capture();
     ASSERT_NE(frame, nullptr);
     EXPECT_LT(colourDistance(frame->pixel(10, 10), camera.backgroundColor), 0.01f);
+}
+
+// A CPU frame reaches the window's own pixels in their layout (the offscreen driver's, the usual
+// one: blue in the low byte), every row and column of it, in its colours.
+TEST(WindowBackend, TheCpuFrameShowsInTheWindowInItsOwnColours) {
+    [[maybe_unused]] VideoLeakPause leakPause;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    Engine engine;
+    Render& render = engine.emplace<Render>(Backend::Window, 203, 101);
+    ASSERT_EQ(render.backend(), Backend::Window);
+    Camera& camera = engine.newScene("window").createObject("Cam").addComponent<Camera>();
+    camera.backgroundColor = {1, 0.5f, 0, 1};
+    engine.frame(1.0f / 60);
+    SDL_Window* window = nullptr;
+    SDL_PumpEvents();
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (e.type == SDL_WINDOWEVENT) window = SDL_GetWindowFromID(e.window.windowID);
+    ASSERT_NE(window, nullptr);
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    ASSERT_NE(shown, nullptr);
+    int wrong = 0;
+    for (int y = 0; y < shown->h; ++y)
+        for (int x = 0; x < shown->w; ++x) {
+            Uint32 p;
+            std::memcpy(&p, static_cast<const Uint8*>(shown->pixels) + y * shown->pitch + x * 4, 4);
+            Uint8 r, g, b;
+            SDL_GetRGB(p, shown->format, &r, &g, &b);
+            wrong += r != 255 || g != 128 || b != 0;
+        }
+    EXPECT_EQ(wrong, 0) << "of " << shown->w << " x " << shown->h << " pixels in "
+                        << SDL_GetPixelFormatName(shown->format->format);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
 }
 
 // F11 fills the display and gives the window back, and a resize by the desktop is followed: the

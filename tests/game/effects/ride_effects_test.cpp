@@ -22,7 +22,7 @@ struct Moment {
 // Waiting out the start sequence, then over a booster; slowly into a pool; gas and lean back over.
 const Moment kMoments[] = {
     {"Dust", 34, "0 none\n8.6 gas\n", 10},
-    {"Booster", 34, "0 none\n8.6 gas\n", 11.2},
+    {"Booster", 14, "0 none\n8.6 gas\n", 11.2},
     {"Splash", 4, "0 none\n8.6 gas\n9.2 none\n", 16.6},
     {"Crash", 1, "0 gas+left\n", 2.2},
 };

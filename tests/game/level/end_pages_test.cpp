@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cameras/move_camera.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
 #include "game_world.h"
@@ -58,6 +59,42 @@ TEST(EndPages, FailPageShownLastCoversTheCompletePageAndTakesItsPresses) {
 }  // namespace
 
 namespace {
+
+// The first start of a run glides for 9 s with a countdown from 5 s; a ride that ends before then
+// brings up its page without the countdown or its backdrop over it.
+TEST(EndPages, ARideThatEndsDuringTheFirstGlideShowsItsPageWithoutTheCountdown) {
+    const struct {
+        const char* what;
+        const char* script;
+        bool finish;  ///< the finish is reached (as the bike's finish trigger does it), else a crash
+    } cases[] = {
+        {"crash", "0 gas+left\n", false},
+        {"finish", "0 none\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fixtures::GameWorld world;
+        ASSERT_TRUE(world.rideLevel(1, c.script)) << world.engine().failure();
+        world.run(2);
+        LevelHandler& level = *LevelHandler::mee;
+        if (c.finish) {
+            LevelHandler::IsComplete = true;
+            level.showLC();
+        }
+        world.run(1.5);
+        engine::Object& page = c.finish ? *level.LCobj : *level.Lfobj;
+        ASSERT_TRUE(page.activeInHierarchy()) << "the page is up";
+        const MoveCamera& sequence = *MoveCamera::mee;
+        while (world.engine().time().time() < MoveCamera::kGlideSeconds + 0.5f) {
+            world.frame();
+            const engine::Text& count = *sequence.textstart->getComponent<engine::Text>();
+            ASSERT_FALSE(count.object().activeInHierarchy() && !count.text.empty())
+                << count.text << " at " << world.engine().time().time() << " s";
+            ASSERT_FALSE(sequence.bg->activeInHierarchy()) << "at " << world.engine().time().time() << " s";
+        }
+        EXPECT_TRUE(MoveCamera::Gamestarted) << "the ride camera took over as ever";
+    }
+}
 
 TEST(EndPages, StarsPoppingInNeverHideTheTitle) {
     fixtures::GameWorld world({}, true);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "bike/rbike.h"
+#include "cameras/move_camera.h"
+#include "cameras/smooth_follow_cs.h"
 #include "core/stored_keys.h"
 #include "engine/audio/audio.h"
 #include "engine/input/input.h"
@@ -59,6 +61,28 @@ TEST_F(Restart, RestartFromThePausePageRunsAndSounds) {
     const double before = engine().time().preciseTime();
     world.frame();
     EXPECT_GT(engine().time().preciseTime(), before) << "the new attempt runs";
+}
+
+// Only the first start of a run glides the camera in; a retry during that glide is a later start
+// like any other and goes straight to the attempt.
+TEST_F(Restart, ARestartDuringTheFirstGlideGoesStraightToTheRide) {
+    for (const char* page : {"Canvas/Controls/TopRight", "Canvas/FailPage"}) {
+        SCOPED_TRACE(page);
+        world.restart();
+        engine().loadSceneNow(game::scenes::IngameScene);
+        world.run(3);
+        ASSERT_FALSE(MoveCamera::Gamestarted) << "still gliding";
+        object(page).setActive(true);
+        press(std::string(page) + "/RestartButton");
+        world.frame();  // loads at its end
+        world.frame();
+        EXPECT_TRUE(MoveCamera::Gamestarted);
+        EXPECT_TRUE(object("GameCameras/LevelCamera").getComponent<SmoothFollowCs>()->enabled());
+        EXPECT_FALSE(object("GameCameras/StartCanvas/Backdrop").activeSelf());
+        const engine::Text& count = *object("GameCameras/StartCanvas/CountText").getComponent<engine::Text>();
+        for (int f = 0; f < 10 * 60 && count.text.empty(); ++f) world.frame();
+        EXPECT_EQ(count.text, "") << "no countdown";
+    }
 }
 
 TEST_F(Restart, ARestartRidesExactlyAsTheFirstAttempt) {

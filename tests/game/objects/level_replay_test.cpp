@@ -3,7 +3,11 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
+#include <future>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "level_rides.h"
 #include "loopback_http_server.h"
@@ -13,10 +17,12 @@ namespace {
 
 using fixtures::levelScript;
 
-/// The end-of-run report of one headless ride of the game with a level's input script.
-nlohmann::json ride(int level) {
+/// The end-of-run report of one headless ride of the game with an input script, by default the
+/// level's own.
+nlohmann::json ride(int level, const std::filesystem::path& script = {}) {
     std::string command = std::string(RIDGELINE_APP) + " --headless --level " + std::to_string(level) +
-                          " --inputs " + levelScript(level).string() + " --seconds 150 2>/dev/null";
+                          " --inputs " + (script.empty() ? levelScript(level) : script).string() +
+                          " --seconds 150 2>/dev/null";
     return nlohmann::json::parse(fixtures::runCommand(command).lastLine(), nullptr, false);
 }
 
@@ -77,9 +83,35 @@ TEST_P(LevelWayIn, SameRideFromTheStartSceneAndTheMenu) {
     }
 }
 
+// A pad's press acts in the frame it arrives, as a key's does: the script held on a game controller
+// rides the same ride.
+TEST_P(LevelWayIn, SameRideOnAGameController) {
+    const int level = GetParam();
+    const fixtures::LevelRide keys = fixtures::rideLevel(RIDGELINE_APP, level);
+    const fixtures::LevelRide pad = fixtures::rideLevelOnPad(RIDGELINE_APP, level);
+    ASSERT_EQ(pad.error, "") << "level " << level;
+    std::string changes;
+    for (const std::string& d : fixtures::rideDifferences(keys, pad)) changes += "\n  " + d;
+    EXPECT_TRUE(changes.empty()) << "level " << level
+                                 << " rides differently on a pad than on keys:" << changes;
+}
+
 // Four bikes: level 1, level 2 (ridden toward negative x), level 12 (with its opponent), level 33.
 INSTANTIATE_TEST_SUITE_P(SomeLevels, LevelWayIn, ::testing::Values(1, 2, 12, 33),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+// A ride takes more than holding the gas: that alone completes only a few of the first levels.
+TEST(GasAlone, CompletesOnlyFiveOfTheFirstLevels) {
+    const std::filesystem::path script = std::filesystem::path(::testing::TempDir()) / "gas_alone.txt";
+    std::ofstream(script) << "0 gas\n";
+    std::vector<std::future<nlohmann::json>> rides;
+    for (int level = 1; level <= fixtures::kLevelCount; ++level)
+        rides.push_back(std::async(std::launch::async, [&script, level] { return ride(level, script); }));
+    std::set<int> completed;
+    for (int level = 1; level <= fixtures::kLevelCount; ++level)
+        if (rides[level - 1].get().value("outcome", "") == "complete") completed.insert(level);
+    EXPECT_EQ(completed, (std::set<int>{1, 2, 3, 4, 7}));
+}
 
 TEST(LevelReplayDeterminism, SameScriptTwiceGivesTheSameReport) {
     const int level = 1;

@@ -1,0 +1,67 @@
+#include "engine/render/workers.h"
+
+namespace engine {
+
+Workers::Workers(int helpers) {
+    for (int i = 0; i < helpers; ++i) helpers_.emplace_back([this] { serve(); });
+}
+
+Workers::~Workers() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : helpers_) t.join();
+}
+
+int Workers::take(const std::function<void(int)>& part, int parts) {
+    int ran = 0;
+    for (int i = next_.fetch_add(1); i < parts; i = next_.fetch_add(1), ++ran) part(i);
+    return ran;
+}
+
+void Workers::run(int parts, const std::function<void(int)>& part) {
+    if (helpers_.empty() || parts <= 1) {
+        for (int i = 0; i < parts; ++i) part(i);
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        part_ = &part;
+        parts_ = parts;
+        done_ = 0;
+        next_ = 0;
+        open_ = true;
+        ++job_;
+    }
+    wake_.notify_all();
+    const int ran = take(part, parts);
+    std::unique_lock lock(mutex_);
+    done_ += ran;
+    // A helper that woke late finds nothing left; the caller need not wait for one still asleep.
+    finished_.wait(lock, [&] { return done_ == parts_ && inside_ == 0; });
+    open_ = false;
+    part_ = nullptr;
+}
+
+void Workers::serve() {
+    std::uint64_t seen = 0;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stop_ || (open_ && job_ != seen); });
+        if (stop_) return;
+        seen = job_;
+        ++inside_;
+        const std::function<void(int)>& part = *part_;
+        const int parts = parts_;
+        lock.unlock();
+        const int ran = take(part, parts);
+        lock.lock();
+        done_ += ran;
+        --inside_;
+        if (done_ == parts_ && inside_ == 0) finished_.notify_one();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "engine/render/workers.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace engine {
+namespace {
+
+TEST(Workers, EveryPartRunsOnceAndTheJobIsDoneWhenRunReturns) {
+    const struct { int helpers, parts; } cases[] = {{0, 5}, {3, 0}, {3, 1}, {3, 2}, {3, 64}, {7, 500}};
+    for (const auto& c : cases) {
+        Workers workers(c.helpers);
+        EXPECT_EQ(workers.threads(), c.helpers + 1);
+        // Jobs one after another on the same threads, as frames are.
+        for (int job = 0; job < 20; ++job) {
+            std::vector<std::atomic<int>> runs(static_cast<std::size_t>(c.parts));
+            workers.run(c.parts, [&](int part) { runs[static_cast<std::size_t>(part)].fetch_add(1); });
+            for (int part = 0; part < c.parts; ++part)
+                ASSERT_EQ(runs[static_cast<std::size_t>(part)].load(), 1)
+                    << c.helpers << " helpers, " << c.parts << " parts: job " << job << " part " << part;
+        }
+    }
+}
+
+TEST(Workers, PartsAreSharedWithTheHelpers) {
+    Workers workers(3);
+    std::mutex mutex;
+    std::set<std::thread::id> seen;
+    // Each part waits a little for the others, so one thread alone cannot take them all.
+    std::atomic<int> started{0};
+    workers.run(4, [&](int) {
+        started.fetch_add(1);
+        for (int spin = 0; spin < 2'000'000 && started.load() < 4; ++spin) std::this_thread::yield();
+        std::lock_guard lock(mutex);
+        seen.insert(std::this_thread::get_id());
+    });
+    EXPECT_GT(seen.size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine
