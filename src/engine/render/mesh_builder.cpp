@@ -207,24 +207,6 @@ void MeshBuilder::ring(Vec2 centre, float inner, float outer, float z0, float z1
     }
 }
 
-void MeshBuilder::append(const Mesh& part, Vec3 offset, Quat rotation) {
-    const bool partColoured = part.colors.size() == part.vertices.size();
-    if (!coloured_ && partColoured) {
-        coloured_ = true;
-        mesh_->colors.assign(mesh_->vertices.size(), Color{});
-    }
-    auto base = static_cast<std::uint32_t>(mesh_->vertices.size());
-    for (std::size_t i = 0; i < part.vertices.size(); ++i) {
-        Vec3 n = i < part.normals.size() ? rotation * part.normals[i] : Vec3{};
-        Vec3 v = rotation * part.vertices[i] + offset;
-        mesh_->vertices.push_back(v);
-        mesh_->normals.push_back(n);
-        mesh_->uvs.push_back(i < part.uvs.size() ? part.uvs[i] : project(v, n));
-        if (coloured_) mesh_->colors.push_back(partColoured ? part.colors[i] : color_);
-    }
-    for (std::uint32_t i : part.indices) mesh_->indices.push_back(base + i);
-}
-
 void MeshBuilder::fitUvs() {
     const std::size_t count = mesh_->vertices.size();
     for (std::size_t p = 0; p < parts_.size(); ++p) {

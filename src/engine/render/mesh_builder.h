@@ -45,9 +45,6 @@ public:
     /// A flat ring about an axle along z: from radius `inner` to `outer`, from z0 to z1, with
     /// its outer and inner walls and both faces; `inner` 0 gives a disc.
     void ring(Vec2 centre, float inner, float outer, float z0, float z1, int segments);
-    /// `part` turned by `rotation` and then moved by `offset`, with its own colours; its
-    /// vertices join the current part for texture coordinates.
-    void append(const Mesh& part, Vec3 offset, Quat rotation = Quat::identity());
 
     /// The mesh, with texture coordinates fitted. The builder is empty afterwards.
     std::shared_ptr<Mesh> done();

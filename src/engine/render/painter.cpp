@@ -286,6 +286,10 @@ std::shared_ptr<Texture> Painter::text(std::string_view text, int pixelSize, Lin
     return picture;
 }
 
+void Painter::flush() {
+    if (raster_) raster_->flush();
+}
+
 void Painter::endFrame() {
     // Before the pictures it drew with can be dropped.
     if (raster_) raster_->finish();

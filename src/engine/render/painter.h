@@ -77,6 +77,9 @@ public:
     /// `lines`; null when there is no font or nothing to draw. Kept while it is asked for every
     /// frame.
     std::shared_ptr<Texture> text(std::string_view text, int pixelSize, LineAlign lines = LineAlign::Left);
+    /// Starts the CPU frame's threads on what was drawn so far, so they draw it while more is
+    /// asked for (a renderer draws as it is asked anyway).
+    void flush();
     /// Drops pictures and uploads no longer used; called once per frame after drawing.
     void endFrame();
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 struct SDL_Vertex;
@@ -29,10 +30,10 @@ struct PixelRect {
 /// texture coordinates are interpolated linearly across the triangle, textures sampled at the nearest texel
 /// and multiplied by the colour, and the result blended over the frame by its alpha.
 ///
-/// Drawing is gathered and done when the frame is finished (finish, or reading the pixels), by
-/// several threads at once, each on bands of rows of its own: every pixel still sees the same
-/// drawing in the same order, so the picture is the same whatever the number of threads. A
-/// texture drawn must stay, unchanged, until then.
+/// Drawing is gathered and done when the frame is finished (finish, or reading the pixels), or
+/// started earlier by flush, by several threads at once, each on bands of rows of its own: every
+/// pixel still sees the same drawing in the same order, so the picture is the same whatever the
+/// number of threads. A texture drawn must stay, unchanged, until the frame is finished.
 class Raster {
 public:
     /// Draws with `threads` threads (the one that finishes among them); 0: as many as the machine
@@ -54,6 +55,9 @@ public:
     /// Alpha-blended triangles, three vertices each, in pixel coordinates (top-left origin);
     /// texture coordinates in 0..1 from the picture's top-left. `texture` null draws plain colour.
     void drawTriangles(std::span<const SDL_Vertex> vertices, const Texture* texture);
+    /// Starts the drawing asked for so far on the other threads and returns at once, so more can
+    /// be asked for while they draw.
+    void flush();
     /// Rows of the frame as they are drawn: the first one's number and their pixels.
     using RowsDrawn = std::function<void(int firstRow, std::span<const std::uint32_t> rows)>;
     /// Does the drawing asked for since the last finish. `drawn`, when given, is handed every
@@ -68,14 +72,22 @@ public:
 
 private:
     struct Step;
-    /// Does every step on the rows [rowFirst, rowEnd).
-    void drawRows(int rowFirst, int rowEnd);
+    /// Drawing asked for, in order: its steps and their triangles' corners.
+    struct Drawing {
+        std::vector<Step> steps;
+        std::vector<SDL_Vertex> corners;
+    };
+    /// The band of rows [first, end) `band` is; empty past the last.
+    std::pair<int, int> band(int band) const;
+    int bands() const;
+    /// Does every step of `drawing` on the rows [rowFirst, rowEnd).
+    void drawRows(const Drawing& drawing, int rowFirst, int rowEnd);
 
     int width_ = 0, height_ = 0;
     PixelRect clip_;
     std::vector<std::uint32_t> pixels_;
-    std::vector<Step> steps_;          // the drawing asked for, in order
-    std::vector<SDL_Vertex> corners_;  // the steps' triangles
+    Drawing asked_;    // asked for since the last flush or finish
+    Drawing started_;  // being drawn by the other threads since the last flush
     std::unique_ptr<Workers> workers_;
 };
 

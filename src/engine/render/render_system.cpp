@@ -184,6 +184,8 @@ void Render::drawFrame() {
     if (!painter_) return;
     painter_->fill({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, {0, 0, 0, 1});
     for (Camera* camera : cameras()) draw(*camera);
+    // The world is drawn while the interface is laid out over it.
+    painter_->flush();
     for (const auto& overlay : overlays_) overlay(*painter_);
     present();
 }

@@ -7,6 +7,7 @@ Workers::Workers(int helpers) {
 }
 
 Workers::~Workers() {
+    wait();
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
@@ -21,22 +22,21 @@ int Workers::take(const std::function<void(int)>& part, int parts) {
     return ran;
 }
 
-void Workers::run(int parts, const std::function<void(int)>& part) {
-    if (helpers_.empty() || parts <= 1) {
-        for (int i = 0; i < parts; ++i) part(i);
-        return;
-    }
-    {
-        std::lock_guard lock(mutex_);
-        part_ = &part;
-        parts_ = parts;
-        done_ = 0;
-        next_ = 0;
-        open_ = true;
-        ++job_;
-    }
-    wake_.notify_all();
-    const int ran = take(part, parts);
+void Workers::start(int parts, std::function<void(int)> part) {
+    wait();
+    std::lock_guard lock(mutex_);
+    part_ = std::move(part);
+    parts_ = parts;
+    done_ = 0;
+    next_ = 0;
+    open_ = true;
+    ++job_;
+    if (!helpers_.empty()) wake_.notify_all();
+}
+
+void Workers::wait() {
+    if (!open_) return;
+    const int ran = take(part_, parts_);
     std::unique_lock lock(mutex_);
     done_ += ran;
     // A helper that woke late finds nothing left; the caller need not wait for one still asleep.
@@ -53,7 +53,7 @@ void Workers::serve() {
         if (stop_) return;
         seen = job_;
         ++inside_;
-        const std::function<void(int)>& part = *part_;
+        const std::function<void(int)>& part = part_;
         const int parts = parts_;
         lock.unlock();
         const int ran = take(part, parts);

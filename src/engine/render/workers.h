@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -15,7 +16,7 @@ namespace engine {
 /// frame). The threads sleep between jobs.
 class Workers {
 public:
-    /// `helpers` threads besides the one that calls run (none: run does every part itself).
+    /// `helpers` threads besides the one that calls run (none: the caller does every part).
     explicit Workers(int helpers);
     ~Workers();
     Workers(const Workers&) = delete;
@@ -25,7 +26,15 @@ public:
     int threads() const { return static_cast<int>(helpers_.size()) + 1; }
     /// Runs `part(0)` … `part(parts - 1)`, each once, on any of the threads (in no set order);
     /// returns when all have run.
-    void run(int parts, const std::function<void(int)>& part);
+    void run(int parts, std::function<void(int)> part) {
+        start(parts, std::move(part));
+        wait();
+    }
+    /// Hands the parts to the helpers and returns at once, so the caller can go on with other
+    /// work (after waiting for a job still running).
+    void start(int parts, std::function<void(int)> part);
+    /// Takes the parts of the started job no helper has taken, and returns when all have run.
+    void wait();
 
 private:
     void serve();
@@ -36,7 +45,7 @@ private:
     std::condition_variable wake_, finished_;
     // The job on offer, guarded by mutex_: a helper joins it only while it is open, and the
     // caller closes it once every part has run and no helper is still inside it.
-    const std::function<void(int)>* part_ = nullptr;
+    std::function<void(int)> part_;
     int parts_ = 0;
     int done_ = 0;
     int inside_ = 0;

@@ -216,16 +216,5 @@ TEST(Meshes, AWheelsPaintColoursItsRimAloneAndTheTyreAndMarksKeepTheirOwn) {
     EXPECT_GT(marks, 0);
 }
 
-TEST(MeshBuilder, AppendMovesAndTurnsThePart) {
-    MeshBuilder b("Combined");
-    b.append(*makeBox({1, 1, 1}), {10, 0, 0}, Quat::euler(0, 0, 90));
-    b.append(*makeBox({1, 1, 1}), {-10, 0, 0});
-    const std::shared_ptr<Mesh> combined = b.done();
-    const Mesh& into = *combined;
-    EXPECT_EQ(into.triangleCount(), 24u);
-    EXPECT_NEAR(signedVolume(into), 2.0f, 1e-4f);
-    for (std::size_t i = 0; i < 36; ++i) EXPECT_GT(into.vertices[into.indices[i]].x, 9.0f);
-}
-
 }  // namespace
 }  // namespace engine

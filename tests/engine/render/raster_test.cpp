@@ -203,14 +203,15 @@ TEST(Raster, CornersFarAwayOrNotNumbersDrawOnlyWhatReachesTheFrame) {
 }
 
 // Drawn by several threads, each on bands of rows, a frame is the one a single thread draws: a
-// mixed frame (fills, clips, blended, shaded and textured triangles crossing every band edge).
+// mixed frame (fills, clips, blended, shaded and textured triangles crossing every band edge),
+// also when its drawing is started in parts while more is asked for.
 TEST(Raster, ThePictureIsTheSameWhateverTheNumberOfThreads) {
     constexpr int kWidth = 97, kHeight = 61;
     Texture picture("checks", 5, 3);
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
             picture.setPixel(x, y, {x / 4.0f, y / 2.0f, (x + y) % 2 * 1.0f, 0.4f + 0.2f * x / 4.0f});
-    auto draw = [&](int threads) {
+    auto draw = [&](int threads, int flushEvery) {
         Raster raster(threads);
         raster.resize(kWidth, kHeight);
         raster.fill({0, 0, kWidth, kHeight}, kBlack);
@@ -234,16 +235,18 @@ TEST(Raster, ThePictureIsTheSameWhateverTheNumberOfThreads) {
                 triangles.push_back(corner(next(130) - 15, next(90) - 15, colour, next(1), next(1)));
             }
             raster.drawTriangles(triangles, i % 4 == 1 ? &picture : nullptr);
+            if (flushEvery > 0 && i % flushEvery == 0) raster.flush();
         }
         return std::vector<std::uint32_t>(raster.pixels(), raster.pixels() + kWidth * kHeight);
     };
-    const std::vector<std::uint32_t> alone = draw(1);
-    for (int threads : {2, 3, 8}) {
-        const std::vector<std::uint32_t> shared = draw(threads);
-        int differ = 0;
-        for (std::size_t i = 0; i < alone.size(); ++i) differ += alone[i] != shared[i];
-        EXPECT_EQ(differ, 0) << threads << " threads";
-    }
+    const std::vector<std::uint32_t> alone = draw(1, 0);
+    for (int threads : {1, 2, 3, 8})
+        for (int flushEvery : {0, 1, 7}) {
+            const std::vector<std::uint32_t> shared = draw(threads, flushEvery);
+            int differ = 0;
+            for (std::size_t i = 0; i < alone.size(); ++i) differ += alone[i] != shared[i];
+            EXPECT_EQ(differ, 0) << threads << " threads, started every " << flushEvery << " calls";
+        }
 }
 
 }  // namespace

@@ -10,15 +10,22 @@
 namespace engine {
 namespace {
 
-TEST(Workers, EveryPartRunsOnceAndTheJobIsDoneWhenRunReturns) {
+TEST(Workers, EveryPartRunsOnceAndTheJobIsDoneWhenRunOrWaitReturns) {
     const struct { int helpers, parts; } cases[] = {{0, 5}, {3, 0}, {3, 1}, {3, 2}, {3, 64}, {7, 500}};
     for (const auto& c : cases) {
         Workers workers(c.helpers);
         EXPECT_EQ(workers.threads(), c.helpers + 1);
-        // Jobs one after another on the same threads, as frames are.
+        // Jobs one after another on the same threads, as frames are; every other one started and
+        // waited for apart.
         for (int job = 0; job < 20; ++job) {
             std::vector<std::atomic<int>> runs(static_cast<std::size_t>(c.parts));
-            workers.run(c.parts, [&](int part) { runs[static_cast<std::size_t>(part)].fetch_add(1); });
+            auto runOnce = [&](int i) { runs[static_cast<std::size_t>(i)].fetch_add(1); };
+            if (job % 2) {
+                workers.start(c.parts, runOnce);
+                workers.wait();
+            } else {
+                workers.run(c.parts, runOnce);
+            }
             for (int part = 0; part < c.parts; ++part)
                 ASSERT_EQ(runs[static_cast<std::size_t>(part)].load(), 1)
                     << c.helpers << " helpers, " << c.parts << " parts: job " << job << " part " << part;

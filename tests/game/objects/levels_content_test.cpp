@@ -180,6 +180,33 @@ TEST_F(LevelsPrefab, EveryGroundPieceIsDrawnInPicturesOnItsRidingLine) {
     }
 }
 
+// The start and finish cameras look along the track from beside it, far down it and past its
+// edges: the low hills behind reach on well beyond both ends and deep below the ground, so those
+// cameras never see where they stop.
+TEST_F(LevelsPrefab, TheLowHillsRunOnFarPastBothEndsAndBelowTheTrack) {
+    buildAll();
+    for (std::size_t i = 0; i < levels->childCount(); ++i) {
+        Object& level = levels->child(i);
+        SCOPED_TRACE(level.name());
+        const float start = level.child(0).transform().position().x;
+        const float finish = level.findChild("Finish")->transform().position().x;
+        float lowest = 1e9f;
+        for (const engine::TerrainRenderer* ground : level.getComponentsInChildren<engine::TerrainRenderer>())
+            for (engine::Vec2 q : ground->surface) lowest = std::min(lowest, q.y);
+        Object* hills = level.findChild("Environment/FarHills");
+        ASSERT_NE(hills, nullptr);
+        float left = 1e9f, right = -1e9f, bottom = 1e9f;
+        for (engine::Vec2 q : hills->getComponent<engine::MeshRenderer>()->outline) {
+            left = std::min(left, q.x);
+            right = std::max(right, q.x);
+            bottom = std::min(bottom, q.y);
+        }
+        EXPECT_LT(left, std::min(start, finish) - 500);
+        EXPECT_GT(right, std::max(start, finish) + 500);
+        EXPECT_LT(bottom, lowest - 100);
+    }
+}
+
 TEST_F(LevelsPrefab, EveryTreeStandsOnTheDrawnGround) {
     engine::Physics2D& physics = *world.engine().find<engine::Physics2D>();
     for (std::size_t i = 0; i < levels->childCount(); ++i) {
