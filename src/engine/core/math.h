@@ -2,6 +2,7 @@
 // Small value types shared by every engine subsystem: vectors, quaternions, colours.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -83,9 +84,13 @@ struct Quat {
     Vec3 rotate(Vec3 v) const {
         // Most links of a parent chain do not turn. There the formula below leaves a finite point
         // as it is but for a zero of either sign coming out +0, and so does adding +0, bit for bit.
-        if (x == 0 && y == 0 && z == 0 && w == 1 && std::isfinite(v.x) && std::isfinite(v.y) &&
-            std::isfinite(v.z))
-            return v + Vec3{0, 0, 0};
+        // (Told from the bits: a float compare costs more than the turn it saves.)
+        constexpr std::uint32_t kExponent = 0x7f800000u, kOne = 0x3f800000u;
+        auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+        const bool unturned = ((bits(x) | bits(y) | bits(z)) << 1) == 0 && bits(w) == kOne;
+        const bool finite = (bits(v.x) & kExponent) != kExponent && (bits(v.y) & kExponent) != kExponent &&
+                            (bits(v.z) & kExponent) != kExponent;
+        if (unturned && finite) return v + Vec3{0, 0, 0};
         Vec3 u{x, y, z};
         Vec3 t = Vec3::cross(u, v) * 2.0f;
         return v + t * w + Vec3::cross(u, t);

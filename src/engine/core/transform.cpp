@@ -53,19 +53,40 @@ void Transform::setRotation(Quat world) {
     moved(kRotation);
 }
 
-Vec3 Transform::transformPoint(Vec3 local) const {
-    Vec3 p = localPosition_ + localRotation_ * Vec3::scale(localScale_, local);
+const Transform* Transform::above() const {
     const Object* parent = owner_.parent();
-    return parent ? parent->transform().transformPoint(p) : p;
+    return parent ? &parent->transform() : nullptr;
 }
 
-Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-    const Object* parent = owner_.parent();
-    Vec3 p = parent ? parent->transform().inverseTransformPoint(world) : world;
-    Vec3 r = localRotation_.inverse() * (p - localPosition_);
+Vec3 Transform::outOf(Vec3 local) const {
+    return localPosition_ + localRotation_ * Vec3::scale(localScale_, local);
+}
+
+Vec3 Transform::into(Vec3 outside) const {
+    Vec3 r = localRotation_.inverse() * (outside - localPosition_);
     // A division by an unscaled 1 gives back its number, bit for bit.
     auto safeDiv = [](float a, float s) { return s == 1 ? a : s != 0 ? a / s : 0.0f; };
     return {safeDiv(r.x, localScale_.x), safeDiv(r.y, localScale_.y), safeDiv(r.z, localScale_.z)};
+}
+
+// Both walks take the links one at a time in the same order as ever (replays hang on these exact
+// operations), in a loop rather than a call per link: every body's pose goes through them each step.
+Vec3 Transform::transformPoint(Vec3 local) const {
+    Vec3 p = local;
+    for (const Transform* t = this; t; t = t->above()) p = t->outOf(p);
+    return p;
+}
+
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+    constexpr std::size_t kLinks = 16;
+    const Transform* chain[kLinks];
+    std::size_t n = 0;
+    const Transform* t = this;
+    for (; t && n < kLinks; t = t->above()) chain[n++] = t;
+    // A chain deeper than the list: the links above it first.
+    Vec3 p = t ? t->inverseTransformPoint(world) : world;
+    while (n > 0) p = chain[--n]->into(p);
+    return p;
 }
 
 void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {

@@ -92,6 +92,11 @@ private:
     void refreshPosition() const;
     void refreshRotation() const;
     void refreshScale() const;
+    /// The parent's transform, or null at the root.
+    const Transform* above() const;
+    /// A point from this link's local space into its parent's, and back.
+    Vec3 outOf(Vec3 local) const;
+    Vec3 into(Vec3 outside) const;
 
     Object& owner_;
     Vec3 localPosition_{};
