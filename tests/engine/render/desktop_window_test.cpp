@@ -19,6 +19,7 @@
 #include "engine/render/render.h"
 #include "engine/store/store.h"
 #include "run_command.h"
+#include "sdl_events.h"
 #include "video_leak_pause.h"
 
 namespace {
@@ -104,18 +105,10 @@ TEST(DesktopWindow, WithoutAWindowManagerF11FillsTheDisplayWithTheWholePicture) 
             1, 0.5f, 0, 1};
         SDL_Window* window = nullptr;
         auto settle = [&] {
-            SDL_PumpEvents();
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                if (e.type == SDL_WINDOWEVENT) window = SDL_GetWindowFromID(e.window.windowID);
-                render.handleEvent(e);
-            }
+            window = fixtures::pumpEvents([&](const SDL_Event& e) { render.handleEvent(e); }, window);
         };
         auto pressF11 = [&] {
-            SDL_Event key{};
-            key.type = SDL_KEYDOWN;
-            key.key.keysym.sym = SDLK_F11;
-            render.handleEvent(key);
+            render.handleEvent(fixtures::keyDown(SDLK_F11));
             settle();
         };
         // Frames are drawn until the screen shows the picture's colour at (x, y), for a while.

@@ -11,6 +11,7 @@
 
 #include "engine/core/core.h"
 #include "engine/render/render.h"
+#include "sdl_events.h"
 #include "video_leak_pause.h"
 
 namespace engine {
@@ -172,11 +173,7 @@ TEST(WindowBackend, TheCpuFrameShowsInTheWindowInItsOwnColours) {
     Camera& camera = engine.newScene("window").createObject("Cam").addComponent<Camera>();
     camera.backgroundColor = {1, 0.5f, 0, 1};
     engine.frame(1.0f / 60);
-    SDL_Window* window = nullptr;
-    SDL_PumpEvents();
-    SDL_Event e;
-    while (SDL_PollEvent(&e))
-        if (e.type == SDL_WINDOWEVENT) window = SDL_GetWindowFromID(e.window.windowID);
+    SDL_Window* window = fixtures::pumpEvents([](const SDL_Event&) {});
     ASSERT_NE(window, nullptr);
     SDL_Surface* shown = SDL_GetWindowSurface(window);
     ASSERT_NE(shown, nullptr);
@@ -210,21 +207,13 @@ TEST(WindowBackend, TheFrameFollowsFullscreenAndResizes) {
         camera.backgroundColor = {1, 0.5f, 0, 1};
         SDL_DisplayMode display;
         ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &display), 0);
-        // The window's events as the game's loop hands them over; they tell the window's id too.
-        Uint32 windowId = 0;
+        // The window's events as the game's loop hands them over; they tell the window too.
+        SDL_Window* window = nullptr;
         auto settle = [&] {
-            SDL_PumpEvents();
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                if (e.type == SDL_WINDOWEVENT) windowId = e.window.windowID;
-                render.handleEvent(e);
-            }
+            window = fixtures::pumpEvents([&](const SDL_Event& e) { render.handleEvent(e); }, window);
         };
         auto pressF11 = [&] {
-            SDL_Event key{};
-            key.type = SDL_KEYDOWN;
-            key.key.keysym.sym = SDLK_F11;
-            render.handleEvent(key);
+            render.handleEvent(fixtures::keyDown(SDLK_F11));
             settle();
         };
         auto expectSize = [&](int width, int height) {
@@ -246,7 +235,7 @@ TEST(WindowBackend, TheFrameFollowsFullscreenAndResizes) {
         pressF11();
         // (This driver keeps the display's size when the window leaves fullscreen: no size to check.)
         EXPECT_FALSE(render.fullscreen());
-        SDL_SetWindowSize(SDL_GetWindowFromID(windowId), 320, 180);
+        SDL_SetWindowSize(window, 320, 180);
         settle();
         expectSize(320, 180);
     }
