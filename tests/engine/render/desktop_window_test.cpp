@@ -19,8 +19,8 @@
 #include "engine/render/render.h"
 #include "engine/store/store.h"
 #include "run_command.h"
-#include "sdl_events.h"
 #include "video_leak_pause.h"
+#include "window_events.h"
 
 namespace {
 
@@ -103,33 +103,26 @@ TEST(DesktopWindow, WithoutAWindowManagerF11FillsTheDisplayWithTheWholePicture) 
         ASSERT_EQ(render.backend(), engine::Backend::Window) << SDL_GetError();
         engine.newScene("window").createObject("Cam").addComponent<engine::Camera>().backgroundColor = {
             1, 0.5f, 0, 1};
-        SDL_Window* window = nullptr;
-        auto settle = [&] {
-            window = fixtures::pumpEvents([&](const SDL_Event& e) { render.handleEvent(e); }, window);
-        };
-        auto pressF11 = [&] {
-            render.handleEvent(fixtures::keyDown(SDLK_F11));
-            settle();
-        };
+        fixtures::WindowEvents events(render);
         // Frames are drawn until the screen shows the picture's colour at (x, y), for a while.
         auto shows = [&](int x, int y) {
             return fixtures::eventually(5, [&] {
                 engine.frame(1.0f / 60);
-                settle();
+                events.settle();
                 return server.pixel(x, y) == kOrange;
             });
         };
-        settle();
-        ASSERT_NE(window, nullptr);
-        pressF11();
+        events.settle();
+        ASSERT_NE(events.window(), nullptr);
+        events.press(SDLK_F11);
         EXPECT_TRUE(render.fullscreen());
         EXPECT_EQ(render.screenWidth(), kDisplayWidth);
         EXPECT_TRUE(shows(0, 0) && shows(kDisplayWidth - 1, kDisplayHeight - 1)) << "the picture is cropped";
-        pressF11();
+        events.press(SDLK_F11);
         EXPECT_FALSE(render.fullscreen());
         EXPECT_EQ(render.screenWidth(), 200);
         int x = 0, y = 0;
-        SDL_GetWindowPosition(window, &x, &y);
+        SDL_GetWindowPosition(events.window(), &x, &y);
         EXPECT_TRUE(shows(x + 199, y + 99));
         EXPECT_NE(server.pixel(kDisplayWidth - 1, kDisplayHeight - 1), kOrange)
             << "the window kept the display";

@@ -11,14 +11,22 @@
 
 #include "engine/core/core.h"
 #include "engine/render/render.h"
-#include "sdl_events.h"
 #include "video_leak_pause.h"
+#include "window_events.h"
 
 namespace engine {
 namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 180;
+
+/// An empty folder of the given name in the test's temporary folder.
+std::filesystem::path emptyFolder(const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
 
 float colourDistance(Color a, Color b) {
     return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
@@ -91,9 +99,7 @@ TEST_F(OffscreenTest, ScreenshotCornerIsTheBackgroundAndTheFileIsAPng) {
 }
 
 TEST_F(OffscreenTest, TexturesInAFolderAreNamedByTheirFiles) {
-    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "render_textures";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = emptyFolder("render_textures");
     draw();
     ASSERT_TRUE(render.saveScreenshot(folder / "sky.png"));
     ASSERT_TRUE(render.saveScreenshot(folder / "helmet_red.png"));
@@ -113,9 +119,7 @@ TEST_F(OffscreenTest, TexturesInAFolderAreNamedByTheirFiles) {
 // A picture found by name has its size at once and its pixels when they are first read: the file
 // read then is the one decoded. A file whose header is good and whose body is not shows clear.
 TEST_F(OffscreenTest, PicturesAreDecodedWhenTheirPixelsAreFirstRead) {
-    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "render_lazy";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = emptyFolder("render_lazy");
     draw();
     ASSERT_TRUE(render.saveScreenshot(folder / "sky.png"));
     std::string bytes;
@@ -173,7 +177,9 @@ TEST(WindowBackend, TheCpuFrameShowsInTheWindowInItsOwnColours) {
     Camera& camera = engine.newScene("window").createObject("Cam").addComponent<Camera>();
     camera.backgroundColor = {1, 0.5f, 0, 1};
     engine.frame(1.0f / 60);
-    SDL_Window* window = fixtures::pumpEvents([](const SDL_Event&) {});
+    fixtures::WindowEvents events(render);
+    events.settle();
+    SDL_Window* window = events.window();
     ASSERT_NE(window, nullptr);
     SDL_Surface* shown = SDL_GetWindowSurface(window);
     ASSERT_NE(shown, nullptr);
@@ -207,15 +213,7 @@ TEST(WindowBackend, TheFrameFollowsFullscreenAndResizes) {
         camera.backgroundColor = {1, 0.5f, 0, 1};
         SDL_DisplayMode display;
         ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &display), 0);
-        // The window's events as the game's loop hands them over; they tell the window too.
-        SDL_Window* window = nullptr;
-        auto settle = [&] {
-            window = fixtures::pumpEvents([&](const SDL_Event& e) { render.handleEvent(e); }, window);
-        };
-        auto pressF11 = [&] {
-            render.handleEvent(fixtures::keyDown(SDLK_F11));
-            settle();
-        };
+        fixtures::WindowEvents events(render);
         auto expectSize = [&](int width, int height) {
             EXPECT_EQ(render.screenWidth(), width);
             EXPECT_EQ(render.screenHeight(), height);
@@ -228,15 +226,15 @@ TEST(WindowBackend, TheFrameFollowsFullscreenAndResizes) {
             ASSERT_EQ(frame->height(), height);
             EXPECT_LT(colourDistance(frame->pixel(width - 1, height - 1), camera.backgroundColor), 0.01f);
         };
-        settle();
-        pressF11();
+        events.settle();
+        events.press(SDLK_F11);
         EXPECT_TRUE(render.fullscreen());
         expectSize(display.w, display.h);
-        pressF11();
+        events.press(SDLK_F11);
         // (This driver keeps the display's size when the window leaves fullscreen: no size to check.)
         EXPECT_FALSE(render.fullscreen());
-        SDL_SetWindowSize(window, 320, 180);
-        settle();
+        SDL_SetWindowSize(events.window(), 320, 180);
+        events.settle();
         expectSize(320, 180);
     }
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");

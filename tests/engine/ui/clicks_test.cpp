@@ -163,12 +163,7 @@ protected:
         e.button.y = y;
         input.handleEvent(e);
     }
-    void key(Uint32 type) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.sym = SDLK_UP;
-        input.handleEvent(e);
-    }
+    void key(Uint32 type) { input.handleEvent(fixtures::keyEvent(type, SDLK_UP)); }
     void finger(Uint32 type, SDL_FingerID id, float x, float y) {
         input.handleEvent(fixtures::fingerEvent(type, id, x, y));
     }

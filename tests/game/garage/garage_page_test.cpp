@@ -15,6 +15,7 @@
 #include "garage/garage_page.h"
 #include "level/level_handler.h"
 #include "menu/bike_upgrade.h"
+#include "sdl_events.h"
 
 namespace {
 
@@ -33,12 +34,8 @@ protected:
     std::string text(const std::string& path) { return object(path).getComponent<engine::Text>()->text; }
     /// A key goes down and up in one frame, as a quick tap does.
     void tap(SDL_Keycode key) {
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.key.keysym.sym = key;
-            engine().find<engine::Input>()->handleEvent(e);
-        }
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP})
+            engine().find<engine::Input>()->handleEvent(fixtures::keyEvent(type, key));
         world.frame();
     }
     /// Both riders of the current bike wear the same texture of that garment; this is it.

@@ -10,6 +10,7 @@
 #include "engine/store/store.h"
 #include "game_world.h"
 #include "level/level_handler.h"
+#include "sdl_events.h"
 
 namespace {
 
@@ -25,11 +26,7 @@ protected:
     engine::Object& object(const std::string& path) { return *engine().activeScene().findPath(path); }
     bool shown(const std::string& path) { return object(path).activeSelf(); }
     void key(SDL_Keycode key, Uint32 type, bool repeat = false) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.keysym.sym = key;
-        e.key.repeat = repeat ? 1 : 0;
-        engine().find<engine::Input>()->handleEvent(e);
+        engine().find<engine::Input>()->handleEvent(fixtures::keyEvent(type, key, repeat));
     }
     /// A key goes down and up in one frame, as a quick tap does.
     void tap(SDL_Keycode k) {
