@@ -34,7 +34,7 @@ constexpr float kHillsBeyond = 1000;
 /// track's edge sees hillside, not where the hills end.
 constexpr float kHillsBelow = 200;
 
-const Color kWater{0.2f, 0.45f, 0.85f, 0.75f};
+const Color kWater{0.15f, 0.45f, 0.8f, 1};
 const Color kSpikes{0.78f, 0.12f, 0.1f, 1};
 const Color kWool{0.95f, 0.93f, 0.88f, 1};
 const Color kBeam{0.55f, 0.9f, 1, 0.9f};
@@ -145,7 +145,11 @@ private:
         for (const TrackProfile::Box& b : profile_.water()) {
             Json pool = object("waterTrigger", b.centre);
             add(pool, "components", box2D(b.size));
-            add(pool, "components", boxMesh({b.size.x, b.size.y, kGroundDepth - 0.2f}, kWater));
+            add(pool, "components",
+                {{"type", "MeshRenderer"},
+                 {"shape", "Water"},
+                 {"size", vec({b.size.x, b.size.y, kGroundDepth - 0.2f})},
+                 {"paint", colour(kWater)}});
             add(w, "children", std::move(pool));
         }
         return w;

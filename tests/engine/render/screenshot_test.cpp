@@ -382,6 +382,23 @@ TEST_F(OffscreenTest, PartColoursOfAMeshMultiplyTheRenderersColour) {
     EXPECT_LT(tint.r, tint.g * 0.6f);
 }
 
+// Seen from above, water covers what lies under its surface and leaves what stands out of it
+// clear (the painter's order once drew the whole surface before anything in the pool).
+TEST_F(OffscreenTest, WaterSeenFromAboveCoversWhatLiesUnderItsSurface) {
+    const Color red{1, 0, 0, 1};
+    MeshRenderer& pool = addBox("Pool", {0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1});
+    pool.mesh = makeWater({4, 2, 4}, {0.15f, 0.45f, 0.8f, 1});
+    addBox("Sunk", {-0.8f, 0.2f, 0}, {0.6f, 0.6f, 0.6f}, red);
+    addBox("Standing", {0.8f, 1.2f, 0}, {0.6f, 1.2f, 0.6f}, red);
+    camera.transform().setPosition({0, 6, -10});
+    camera.transform().setEulerAngles({31, 0, 0});
+    draw();
+    const Color sunk = pixelAt(camera, {-0.8f, 0.5f, 0}), standing = pixelAt(camera, {0.8f, 1.8f, 0});
+    EXPECT_GT(sunk.b, sunk.r) << "under the surface";
+    EXPECT_GT(standing.r, 0.5f);
+    EXPECT_LT(standing.g + standing.b, 0.05f) << "out of the water";
+}
+
 // A sky camera looking level puts its horizon on the middle row: overhead it shows a deeper shade
 // of its background colour, and towards the horizon the colour turns to the fog's.
 TEST_F(OffscreenTest, SkyFadesFromTheBackgroundOverheadToTheFogAtTheHorizon) {
