@@ -42,7 +42,7 @@ const Color kSwitchBase{0.3f, 0.3f, 0.33f, 1};
 const Color kSwitchPad{0.95f, 0.75f, 0.1f, 1};
 const Color kPost{0.9f, 0.9f, 0.9f, 1};
 const Color kBanner{0.1f, 0.1f, 0.1f, 1};
-const Color kEffect{1, 0.85f, 0.2f, 0.6f};
+const Color kEffect{1, 0.85f, 0.2f, 0.85f};
 const Color kTrunk{0.35f, 0.24f, 0.14f, 1};
 
 /// Builds one level root; `root` is its path in the prefab, for references.
@@ -235,7 +235,11 @@ private:
         const float low = -kFinishHeight * 0.5f;
         Json effect = object("FinishEffect", {0, low + 3});
         effect["active"] = false;
-        add(effect, "components", boxMesh({0.4f, 6, 4}, kEffect));
+        add(effect, "components",
+            {{"type", "MeshRenderer"},
+             {"shape", "Glow"},
+             {"size", vec({0.4f, 6, 4})},
+             {"color", colour(kEffect)}});
         add(f, "children", std::move(effect));
         for (float z : {-2.2f, 2.2f}) {
             Json post = object("Post", {0, low + 3}, z);

@@ -35,6 +35,9 @@ void MeshRenderer::buildShape() {
         case MeshShape::Water:
             mesh = makeWater(size, paint, name);
             return;
+        case MeshShape::Glow:
+            mesh = makeGlow(size, name);
+            return;
     }
 }
 

@@ -21,7 +21,7 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("color", &MeshRenderer::color)
         .field("paint", &MeshRenderer::paint)
         .enumField("shape", &MeshRenderer::shape,
-                   {"None", "Box", "Cylinder", "Wheel", "Extrusion", "Plate", "Water"})
+                   {"None", "Box", "Cylinder", "Wheel", "Extrusion", "Plate", "Water", "Glow"})
         .field("size", &MeshRenderer::size)
         .field("segments", &MeshRenderer::segments)
         .field("outline", &MeshRenderer::outline);

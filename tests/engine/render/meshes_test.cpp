@@ -269,5 +269,32 @@ TEST(Meshes, WaterDarkensAndCloudsOverWithDepthUnderABrightLine) {
     EXPECT_LT(lightness(above), 0.6f * lightness(water)) << "dark at the bottom";
 }
 
+// The finish's light: its sides face out and fade from the renderer's colour at the foot to clear
+// at the top.
+TEST(Meshes, AGlowFadesFromItsFootToClearAtItsTop) {
+    Engine e;
+    registerRenderComponents(e.registry());
+    buildFromJson(e, R"({"objects": [{"name": "Light", "components": [{"type": "MeshRenderer",
+                         "shape": "Glow", "size": [0.4, 6, 4]}]}]})",
+                  "light.json", e.newScene("light"));
+    auto& light = *e.findOrNull("Light")->getComponent<MeshRenderer>();
+    light.buildShape();
+    const Mesh& m = *light.mesh;
+    expectWellFormed(m);
+    ASSERT_EQ(m.colors.size(), m.vertices.size());
+    std::map<float, float> alphaByHeight;  // by the foot of each band
+    for (std::size_t i = 0; i < m.vertices.size(); i += 3) {
+        const Vec3 middle = (m.vertices[i] + m.vertices[i + 1] + m.vertices[i + 2]) * (1.0f / 3);
+        EXPECT_GT(Vec3::dot(m.normals[i], {middle.x, 0, middle.z}), 0) << "faces out at vertex " << i;
+        EXPECT_LT(std::abs(m.normals[i].y), 1e-4f) << "sides only";
+        alphaByHeight[std::min({m.vertices[i].y, m.vertices[i + 1].y, m.vertices[i + 2].y})] = m.colors[i].a;
+    }
+    ASSERT_GE(alphaByHeight.size(), 6u);
+    EXPECT_GT(alphaByHeight.begin()->second, 0.8f);
+    EXPECT_LT(alphaByHeight.rbegin()->second, 0.05f);
+    for (auto it = std::next(alphaByHeight.begin()); it != alphaByHeight.end(); ++it)
+        EXPECT_LT(it->second, std::prev(it)->second) << "at height " << it->first;
+}
+
 }  // namespace
 }  // namespace engine
