@@ -27,6 +27,8 @@ static_assert(kGroundDepth == textures::kTopDepth && kDeckThickness == textures:
 constexpr float kGroundFriction = 1;  // the wheels' own friction decides the grip
 constexpr float kFinishHeight = 14;
 constexpr float kTreeSpacing = 24;
+/// The end pages' camera looks at the finish from beside the track; a tree there filled the view.
+constexpr float kTreesClearOfFinish = 8;
 /// How far the low hills run on past either end of the track: the start and finish cameras look
 /// along the track from beside it, and must not see where the hills end.
 constexpr float kHillsBeyond = 1000;
@@ -279,7 +281,8 @@ private:
         int n = 0;
         for (float s = 10; s < length; s += kTreeSpacing) {
             float h = 0;
-            if (!profile_.heightAt(s, h) || standsInProp(s)) continue;
+            if (!profile_.heightAt(s, h) || standsInProp(s) || std::fabs(s - d_.finish) < kTreesClearOfFinish)
+                continue;
             float z = 1.8f + 0.8f * static_cast<float>(n++ % 2);
             Json tree = object("Tree", {profile_.worldX(s), h}, z);
             Json trunk = object("Trunk", {0, 1});
