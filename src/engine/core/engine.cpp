@@ -32,6 +32,7 @@ Engine::~Engine() {
         survivors_->releaseRoot(root);
     }
     unloading_ = nullptr;
+    retired_.clear();
     active_.reset();
     survivors_.reset();
     source_.reset();
@@ -181,6 +182,7 @@ void Engine::endOfFrame() {
         return true;
     });
 
+    if (framesToSettle_ > 0 && --framesToSettle_ == 0) settle();
     // A sync load wins over async ones requested in the same frame; an async load finishes no
     // sooner than the frame after it was asked for.
     if (!pendingLoads_.empty()) {
@@ -353,9 +355,32 @@ void Engine::unloadActive() {
     while (active_->rootCount() > 0) {
         Object& root = active_->root(active_->rootCount() - 1);
         teardown(root);
-        active_->releaseRoot(root);
+        retire(active_->releaseRoot(root));
     }
     unloading_ = nullptr;
+    // At the end of the next scene's second frame: its first is on screen by then.
+    framesToSettle_ = 2;
+}
+
+namespace {
+template <class F>
+void eachTracked(Object& object, F&& visit) {
+    visit(static_cast<Tracked&>(object));
+    for (const auto& c : object.components()) visit(static_cast<Tracked&>(*c));
+    for (std::size_t i = 0; i < object.childCount(); ++i) eachTracked(object.child(i), visit);
+}
+}  // namespace
+
+void Engine::retire(std::unique_ptr<Object> root) {
+    // Freeing a scene's objects costs as much as making them: it waits until the next scene has
+    // been shown, while references to them already read null.
+    eachTracked(*root, [](Tracked& t) { t.untrack(); });
+    retired_.push_back(std::move(root));
+}
+
+void Engine::settle() {
+    retired_.clear();
+    if (source_) source_->prepare(active_->name());
 }
 
 bool Engine::loadSceneNow(std::string_view name) {
@@ -613,6 +638,10 @@ void Engine::copyScene(const Scene& from, Scene& into) {
     }
     remap(copies);
     for (Object* root : roots) root->refreshActive(true);
+}
+
+void Engine::moveScene(Scene& from, Scene& into) {
+    while (from.rootCount() > 0) into.adoptRoot(from.releaseRoot(from.root(0)));
 }
 
 void Engine::fillDeferred(Object& standIn) {
