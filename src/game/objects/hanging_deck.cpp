@@ -28,27 +28,33 @@ struct Curve {
             before += link.mass;
         }
     }
-    void ends(double k, double c, double& reach, double& rise) const {
-        reach = rise = 0;
+    /// `turn`: how fast the rise changes with the lift (always below zero).
+    void ends(double k, double c, double& reach, double& rise, double& turn) const {
+        reach = rise = turn = 0;
         for (std::size_t i = 0; i < links.size(); ++i) {
-            const double slope = k * share[i] - c, norm = std::sqrt(1 + slope * slope);
+            const double slope = k * share[i] - c, square = 1 + slope * slope, norm = std::sqrt(square);
             reach += links[i].length / norm;
             rise += links[i].length * slope / norm;
+            turn -= links[i].length / (square * norm);
         }
     }
-    /// The lift that brings the chain's end to height `dy`: the rise falls as the lift grows.
+    /// The lift that brings the chain's end to height `dy`: Newton's steps, kept within a
+    /// bracket that each step narrows (the rise falls as the lift grows).
     double liftFor(double k, double dy) const {
-        double low = -1e6, high = 1e6, reach, rise;
-        for (int i = 0; i < 100; ++i) {
-            const double mid = 0.5 * (low + high);
-            ends(k, mid, reach, rise);
-            (rise > dy ? low : high) = mid;
+        double low = -1e6, high = 1e6, c = 0.5 * k;
+        for (int i = 0; i < 200 && high - low > 1e-12 * (1 + std::fabs(c)); ++i) {
+            double reach, rise, turn;
+            ends(k, c, reach, rise, turn);
+            if (std::fabs(rise - dy) < 1e-12 * reach) break;
+            (rise > dy ? low : high) = c;
+            const double next = c - (rise - dy) / turn;
+            c = next > low && next < high ? next : 0.5 * (low + high);
         }
-        return 0.5 * (low + high);
+        return c;
     }
     double reachFor(double k, double dy) const {
-        double reach, rise;
-        ends(k, liftFor(k, dy), reach, rise);
+        double reach, rise, turn;
+        ends(k, liftFor(k, dy), reach, rise, turn);
         return reach;
     }
 };
@@ -72,7 +78,7 @@ std::vector<float> HangingDeck::restingAngles(const std::vector<Link>& links, Ve
     // The reach shrinks as the chain curves more (k grows): from the straight line at k = 0.
     double low = 0, high = 1;
     while (curve.reachFor(high, dy) > dx && high < 1e9) high *= 2;
-    for (int i = 0; i < 100; ++i) {
+    while (high - low > 1e-12 * high) {
         const double mid = 0.5 * (low + high);
         (curve.reachFor(mid, dy) > dx ? low : high) = mid;
     }
