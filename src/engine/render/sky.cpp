@@ -81,17 +81,23 @@ void Sky::draw(Painter& painter, const Camera& camera, const Projection& project
 
     const Color sky = withAlpha(camera.backgroundColor, 1);
     const Color horizon = withAlpha(fog.enabled ? fog.colour : Color::lerp(sky, {1, 1, 1, 1}, 0.4f), 1);
-    painter.setClip(&viewport_);
     // Each range is solid below its lowest point; what a nearer range covers is not filled twice.
     const Layer far{340, -8, mountains, false}, near{130, -4, hills, true};
     const float farFloor = ridge(far, farRidge_), nearFloor = ridge(near, nearRidge_);
-    gradient(painter, scaled(sky, 0.82f), horizon, std::max(farFloor, nearFloor));
-    light(painter, sky, horizon);
     // Aerial perspective: the fog leaves the far range little of its shade, the near one more.
     const Color shadow = scaled(sky, 0.42f);
+    const Color nearColour = Color::lerp(horizon, scaled(shadow, 0.8f), 0.55f);
+    // The near range's solid foot goes down first, over the whole view: on a GPU a fill of the
+    // whole target is a clear, a fraction of the cost of drawing its pixels. What lies behind the
+    // near range is then drawn above its foot only.
+    painter.fill(viewport_, nearColour);
+    const Rect aboveFoot{viewport_.x, nearFloor, viewport_.width, viewport_.y + viewport_.height - nearFloor};
+    painter.setClip(&aboveFoot);
+    gradient(painter, scaled(sky, 0.82f), horizon, std::max(farFloor, nearFloor));
+    light(painter, sky, horizon);
     silhouettes(painter, far, farRidge_, farFloor, nearFloor, Color::lerp(horizon, shadow, 0.3f));
-    silhouettes(painter, near, nearRidge_, nearFloor, viewport_.y,
-                Color::lerp(horizon, scaled(shadow, 0.8f), 0.55f));
+    painter.setClip(&viewport_);
+    silhouettes(painter, near, nearRidge_, nearFloor, nearFloor, nearColour);
     painter.setClip(nullptr);
 }
 

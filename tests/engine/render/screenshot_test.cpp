@@ -480,6 +480,54 @@ TEST_F(OffscreenTest, SunAndMoonStayInTheBarsGapWhereverTheCameraLooks) {
             }
 }
 
+// Where the first camera does not clear, the frame is black, whatever an earlier frame held there:
+// beside a camera that draws on part of the screen, and under one that keeps what lies under it.
+TEST_F(OffscreenTest, TheFrameIsBlackWhereNoCameraClearsIt) {
+    struct Case {
+        const char* what;
+        ClearFlags clear;
+        Vec2 size;
+    };
+    const Case cases[] = {{"left half", ClearFlags::SolidColor, {0.5f, 1}},
+                          {"keeps what lies under it", ClearFlags::DepthOnly, {1, 1}}};
+    for (const Case& c : cases) {
+        camera.clearFlags = ClearFlags::SolidColor;
+        camera.viewportSize = {1, 1};
+        draw();
+        camera.clearFlags = c.clear;
+        camera.viewportSize = c.size;
+        draw();
+        EXPECT_EQ(pixel(kWidth - 1, kHeight / 2), (Color{0, 0, 0, 1})) << c.what;
+    }
+}
+
+// A sky camera over the whole screen paints every pixel of the frame itself, so nothing of an
+// earlier frame (here a magenta one) is left, nor black where its pieces meet, wherever it looks.
+TEST_F(OffscreenTest, ASkyPaintsEveryPixelOfTheFrame) {
+    const Color magenta{1, 0, 1, 1};
+    render.fog() = {true, {0.6f, 0.7f, 0.8f, 1}, 5, 220};
+    for (Color background : {Color{0.2f, 0.4f, 0.6f, 1}, Color{0.05f, 0.06f, 0.15f, 1}})
+        for (float pitch : {-30.0f, -8.0f, 0.0f, 7.0f, 25.0f})
+            for (float height : {-40.0f, 0.0f, 7.73f, 8.1f, 10.32f, 60.0f}) {
+                camera.transform().setPosition({13.7f, height, -10});
+                camera.transform().setEulerAngles({pitch, 0, 0});
+                camera.clearFlags = ClearFlags::SolidColor;
+                camera.backgroundColor = magenta;
+                draw();
+                camera.clearFlags = ClearFlags::Sky;
+                camera.backgroundColor = background;
+                draw();
+                int left = 0;
+                for (int y = 0; y < kHeight; ++y)
+                    for (int x = 0; x < kWidth; ++x) {
+                        const Color c = pixel(x, y);
+                        left += c == magenta || c == Color{0, 0, 0, 1};
+                    }
+                EXPECT_EQ(left, 0) << "pitch " << pitch << " height " << height << " night "
+                                   << (background.r < 0.1f);
+            }
+}
+
 // The ranges behind the scene are far away: moving the camera sideways slides a plane 10 units in
 // front of it by most of the screen, and the ranges by a few pixels only, but it slides them.
 TEST_F(OffscreenTest, SkyRangesScrollFarSlowerThanTheScene) {
