@@ -386,9 +386,10 @@ bool Raster::repeatsSoFar() {
 
 void Raster::start() {
     const std::size_t closed = frame_.count - 1;
-    if (started_ == closed) return;
-    // Parts started before are done with once they are done. The threads are given the parts
-    // themselves, not the deque, which grows as more is asked for.
+    // While the threads are still on parts started before, these wait for the next start (or the
+    // finish) instead of holding up the asking.
+    if (started_ == closed || workers_->busy()) return;
+    // The threads are given the parts themselves, not the deque, which grows as more is asked for.
     workers_->wait();
     std::vector<const Drawing*> parts;
     for (std::size_t p = started_; p < closed; ++p) parts.push_back(&frame_.parts[p]);

@@ -61,8 +61,9 @@ public:
     /// Alpha-blended triangles, three vertices each, in pixel coordinates (top-left origin);
     /// texture coordinates in 0..1 from the picture's top-left. `texture` null draws plain colour.
     void drawTriangles(std::span<const SDL_Vertex> vertices, const Texture* texture);
-    /// Starts the drawing asked for so far on the other threads and returns at once, so more can
-    /// be asked for while they draw.
+    /// Starts the drawing asked for so far on the other threads (or, while they are still on
+    /// drawing started before, leaves it for later) and returns at once, so more can be asked
+    /// for while they draw.
     void flush();
     /// Rows of the frame as they are drawn: the first one's number and their pixels.
     using RowsDrawn = std::function<void(int firstRow, std::span<const std::uint32_t> rows)>;
