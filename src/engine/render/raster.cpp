@@ -272,7 +272,8 @@ struct Raster::Step {
 bool Raster::Drawing::operator==(const Drawing& o) const {
     // SDL_Vertex has no padding: its bytes are its corner.
     return steps == o.steps && corners.size() == o.corners.size() &&
-           std::memcmp(corners.data(), o.corners.data(), corners.size() * sizeof(SDL_Vertex)) == 0;
+           (corners.empty() ||
+            std::memcmp(corners.data(), o.corners.data(), corners.size() * sizeof(SDL_Vertex)) == 0);
 }
 
 void Raster::Frame::open() {
