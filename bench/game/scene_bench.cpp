@@ -1,6 +1,6 @@
 // What a restart and a launch cost the game before the window shows them: a reload of the
 // in-game scene half a second into an attempt, up to the end of the new attempt's first frame, for
-// a small and a large level,
+// a small and a large level (and the second frame, which does what the reload left for later),
 // and the start-up of an engine (every subsystem, clips, textures, the first scene) to the end
 // of its first frame. Headless: drawing and presenting are not counted.
 
@@ -28,6 +28,25 @@ void BM_ReloadIngameScene(benchmark::State& state) {
     if (engine.failed()) state.SkipWithError(engine.failure().c_str());
 }
 BENCHMARK(BM_ReloadIngameScene)->Arg(1)->Arg(48)->Unit(benchmark::kMillisecond);
+
+// The work a reload leaves for later (freeing the old attempt, copying the next one ahead), done
+// at the end of the new attempt's second frame: that frame, after the first is on screen.
+void BM_SecondFrameAfterReload(benchmark::State& state) {
+    fixtures::GameWorld world;
+    engine::Engine& engine = world.engine();
+    engine.find<engine::Store>()->setInt(game::keys::leveldata, static_cast<int>(state.range(0)));
+    engine.loadSceneNow(game::scenes::IngameScene);
+    for (auto _ : state) {
+        state.PauseTiming();
+        world.run(0.5);
+        engine.loadSceneNow(game::scenes::IngameScene);
+        world.frame();
+        state.ResumeTiming();
+        world.frame();
+    }
+    if (engine.failed()) state.SkipWithError(engine.failure().c_str());
+}
+BENCHMARK(BM_SecondFrameAfterReload)->Arg(1)->Arg(48)->Unit(benchmark::kMillisecond);
 
 void BM_StartUpToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {

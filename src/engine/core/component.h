@@ -12,6 +12,8 @@
 namespace engine {
 
 class Engine;
+class Behaviour;
+struct ComponentType;
 class Collider2D;
 struct Collision2D;
 class Collider3D;
@@ -41,6 +43,9 @@ public:
     bool isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
     /// The name the component type was registered under (for log lines and scene files).
     std::string_view typeName() const;
+    /// This component as a behaviour, or null: the engine asks every component as scenes load and
+    /// unload, and this costs far less than a cast.
+    virtual Behaviour* asBehaviour() { return nullptr; }
 
     /// Lifecycle. awake: once, when the object is first active. onEnable/onDisable: each time the
     /// component starts or stops acting. start: once, before its first update or fixed step.
@@ -54,7 +59,9 @@ public:
 private:
     friend class Object;
     friend class Engine;
+    friend class ComponentRegistry;
     Object* object_ = nullptr;
+    const ComponentType* registered_ = nullptr;  // the type that made it, when the registry did
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -66,6 +73,7 @@ private:
 /// delayed calls and timed routines.
 class Behaviour : public Component {
 public:
+    Behaviour* asBehaviour() final { return this; }
     virtual void update() {}
     virtual void lateUpdate() {}
     virtual void fixedUpdate() {}
@@ -107,7 +115,7 @@ protected:
     void operation(std::string name, void (T::*fn)()) {
         T* self = static_cast<T*>(this);
         operations_.add(
-            std::move(name), [self, fn](const OpArg&) { (self->*fn)(); }, detail::demangledName(typeid(T)));
+            std::move(name), [self, fn](const OpArg&) { (self->*fn)(); }, typeid(T));
     }
     template <class T, class A>
     void operation(std::string name, void (T::*fn)(A)) {
@@ -123,7 +131,7 @@ protected:
                 }
                 (self->*fn)(value);
             },
-            detail::demangledName(typeid(T)));
+            typeid(T));
     }
 
     WaitAwaiter wait(float seconds) { return {*this, {WaitCondition::Kind::Seconds, seconds}}; }

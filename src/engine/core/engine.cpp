@@ -32,6 +32,7 @@ Engine::~Engine() {
         survivors_->releaseRoot(root);
     }
     unloading_ = nullptr;
+    retired_.clear();
     active_.reset();
     survivors_.reset();
     source_.reset();
@@ -59,7 +60,7 @@ void Engine::componentActivityChanged(Component& c) {
 void Engine::enable(Component& c) {
     if (c.live_ || !c.isActiveAndEnabled() || c.object_->destroyRequested_) return;
     c.live_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(&c); b && !c.listed_) {
+    if (Behaviour* b = c.asBehaviour(); b && !c.listed_) {
         c.listed_ = true;
         behaviours_.emplace_back(*b);
     }
@@ -97,7 +98,7 @@ void Engine::objectWentInactive(Object& object) {
         for (const auto& c : object.components_) {
             disable(*c);
             // Routines end with their object's activity; delayed calls carry on.
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) scheduler_->stop(*b, {});
+            if (Behaviour* b = c->asBehaviour()) scheduler_->stop(*b, {});
         }
     });
 }
@@ -181,6 +182,7 @@ void Engine::endOfFrame() {
         return true;
     });
 
+    if (framesToSettle_ > 0 && --framesToSettle_ == 0) settle();
     // A sync load wins over async ones requested in the same frame; an async load finishes no
     // sooner than the frame after it was asked for.
     if (!pendingLoads_.empty()) {
@@ -240,7 +242,7 @@ void Engine::teardown(Object& object) {
         for (auto& child : object.children_) teardown(*child);
         for (const auto& c : object.components_) {
             if (c->awoken_) c->onDestroy();
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) scheduler_->forget(*b);
+            if (Behaviour* b = c->asBehaviour()) scheduler_->forget(*b);
         }
     });
 }
@@ -312,7 +314,7 @@ void Engine::destroyNow(Component& c) {
     Object& owner = *c.object_;
     disable(c);
     if (c.awoken_) c.onDestroy();
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) scheduler_->forget(*b);
+    if (Behaviour* b = c.asBehaviour()) scheduler_->forget(*b);
     auto& list = owner.components_;
     list.erase(std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; }));
 }
@@ -353,9 +355,32 @@ void Engine::unloadActive() {
     while (active_->rootCount() > 0) {
         Object& root = active_->root(active_->rootCount() - 1);
         teardown(root);
-        active_->releaseRoot(root);
+        retire(active_->releaseRoot(root));
     }
     unloading_ = nullptr;
+    // At the end of the next scene's second frame: its first is on screen by then.
+    framesToSettle_ = 2;
+}
+
+namespace {
+template <class F>
+void eachTracked(Object& object, F&& visit) {
+    visit(static_cast<Tracked&>(object));
+    for (const auto& c : object.components()) visit(static_cast<Tracked&>(*c));
+    for (std::size_t i = 0; i < object.childCount(); ++i) eachTracked(object.child(i), visit);
+}
+}  // namespace
+
+void Engine::retire(std::unique_ptr<Object> root) {
+    // Freeing a scene's objects costs as much as making them: it waits until the next scene has
+    // been shown, while references to them already read null.
+    eachTracked(*root, [](Tracked& t) { t.untrack(); });
+    retired_.push_back(std::move(root));
+}
+
+void Engine::settle() {
+    retired_.clear();
+    if (source_) source_->prepare(active_->name());
 }
 
 bool Engine::loadSceneNow(std::string_view name) {
@@ -463,9 +488,19 @@ Object* Engine::findWithTag(std::string_view tag) const {
 }
 
 namespace detail {
-/// What a copy made of what, so references inside the copy can be pointed at the copy.
+/// What a copy made of what, so references inside the copy can be pointed at the copy. Pairs are
+/// only added while copying and only looked up afterwards, so a sorted list serves.
 struct CopyMap {
-    std::unordered_map<const Tracked*, Tracked*> map;
+    void add(const Tracked* original, Tracked* copy) { pairs.emplace_back(original, copy); }
+    /// Sorts the pairs; call once the copy is complete, before find.
+    void seal() { std::sort(pairs.begin(), pairs.end()); }
+    Tracked* find(const Tracked* original) const {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), original,
+                                   [](const auto& pair, const Tracked* key) { return pair.first < key; });
+        return it != pairs.end() && it->first == original ? it->second : nullptr;
+    }
+
+    std::vector<std::pair<const Tracked*, Tracked*>> pairs;
     std::vector<std::pair<Component*, const ComponentType*>> copies;
 };
 }  // namespace detail
@@ -487,33 +522,30 @@ void copyComponents(const Object& original, Object& copy, const ComponentRegistr
         for (const FieldInfo& f : type->fields)
             f.copy(f.address(*made), f.address(const_cast<Component&>(*c)));
         made->setEnabled(c->enabled());
-        copies.map[c.get()] = made.get();
+        copies.add(c.get(), made.get());
         copies.copies.emplace_back(made.get(), type);
         copy.attach(std::move(made));
     }
 }
 
-std::unique_ptr<Object> copyTree(const Object& original, Scene& home, const ComponentRegistry& registry,
-                                 CopyMap& copies) {
-    auto copy = std::make_unique<Object>(home, original.name());
-    copy->setTag(original.tag());
-    copy->setLayer(original.layer());
-    copy->setDeferredPrefab(original.deferredPrefab());
-    copy->transform().setLocalPosition(original.transform().localPosition());
-    copy->transform().setLocalRotation(original.transform().localRotation());
-    copy->transform().setLocalScale(original.transform().localScale());
-    copies.map[&original] = copy.get();
-    copyComponents(original, *copy, registry, copies);
-    return copy;
+/// Gives `copy` the name-independent settings and the components of `original`.
+void copyObject(const Object& original, Object& copy, const ComponentRegistry& registry, CopyMap& copies) {
+    copy.setTag(original.tag());
+    copy.setLayer(original.layer());
+    copy.setDeferredPrefab(original.deferredPrefab());
+    copy.transform().setLocalPosition(original.transform().localPosition());
+    copy.transform().setLocalRotation(original.transform().localRotation());
+    copy.transform().setLocalScale(original.transform().localScale());
+    copies.add(&original, &copy);
+    copyComponents(original, copy, registry, copies);
 }
 
 void remapRef(const FieldInfo& f, void* slot, const CopyMap& copies) {
-    Tracked* target = f.readRef(slot);
-    auto it = copies.map.find(target);
-    if (it != copies.map.end()) f.writeRef(slot, it->second);
+    if (Tracked* copy = copies.find(f.readRef(slot))) f.writeRef(slot, copy);
 }
 
-void remap(const CopyMap& copies) {
+void remap(CopyMap& copies) {
+    copies.seal();
     for (auto [component, type] : copies.copies)
         for (const FieldInfo& f : type->fields) {
             void* slot = f.address(*component);
@@ -541,7 +573,10 @@ Object& Engine::instantiate(const Object& original, Scene& scene) {
 }
 
 std::unique_ptr<Object> Engine::copySubtree(const Object& from, Scene& home, detail::CopyMap& copies) {
-    std::unique_ptr<Object> made = copyTree(from, home, registry_, copies);
+    auto made = std::make_unique<Object>(home, from.name());
+    made->components_.reserve(from.components_.size());
+    made->children_.reserve(from.children_.size());
+    copyObject(from, *made, registry_, copies);
     copyChildren(from, *made, copies);
     made->activeSelf_ = from.activeSelf();
     return made;
@@ -605,6 +640,10 @@ void Engine::copyScene(const Scene& from, Scene& into) {
     for (Object* root : roots) root->refreshActive(true);
 }
 
+void Engine::moveScene(Scene& from, Scene& into) {
+    while (from.rootCount() > 0) into.adoptRoot(from.releaseRoot(from.root(0)));
+}
+
 void Engine::fillDeferred(Object& standIn) {
     const std::string name = std::exchange(standIn.deferredPrefab_, std::string());
     Object* prefab = source_ ? source_->prefab(name) : nullptr;
@@ -613,7 +652,7 @@ void Engine::fillDeferred(Object& standIn) {
         return;
     }
     CopyMap copies;
-    copies.map[prefab] = &standIn;
+    copies.add(prefab, &standIn);
     copyComponents(*prefab, standIn, registry_, copies);
     copyChildren(*prefab, standIn, copies);
     remap(copies);

@@ -116,6 +116,8 @@ public:
     /// Copies every root of `from` (and its subtree) as roots of `into`, references between them
     /// remapped to the copies. `into` must not be live; it wakes when the engine wakes it.
     void copyScene(const Scene& from, Scene& into);
+    /// Moves every root of `from` into `into`; neither may be live.
+    void moveScene(Scene& from, Scene& into);
     /// A copy of the named prefab, or null (logged) if there is none.
     Object* instantiatePrefab(std::string_view name, Object* parent = nullptr);
     /// Destroys at the end of the frame.
@@ -206,6 +208,11 @@ private:
     void enable(Component& c);
     void disable(Component& c);
     void unloadActive();
+    /// Keeps a torn-down root for settle to free; references to it read null at once.
+    void retire(std::unique_ptr<Object> root);
+    /// The work a load leaves for later, done once its scene has been shown: frees what the
+    /// unload retired and readies the next load of the scene.
+    void settle();
     bool requestLoad(std::string name, std::shared_ptr<AsyncLoad> async);
     template <class F>
     void eachLiveBehaviour(F&& call);
@@ -234,7 +241,9 @@ private:
     std::vector<PendingLoad> pendingLoads_;
     int walks_ = 0;
     std::vector<PendingChange> pendingChanges_;
-    const Scene* unloading_ = nullptr;  // a scene whose objects are being torn down for good
+    const Scene* unloading_ = nullptr;              // a scene whose objects are being torn down for good
+    std::vector<std::unique_ptr<Object>> retired_;  // torn down, not yet freed
+    int framesToSettle_ = 0;                        // frame ends until settle (0: nothing to settle)
     std::vector<std::function<void(Report&)>> reporters_;
     bool failed_ = false;
     bool quitRequested_ = false;

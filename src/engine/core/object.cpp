@@ -157,7 +157,7 @@ int Object::deliverMessage(std::string_view operation, const OpArg& arg, bool re
     int receivers = 0;
     // Index loop: an operation may add components to this object.
     for (std::size_t i = 0; i < components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(components_[i].get()); b && b->hasOperation(operation)) {
+        if (Behaviour* b = components_[i]->asBehaviour(); b && b->hasOperation(operation)) {
             b->call(operation, arg);
             ++receivers;
         }

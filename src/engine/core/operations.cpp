@@ -1,12 +1,13 @@
 #include "engine/core/operations.h"
 
+#include "engine/core/component.h"
 #include "engine/core/log.h"
 
 namespace engine {
 
-void OperationTable::add(std::string name, Fn fn, std::string_view owner) {
+void OperationTable::add(std::string name, Fn fn, const std::type_info& owner) {
     if (ops_.count(name)) {
-        log::error("operation '" + name + "' is declared twice on " + std::string(owner) +
+        log::error("operation '" + name + "' is declared twice on " + detail::demangledName(owner) +
                    "; keeping the first");
         return;
     }

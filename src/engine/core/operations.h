@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <variant>
 
 namespace engine {
@@ -21,8 +22,8 @@ class OperationTable {
 public:
     using Fn = std::function<void(const OpArg&)>;
 
-    /// `owner` names the behaviour in log lines.
-    void add(std::string name, Fn fn, std::string_view owner);
+    /// `owner`, the behaviour's class, names it in log lines.
+    void add(std::string name, Fn fn, const std::type_info& owner);
     bool has(std::string_view name) const { return ops_.find(name) != ops_.end(); }
     /// Runs the operation; false (with nothing run) when the name is unknown.
     bool call(std::string_view name, const OpArg& arg) const;

@@ -25,6 +25,9 @@ public:
 private:
     template <class T>
     friend class Ref;
+    friend class Engine;
+    /// From now on every reference to this reads null, as it will once this is destroyed.
+    void untrack() { block_->target = nullptr; }
     std::shared_ptr<detail::TrackBlock> block_;
 };
 

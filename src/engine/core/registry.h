@@ -264,7 +264,12 @@ public:
         auto type = std::make_unique<ComponentType>();
         type->name = std::move(name);
         type->type = std::type_index(typeid(T));
-        type->create = [] { return std::make_unique<T>(); };
+        // A made component knows its type, so copying one needs no lookup by class.
+        type->create = [made = type.get()]() -> std::unique_ptr<Component> {
+            auto component = std::make_unique<T>();
+            component->registered_ = made;
+            return component;
+        };
         type->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         ComponentType& ref = insert(std::move(type));
         return TypeBuilder<T>(ref);
@@ -280,7 +285,9 @@ public:
 
     const ComponentType* find(std::string_view name) const;
     const ComponentType* find(std::type_index type) const;
-    const ComponentType* typeOf(const Component& c) const { return find(std::type_index(typeid(c))); }
+    const ComponentType* typeOf(const Component& c) const {
+        return c.registered_ ? c.registered_ : find(std::type_index(typeid(c)));
+    }
 
 private:
     ComponentType& insert(std::unique_ptr<ComponentType> type);

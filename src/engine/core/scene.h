@@ -77,6 +77,9 @@ public:
     virtual void buildScene(std::string_view name, Scene& into) = 0;
     /// The template object of a prefab (kept by the source), or null with a logged error.
     virtual Object* prefab(std::string_view name) = 0;
+    /// Readies the next load of the named scene while nothing waits on it (the engine calls this
+    /// once a loaded scene has been on screen for a frame); what was readied for another goes.
+    virtual void prepare(std::string_view /*name*/) {}
 };
 
 /// A scene load that finishes on a later frame.

@@ -66,6 +66,9 @@ public:
     /// later ones. A missing file or a name that would leave the folder is a logged error and
     /// null; a bad file also fails the engine, since the content is broken.
     Object* prefab(std::string_view name) override;
+    /// Copies the kept scene ahead (if it has been built), so its next load takes that copy
+    /// instead of making one.
+    void prepare(std::string_view name) override;
 
 private:
     Engine& engine_;
@@ -74,6 +77,7 @@ private:
     std::vector<std::string> sceneNames_;
     std::map<std::string, std::unique_ptr<Scene>, std::less<>> prefabs_;
     std::map<std::string, std::unique_ptr<Scene>, std::less<>> scenes_;  // as first built, asleep
+    std::unique_ptr<Scene> ready_;      // a copy of one kept scene made ahead, asleep, named as it
     std::vector<std::string> loading_;  // prefabs being read, outermost first
 };
 

@@ -71,6 +71,11 @@ void JsonSceneSource::buildScene(std::string_view name, Scene& into) {
     if (!isContentName(name))
         throw DataError("scene name '" + std::string(name) +
                         "' refused: not a plain file name inside the scenes folder");
+    if (ready_ && ready_->name() == name) {
+        engine_.moveScene(*ready_, into);
+        ready_.reset();
+        return;
+    }
     auto kept = scenes_.find(name);
     if (kept == scenes_.end()) {
         const fs::path file = contentDir_ / "scenes" / (std::string(name) + ".json");
@@ -82,6 +87,15 @@ void JsonSceneSource::buildScene(std::string_view name, Scene& into) {
         kept = scenes_.emplace(std::string(name), std::move(built)).first;
     }
     engine_.copyScene(*kept->second, into);
+}
+
+void JsonSceneSource::prepare(std::string_view name) {
+    if (ready_ && ready_->name() == name) return;
+    ready_.reset();
+    auto kept = scenes_.find(name);
+    if (kept == scenes_.end()) return;
+    ready_ = std::make_unique<Scene>(engine_, std::string(name), -1);
+    engine_.copyScene(*kept->second, *ready_);
 }
 
 Object* JsonSceneSource::prefab(std::string_view name) {

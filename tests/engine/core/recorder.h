@@ -59,6 +59,9 @@ public:
             if (n == name) b(into);
     }
     Object* prefab(std::string_view) override { return nullptr; }
+    void prepare(std::string_view name) override { prepared.emplace_back(name); }
+
+    std::vector<std::string> prepared;  // the scenes the engine asked to ready, in order
 
 private:
     std::vector<std::string> names_;

@@ -67,6 +67,50 @@ TEST_F(ContentTest, LoadsAListedSceneByNameAndWakesItWithReferencesSet) {
     EXPECT_TRUE(again->target->activeInHierarchy());
 }
 
+/// Counts every one made, to tell a load that makes its objects from one that takes a copy made ahead.
+struct Tally : Component {
+    static inline int made = 0;
+    Tally() { ++made; }
+};
+
+// Once a scene has been on screen, a copy of it is made ahead and its next load takes that copy,
+// which wakes as a fresh one would, references pointing into itself. A copy made for another
+// scene is dropped.
+TEST_F(ContentTest, ASceneThatHasBeenShownHasItsNextLoadMadeAhead) {
+    installSource();
+    engine.registry().add<Tally>("Tally");
+    write("scenes/ingame_kovel_@6.json", R"({"objects": [
+        {"name": "Bike", "components": [{"type": "Probe", "target": "Level/Finish"}, {"type": "Tally"}]},
+        {"name": "Level", "children": [{"name": "Finish"}]}]})");
+    write("scenes/start.json", R"({"objects": [{"name": "Title", "components": [{"type": "Tally"}]}]})");
+    ASSERT_TRUE(engine.loadSceneNow("start"));
+    ASSERT_TRUE(engine.loadSceneNow("ingame_kovel_@6"));
+    struct Step {
+        const char* scene;
+        int frames;     // run before the load
+        int madeAhead;  // copies made in those frames
+        int madeByTheLoad;
+    };
+    for (const Step& step :
+         {Step{"ingame_kovel_@6", 2, 1, 0}, Step{"ingame_kovel_@6", 0, 0, 1},
+          Step{"ingame_kovel_@6", 5, 1, 0}, Step{"start", 2, 1, 1}, Step{"ingame_kovel_@6", 2, 1, 1}}) {
+        SCOPED_TRACE(std::string(step.scene) + " after " + std::to_string(step.frames) + " frames");
+        int before = Tally::made;
+        for (int i = 0; i < step.frames; ++i) engine.frame(1.0f / 60);
+        EXPECT_EQ(Tally::made - before, step.madeAhead);
+        before = Tally::made;
+        ASSERT_TRUE(engine.loadSceneNow(step.scene));
+        EXPECT_EQ(Tally::made - before, step.madeByTheLoad);
+        Object* bike = engine.activeScene().findPath("Bike");
+        if (!bike) continue;
+        Probe* probe = bike->getComponent<Probe>();
+        EXPECT_TRUE(probe->awoken);
+        EXPECT_EQ(&bike->scene(), &engine.activeScene());
+        EXPECT_EQ(probe->target.get(), engine.activeScene().findPath("Level/Finish"));
+        EXPECT_TRUE(probe->target->activeInHierarchy());
+    }
+}
+
 TEST_F(ContentTest, SceneListGivesNamesByBuildIndex) {
     JsonSceneSource& source = installSource();
     EXPECT_EQ(source.sceneNames(), (std::vector<std::string>{"start", "MENU_VELTRAMOND", "ingame_kovel_@6"}));
