@@ -380,7 +380,7 @@ void Engine::retire(std::unique_ptr<Object> root) {
 
 void Engine::settle() {
     retired_.clear();
-    if (source_) source_->prepare(active_->name());
+    if (readyAhead_ && source_) source_->prepare(active_->name());
 }
 
 bool Engine::loadSceneNow(std::string_view name) {
