@@ -27,6 +27,8 @@ static_assert(kGroundDepth == textures::kTopDepth && kDeckThickness == textures:
 constexpr float kGroundFriction = 1;  // the wheels' own friction decides the grip
 constexpr float kFinishHeight = 14;
 constexpr float kTreeSpacing = 24;
+/// The end pages' camera looks at the finish from beside the track; a tree there filled the view.
+constexpr float kTreesClearOfFinish = 8;
 /// How far the low hills run on past either end of the track: the start and finish cameras look
 /// along the track from beside it, and must not see where the hills end.
 constexpr float kHillsBeyond = 1000;
@@ -34,7 +36,7 @@ constexpr float kHillsBeyond = 1000;
 /// track's edge sees hillside, not where the hills end.
 constexpr float kHillsBelow = 200;
 
-const Color kWater{0.2f, 0.45f, 0.85f, 0.75f};
+const Color kWater{0.15f, 0.45f, 0.8f, 1};
 const Color kSpikes{0.78f, 0.12f, 0.1f, 1};
 const Color kWool{0.95f, 0.93f, 0.88f, 1};
 const Color kBeam{0.55f, 0.9f, 1, 0.9f};
@@ -42,7 +44,7 @@ const Color kSwitchBase{0.3f, 0.3f, 0.33f, 1};
 const Color kSwitchPad{0.95f, 0.75f, 0.1f, 1};
 const Color kPost{0.9f, 0.9f, 0.9f, 1};
 const Color kBanner{0.1f, 0.1f, 0.1f, 1};
-const Color kEffect{1, 0.85f, 0.2f, 0.6f};
+const Color kEffect{1, 0.85f, 0.2f, 0.85f};
 const Color kTrunk{0.35f, 0.24f, 0.14f, 1};
 
 /// Builds one level root; `root` is its path in the prefab, for references.
@@ -145,7 +147,11 @@ private:
         for (const TrackProfile::Box& b : profile_.water()) {
             Json pool = object("waterTrigger", b.centre);
             add(pool, "components", box2D(b.size));
-            add(pool, "components", boxMesh({b.size.x, b.size.y, kGroundDepth - 0.2f}, kWater));
+            add(pool, "components",
+                {{"type", "MeshRenderer"},
+                 {"shape", "Water"},
+                 {"size", vec({b.size.x, b.size.y, kGroundDepth - 0.2f})},
+                 {"paint", colour(kWater)}});
             add(w, "children", std::move(pool));
         }
         return w;
@@ -231,7 +237,11 @@ private:
         const float low = -kFinishHeight * 0.5f;
         Json effect = object("FinishEffect", {0, low + 3});
         effect["active"] = false;
-        add(effect, "components", boxMesh({0.4f, 6, 4}, kEffect));
+        add(effect, "components",
+            {{"type", "MeshRenderer"},
+             {"shape", "Glow"},
+             {"size", vec({0.4f, 6, 4})},
+             {"color", colour(kEffect)}});
         add(f, "children", std::move(effect));
         for (float z : {-2.2f, 2.2f}) {
             Json post = object("Post", {0, low + 3}, z);
@@ -271,7 +281,8 @@ private:
         int n = 0;
         for (float s = 10; s < length; s += kTreeSpacing) {
             float h = 0;
-            if (!profile_.heightAt(s, h) || standsInProp(s)) continue;
+            if (!profile_.heightAt(s, h) || standsInProp(s) || std::fabs(s - d_.finish) < kTreesClearOfFinish)
+                continue;
             float z = 1.8f + 0.8f * static_cast<float>(n++ % 2);
             Json tree = object("Tree", {profile_.worldX(s), h}, z);
             Json trunk = object("Trunk", {0, 1});

@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/physics3d/stillness.h"
 
 class btCollisionShape;
 class btCollisionObject;
@@ -96,6 +97,7 @@ private:
     Vec3 lastCenter_;
     std::uint32_t lastVersion_ = 0;
     bool moving_ = false;
+    physics3d_detail::Stillness stillness_;  // standalone and moving only
 };
 
 }  // namespace engine

@@ -55,7 +55,8 @@ Physics3D::Physics3D()
       triggers_(std::make_unique<TriggerPairs>()) {
     world_->setGravity(toBt(gravity_));
     // Static pieces never move and resting bodies keep still, so only active objects need their
-    // boxes refreshed each step (moving colliders and kinematic bodies never deactivate).
+    // boxes refreshed each step (moving colliders and kinematic bodies sleep only while they stand
+    // still: see restIfStill).
     world_->setForceUpdateAllAabbs(false);
     world_->getPairCache()->setOverlapFilterCallback(groupFilter_.get());
 }
@@ -191,12 +192,20 @@ void Physics3D::sync(bool beforeStep) {
     boxesByStep_ = beforeStep;
     for (Rigidbody3D* body : bodies_)
         if (body->simulated == body->outOfWorld_) syncSimulated(*body);
-    for (Collider3D* collider : colliders_) syncCollider(*collider);
+    for (Collider3D* collider : colliders_) {
+        syncCollider(*collider);
+        if (beforeStep && collider->standalone_ && (collider->moving_ || collider->attached_) &&
+            !collider->builtFrom_.apart)
+            restIfStill(*collider->standalone_, collider->stillness_, 0);
+    }
     for (Rigidbody3D* body : bodies_) {
         if (body->outOfWorld_) continue;
         applySettings(*body, false);
         if (body->shapeDirty_) rebuildBodyShape(*body);
         syncBodyPose(*body);
+        // A still kinematic body sleeps only once a whole still step has given it the velocity
+        // of standing still.
+        if (beforeStep && body->applied_.isKinematic) restIfStill(*body->body_, body->stillness_, 1);
     }
     for (HingeJoint3D* joint : joints_) syncJoint(*joint);
     graveyard_.clear();
@@ -229,6 +238,41 @@ void Physics3D::syncApart() {
     graveyard_.clear();
 }
 
+// --- Resting ---------------------------------------------------------------------------------
+
+void Physics3D::restIfStill(btCollisionObject& object, Stillness& still, int stepsToRest) {
+    const bool rest = still.restsThroughStep(stepsToRest);
+    const int state = object.getActivationState();
+    if (rest && state != ISLAND_SLEEPING)
+        object.forceActivationState(ISLAND_SLEEPING);
+    else if (!rest && state != DISABLE_DEACTIVATION)
+        object.forceActivationState(DISABLE_DEACTIVATION);
+}
+
+Stillness* Physics3D::stillnessOf(const btCollisionObject& object) {
+    if (object.getUserIndex() == kBodyTag) {
+        auto* body = static_cast<Rigidbody3D*>(object.getUserPointer());
+        return body->applied_.isKinematic ? &body->stillness_ : nullptr;
+    }
+    if (object.getUserIndex() == kColliderTag) {
+        auto* collider = static_cast<Collider3D*>(object.getUserPointer());
+        return collider->moving_ || collider->attached_ ? &collider->stillness_ : nullptr;
+    }
+    return nullptr;
+}
+
+void Physics3D::stirAround(const btCollisionObject& object, btCollisionWorld& world) {
+    struct Stir : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (Stillness* still = stillnessOf(*static_cast<const btCollisionObject*>(proxy->m_clientObject)))
+                still->stir();
+            return true;
+        }
+    } stir;
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (proxy) world.getBroadphase()->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, stir);
+}
+
 // --- Triggers -------------------------------------------------------------------------------
 
 Collider3D* Physics3D::colliderOf(const btCollisionObject* object, int childIndex) const {
@@ -247,6 +291,10 @@ void Physics3D::collectTriggers() {
         const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        // An awake moving object keeps every dynamic body it is paired with from sleeping.
+        for (auto [mover, other] : {std::pair{o0, o1}, std::pair{o1, o0}})
+            if (!other->isStaticOrKinematicObject())
+                if (Stillness* still = stillnessOf(*mover)) still->touched = true;
         if (o0->hasContactResponse() && o1->hasContactResponse()) continue;
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& point = m->getContactPoint(j);

@@ -124,6 +124,13 @@ private:
     void reAdd(Rigidbody3D& body);
     void writeBack();
     void collectTriggers();
+    /// Before a step: lets a moving object that has stood still sleep through it, or wakes it.
+    static void restIfStill(btCollisionObject& object, physics3d_detail::Stillness& still, int stepsToRest);
+    /// What tells whether a moving object stands still, or null for any other object.
+    static physics3d_detail::Stillness* stillnessOf(const btCollisionObject& object);
+    /// Keeps awake, for the next steps, every moving object whose box meets this object's: a
+    /// static piece just built must be seen by them as by any awake one.
+    void stirAround(const btCollisionObject& object, btCollisionWorld& world);
     Collider3D* colliderOf(const btCollisionObject* object, int childIndex) const;
     std::optional<RaycastHit3D> castIn(btCollisionWorld& world, Vec3 origin, Vec3 direction,
                                        float maxDistance, int layerMask, bool hitTriggers) const;

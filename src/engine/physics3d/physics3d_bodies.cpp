@@ -83,6 +83,7 @@ void Physics3D::applySettings(Rigidbody3D& rb, bool force) {
     updateMass(rb);
     body.forceActivationState(want.isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     body.activate(true);
+    rb.stillness_.stir();
     body.setUserIndex2(want.collisionGroup);
     if (kinematicChanged) body.setInterpolationWorldTransform(body.getWorldTransform());
     // The broadphase keeps pairs by filter: a new filter needs the body re-added.
@@ -128,6 +129,9 @@ void Physics3D::reAdd(Rigidbody3D& rb) {
     btRigidBody* body = rb.body_.get();
     if (rb.inWorld_) world_->removeRigidBody(body);
     const Filter filter = rb.applied_.isKinematic ? kMovingFilter : kDynamicFilter;
+    // Back in with new pairs, which an awake object sees at the next step.
+    if (rb.applied_.isKinematic) body->forceActivationState(DISABLE_DEACTIVATION);
+    rb.stillness_.stir();
     world_->addRigidBody(body, filter.group, filter.mask);
     rb.inWorld_ = true;
 }
@@ -145,6 +149,7 @@ void Physics3D::syncBodyPose(Rigidbody3D& rb) {
     // velocity it pushes with from the difference. A dynamic body is teleported.
     if (!rb.applied_.isKinematic) body.setInterpolationWorldTransform(pose);
     body.activate(true);
+    rb.stillness_.stir();
     if (!boxesByStep_) world_->updateSingleAabb(&body);
 }
 

@@ -103,6 +103,8 @@ void Physics3D::buildStandalone(Collider3D& c) {
     object->setWorldTransform(toBt(c.lastPosition_, c.lastRotation_));
     const Filter filter = standaloneFilter(c.isTrigger, moving);
     worldOf(c).addCollisionObject(object.get(), filter.group, filter.mask);
+    c.stillness_.stir();
+    if (!moving && !c.builtFrom_.apart) stirAround(*object, *world_);
     c.standalone_ = std::move(object);
 }
 
@@ -119,6 +121,7 @@ void Physics3D::syncStandalonePose(Collider3D& c) {
     c.lastRotation_ = rotation;
     btCollisionObject& object = *c.standalone_;
     object.setWorldTransform(toBt(position, rotation));
+    c.stillness_.stir();
     btCollisionWorld& world = worldOf(c);
     if (c.moving_ || c.attached_) {
         if (c.builtFrom_.apart || !boxesByStep_) world.updateSingleAabb(&object);

@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/physics3d/stillness.h"
 
 class btRigidBody;
 class btCompoundShape;
@@ -75,7 +76,8 @@ public:
     void addForce(Vec3 force, ForceMode3D mode = ForceMode3D::Force);
     /// Like addForce, for turning: newton-metres (Force), N·m·s (Impulse) or rad/s (VelocityChange).
     void addTorque(Vec3 torque, ForceMode3D mode = ForceMode3D::Force);
-    /// True while the body rests and is not simulated; forces and velocities wake it.
+    /// True while the body rests and is not simulated; forces and velocities wake it. A kinematic
+    /// body rests while its object stands still.
     bool isSleeping() const;
     void wakeUp();
 
@@ -108,6 +110,7 @@ private:
     // The world pose the body last wrote to its object (or took from it).
     Vec3 lastPosition_;
     Quat lastRotation_;
+    physics3d_detail::Stillness stillness_;  // kinematic only
 };
 
 }  // namespace engine

@@ -32,6 +32,12 @@ void MeshRenderer::buildShape() {
                                                  std::min(size.x, size.y) * 0.25f, std::max(segments / 4, 2)),
                               size.z, name);
             return;
+        case MeshShape::Water:
+            mesh = makeWater(size, paint, name);
+            return;
+        case MeshShape::Glow:
+            mesh = makeGlow(size, name);
+            return;
     }
 }
 

@@ -13,7 +13,7 @@
 namespace engine {
 
 /// Built-in shapes a scene file can ask for instead of naming a mesh asset.
-enum class MeshShape { None, Box, Cylinder, Wheel, Extrusion, Plate };
+enum class MeshShape { None, Box, Cylinder, Wheel, Extrusion, Plate, Water, Glow };
 
 /// Draws a mesh with a material, tinted by `color`. The mesh is either an asset (`mesh`) or, when
 /// none is named, built from `shape` and its sizes the first time it is drawn (a level that is
@@ -21,7 +21,8 @@ enum class MeshShape { None, Box, Cylinder, Wheel, Extrusion, Plate };
 /// Box: `size` (x, y, z); Cylinder: diameter `size.x`, height `size.y` (axis y); Wheel: diameter
 /// `size.x`, width `size.z` (axle z), its rim in `paint`; Extrusion: `outline` (xy points) over depth
 /// `size.z`; Plate: a slab of `size` whose corners are rounded by a quarter of its shorter side
-/// (`segments` points round the four corners).
+/// (`segments` points round the four corners); Water: a pool of `size` in `paint`; Glow: light
+/// rising over `size`.
 class MeshRenderer : public Renderer, public HasAlpha {
 public:
     std::shared_ptr<Mesh> mesh;
@@ -29,7 +30,7 @@ public:
     std::shared_ptr<Material> material;
     Color color;
     /// The painted part of a built shape (the Wheel's rim), which keeps its other parts' own
-    /// colours; `color` still tints the whole.
+    /// colours, or the colour the Water's shades come from; `color` still tints the whole.
     Color paint;
     MeshShape shape = MeshShape::None;
     Vec3 size{1, 1, 1};

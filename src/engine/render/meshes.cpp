@@ -89,6 +89,64 @@ std::shared_ptr<Mesh> makeWheel(float radius, float width, int segments, std::st
     return b.done();
 }
 
+namespace {
+/// The four upright sides of a box of half-size `h` about the origin, from height y0 up to y1.
+void uprightSides(MeshBuilder& b, Vec3 h, float y0, float y1) {
+    b.quad({-h.x, y0, -h.z}, {-h.x, y1, -h.z}, {h.x, y1, -h.z}, {h.x, y0, -h.z});
+    b.quad({-h.x, y0, h.z}, {h.x, y0, h.z}, {h.x, y1, h.z}, {-h.x, y1, h.z});
+    b.quad({-h.x, y0, -h.z}, {-h.x, y0, h.z}, {-h.x, y1, h.z}, {-h.x, y1, -h.z});
+    b.quad({h.x, y0, -h.z}, {h.x, y1, -h.z}, {h.x, y1, h.z}, {h.x, y0, h.z});
+}
+}  // namespace
+
+std::shared_ptr<Mesh> makeWater(Vec3 size, Color water, std::string name) {
+    const Vec3 h = size * 0.5f;
+    const auto toward = [&](Color to, float t, float alpha) {
+        const Color c = Color::lerp(water, to, t);
+        return Color{c.r, c.g, c.b, alpha};
+    };
+    MeshBuilder b(std::move(name));
+    // The surface catches the sky's light. It is cut into strips from front to back: drawn far to
+    // near, a strip in front of what lies under it then goes over it, as one face would not.
+    b.color(toward({1, 1, 1, 1}, 0.3f, 0.85f));
+    constexpr int kStrips = 6;
+    for (int k = 0; k < kStrips; ++k) {
+        const float z0 = -h.z + size.z * static_cast<float>(k) / kStrips;
+        const float z1 = -h.z + size.z * static_cast<float>(k + 1) / kStrips;
+        b.quad({-h.x, h.y, z0}, {-h.x, h.y, z1}, {h.x, h.y, z1}, {h.x, h.y, z0});
+    }
+    // The sides, one band at a time from the surface down.
+    const float line = std::min(0.08f, 0.1f * size.y);
+    b.color(toward({1, 1, 1, 1}, 1, 0.95f));
+    uprightSides(b, h, h.y - line, h.y);
+    constexpr int kBands = 12;
+    const Color deep{0.02f, 0.05f, 0.12f, 1};
+    const float below = size.y - line;
+    for (int k = 0; k < kBands; ++k) {
+        const float t = (static_cast<float>(k) + 0.5f) / kBands;
+        b.color(toward(deep, 0.55f * t, 0.65f + 0.3f * t));
+        uprightSides(b, h, h.y - line - below * static_cast<float>(k + 1) / kBands,
+                     h.y - line - below * static_cast<float>(k) / kBands);
+    }
+    b.color(toward(deep, 0.6f, 0.95f));
+    b.quad({-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {-h.x, -h.y, h.z});
+    return b.done();
+}
+
+std::shared_ptr<Mesh> makeGlow(Vec3 size, std::string name) {
+    const Vec3 h = size * 0.5f;
+    MeshBuilder b(std::move(name));
+    constexpr int kBands = 12;
+    for (int k = 0; k < kBands; ++k) {
+        const float y0 = -h.y + size.y * static_cast<float>(k) / kBands;
+        const float y1 = -h.y + size.y * static_cast<float>(k + 1) / kBands;
+        const float fade = 1 - (static_cast<float>(k) + 0.5f) / kBands;
+        b.color({1, 1, 1, fade * fade});
+        uprightSides(b, h, y0, y1);
+    }
+    return b.done();
+}
+
 std::shared_ptr<Mesh> makeExtrusion(const std::vector<Vec2>& outline, float depth, std::string name) {
     if (outline.size() < 3) {
         log::error("Mesh " + name + ": an extruded outline needs at least 3 points");

@@ -23,6 +23,13 @@ std::shared_ptr<Mesh> makeCylinder(float radius, float height, int segments = 16
 /// side. `segments` is the number of tyre facets and knobs.
 std::shared_ptr<Mesh> makeWheel(float radius, float width, int segments = 20, std::string name = "Wheel",
                                 Color rim = {});
+/// A body of water of full `size` in the colour `water`, for side views: its top is a lighter,
+/// barely see-through surface, a bright line runs along its front edge, and below that its front
+/// and ends darken and cloud over with depth in bands, so what sinks in fades from sight.
+std::shared_ptr<Mesh> makeWater(Vec3 size, Color water, std::string name = "Water");
+/// Light rising from the ground over a box of full `size`: its four sides fade in bands from
+/// the renderer's colour at the foot to clear at the top, and it has no top or bottom.
+std::shared_ptr<Mesh> makeGlow(Vec3 size, std::string name = "Glow");
 /// A closed 2D outline in the xy plane (either winding, not self-crossing) extruded along z from
 /// −depth/2 to +depth/2, with both caps. Level ground is its terrain profile closed below.
 /// An outline of fewer than three points gives an empty mesh and a logged error.

@@ -20,7 +20,8 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("material", &MeshRenderer::material)
         .field("color", &MeshRenderer::color)
         .field("paint", &MeshRenderer::paint)
-        .enumField("shape", &MeshRenderer::shape, {"None", "Box", "Cylinder", "Wheel", "Extrusion", "Plate"})
+        .enumField("shape", &MeshRenderer::shape,
+                   {"None", "Box", "Cylinder", "Wheel", "Extrusion", "Plate", "Water", "Glow"})
         .field("size", &MeshRenderer::size)
         .field("segments", &MeshRenderer::segments)
         .field("outline", &MeshRenderer::outline);

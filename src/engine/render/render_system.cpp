@@ -182,8 +182,15 @@ void Render::render() {
 
 void Render::drawFrame() {
     if (!painter_) return;
-    painter_->fill({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, {0, 0, 0, 1});
-    for (Camera* camera : cameras()) draw(*camera);
+    const std::vector<Camera*> drawn = cameras();
+    const Rect whole{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
+    // Black where no camera draws; a first camera that clears the whole frame itself leaves none
+    // (each clear of a GPU's frame costs a pass over its pixels).
+    const Rect first = drawn.empty() ? Rect{} : drawn.front()->pixelRect();
+    const bool covered = !drawn.empty() && drawn.front()->clearFlags != ClearFlags::DepthOnly &&
+                         first.contains(whole.min()) && first.contains(whole.max());
+    if (!covered) painter_->fill(whole, {0, 0, 0, 1});
+    for (Camera* camera : drawn) draw(*camera);
     // The world is drawn while the interface is laid out over it.
     painter_->flush();
     for (const auto& overlay : overlays_) overlay(*painter_);

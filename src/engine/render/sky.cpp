@@ -81,17 +81,23 @@ void Sky::draw(Painter& painter, const Camera& camera, const Projection& project
 
     const Color sky = withAlpha(camera.backgroundColor, 1);
     const Color horizon = withAlpha(fog.enabled ? fog.colour : Color::lerp(sky, {1, 1, 1, 1}, 0.4f), 1);
-    painter.setClip(&viewport_);
     // Each range is solid below its lowest point; what a nearer range covers is not filled twice.
     const Layer far{340, -8, mountains, false}, near{130, -4, hills, true};
     const float farFloor = ridge(far, farRidge_), nearFloor = ridge(near, nearRidge_);
-    gradient(painter, scaled(sky, 0.82f), horizon, std::max(farFloor, nearFloor));
-    light(painter, sky, horizon);
     // Aerial perspective: the fog leaves the far range little of its shade, the near one more.
     const Color shadow = scaled(sky, 0.42f);
+    const Color nearColour = Color::lerp(horizon, scaled(shadow, 0.8f), 0.55f);
+    // The near range's solid foot goes down first, over the whole view: on a GPU a fill of the
+    // whole target is a clear, a fraction of the cost of drawing its pixels. What lies behind the
+    // near range is then drawn above its foot only.
+    painter.fill(viewport_, nearColour);
+    const Rect aboveFoot{viewport_.x, nearFloor, viewport_.width, viewport_.y + viewport_.height - nearFloor};
+    painter.setClip(&aboveFoot);
+    gradient(painter, scaled(sky, 0.82f), horizon, std::max(farFloor, nearFloor));
+    light(painter, sky, horizon);
     silhouettes(painter, far, farRidge_, farFloor, nearFloor, Color::lerp(horizon, shadow, 0.3f));
-    silhouettes(painter, near, nearRidge_, nearFloor, viewport_.y,
-                Color::lerp(horizon, scaled(shadow, 0.8f), 0.55f));
+    painter.setClip(&viewport_);
+    silhouettes(painter, near, nearRidge_, nearFloor, nearFloor, nearColour);
     painter.setClip(nullptr);
 }
 
@@ -116,11 +122,14 @@ Color Sky::gradientAt(float y, Color top, Color horizon) const {
 void Sky::light(Painter& painter, Color sky, Color horizon) {
     const float h = viewport_.height, w = viewport_.width;
     const float topY = viewport_.y + h;
-    // Right of the screen's middle and below the top row, clear of the level bar's labels and
-    // buttons, wherever the camera turns (a ride camera looking across the track hid it behind
-    // the bar's middle).
-    const float x = viewport_.center().x + 0.12f * w;
+    // In the level bar's gap between its timer and its buttons (its middle on a 16:9 screen,
+    // inside it on wider ones) wherever the camera turns: a ride camera looking across the track
+    // hid it behind the bar's middle.
+    const float x = viewport_.center().x + 0.13f * w;
     const float high = std::max(horizonY_ + 0.12f * h, std::min(horizonY_ + 0.5f * h, topY - 0.2f * h));
+    // A camera looking down lifts the horizon to the top of the screen: a light of this radius
+    // stays clear of the top edge and sinks behind the ranges instead.
+    const auto belowTop = [&](float y, float r) { return std::min(y, topY - 0.055f * h - r); };
     if (luma(sky) < 0.2f) {
         // Night: stars turn with the camera's heading but have no parallax.
         for (int i = 0; i < 90; ++i) {
@@ -130,11 +139,12 @@ void Sky::light(Painter& painter, Color sky, Color horizon) {
             disc(sx, sy, r, {1, 1, 0.95f, 0.45f + 0.5f * hash01(i, 13)}, 4);
         }
         flush(painter);
-        float y = high;
-        float r = 0.045f * h;
+        const float r = 0.045f * h;
+        const float y = belowTop(high, r);
+        // Both glows are even over the moon and its shadowed side, and fade out beyond.
         const Color outerGlow{0.8f, 0.85f, 1, 0.06f}, innerGlow{0.85f, 0.9f, 1, 0.1f};
-        disc(x, y, 3 * r, outerGlow, 24);
-        disc(x, y, 1.6f * r, innerGlow, 24);
+        halo(x, y, 1.5f * r, 3 * r, outerGlow, 24);
+        halo(x, y, 1.5f * r, 1.9f * r, innerGlow, 24);
         flush(painter);
         disc(x, y, r, {0.94f, 0.94f, 0.86f, 1}, 28);
         // The crescent: the dark side is the sky behind it seen through the glow, so it reads as
@@ -146,13 +156,14 @@ void Sky::light(Painter& painter, Color sky, Color horizon) {
         return;
     }
     const bool setting = sky.r > sky.b && luma(sky) < 0.6f;
-    const float r = (setting ? 0.075f : 0.042f) * h;
+    // The setting sun is larger, yet narrower than the bar's gap.
+    const float r = (setting ? 0.06f : 0.042f) * h;
     // A setting sun half down behind the far range.
-    const float y = setting ? horizonY_ + 0.15f * h : high;
+    const float y = belowTop(setting ? horizonY_ + 0.15f * h : high, r);
     const Color core = setting ? Color{1, 0.78f, 0.5f, 1} : Color{1, 0.98f, 0.88f, 1};
     const Color glow = setting ? Color{1, 0.62f, 0.42f, 1} : Color{1, 1, 0.92f, 1};
-    disc(x, y, 3.2f * r, withAlpha(glow, 0.12f), 32);
-    disc(x, y, 1.7f * r, withAlpha(glow, 0.22f), 32);
+    halo(x, y, 1.2f * r, 3.4f * r, withAlpha(glow, 0.12f), 32);
+    halo(x, y, 1.2f * r, 1.9f * r, withAlpha(glow, 0.22f), 32);
     flush(painter);
     disc(x, y, r, core, 32);
     flush(painter);
@@ -209,12 +220,25 @@ void Sky::silhouettes(Painter& painter, const Layer& layer, const std::vector<Ve
 }
 
 void Sky::disc(float x, float y, float radius, Color colour, int segments) {
+    halo(x, y, radius, radius, colour, segments);
+}
+
+void Sky::halo(float x, float y, float flat, float reach, Color colour, int segments) {
+    const Color clear = withAlpha(colour, 0);
     for (int i = 0; i < segments; ++i) {
         float a0 = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
         float a1 = 2 * kPi * static_cast<float>(i + 1) / static_cast<float>(segments);
-        triangles_.push_back({{x, y}, colour, {}});
-        triangles_.push_back({{x + radius * std::cos(a0), y + radius * std::sin(a0)}, colour, {}});
-        triangles_.push_back({{x + radius * std::cos(a1), y + radius * std::sin(a1)}, colour, {}});
+        const Vec2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
+        const Vec2 in0{x + flat * d0.x, y + flat * d0.y}, in1{x + flat * d1.x, y + flat * d1.y};
+        triangles_.insert(triangles_.end(), {{{x, y}, colour, {}}, {in0, colour, {}}, {in1, colour, {}}});
+        if (reach <= flat) continue;
+        const Vec2 out0{x + reach * d0.x, y + reach * d0.y}, out1{x + reach * d1.x, y + reach * d1.y};
+        triangles_.insert(triangles_.end(), {{in0, colour, {}},
+                                             {out0, clear, {}},
+                                             {out1, clear, {}},
+                                             {in0, colour, {}},
+                                             {out1, clear, {}},
+                                             {in1, colour, {}}});
     }
 }
 

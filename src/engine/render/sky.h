@@ -37,6 +37,8 @@ private:
     void silhouettes(Painter& painter, const Layer& layer, const std::vector<Vec2>& ridge, float floor,
                      float covered, Color colour);
     void disc(float x, float y, float radius, Color colour, int segments);
+    /// A glow: even out to `flat`, then fading to clear at `reach`.
+    void halo(float x, float y, float flat, float reach, Color colour, int segments);
     void flush(Painter& painter);
 
     Rect viewport_;

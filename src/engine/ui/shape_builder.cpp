@@ -63,6 +63,23 @@ void ShapeBuilder::emit(std::vector<Corner> corners) {
             uv = {(c.p.x - uvArea_->x) / uvArea_->width, (c.p.y - uvArea_->y) / uvArea_->height};
         return Vertex2D{toScreen_(c.p), c.c, uv};
     };
+    const bool oneColour = std::all_of(corners.begin(), corners.end(),
+                                       [&](const Corner& corner) { return corner.c == corners[0].c; });
+    if (oneColour) {
+        // A fan from one corner lays long slivers across the polygon, and a GPU drawing on the CPU
+        // pays for every block of pixels along each triangle's edges. Halving it gives the same
+        // pixels with short inner edges. Colours per corner keep the fan: they are interpolated per
+        // triangle, so other triangles would round them differently.
+        std::vector<Vertex2D> ring;
+        ring.reserve(corners.size());
+        for (const Corner& corner : corners) ring.push_back(vertex(corner));
+        const std::size_t n = ring.size();
+        out_.insert(out_.end(), {ring[0], ring[n / 3], ring[2 * n / 3]});
+        halve(ring, 0, n / 3);
+        halve(ring, n / 3, 2 * n / 3);
+        halve(ring, 2 * n / 3, n);
+        return;
+    }
     const Vertex2D first = vertex(corners[0]);
     Vertex2D previous = vertex(corners[1]);
     for (std::size_t i = 2; i < corners.size(); ++i) {
@@ -70,6 +87,14 @@ void ShapeBuilder::emit(std::vector<Corner> corners) {
         out_.insert(out_.end(), {first, previous, current});
         previous = current;
     }
+}
+
+void ShapeBuilder::halve(const std::vector<Vertex2D>& ring, std::size_t from, std::size_t to) {
+    if (to - from < 2) return;
+    const std::size_t middle = (from + to) / 2;
+    out_.insert(out_.end(), {ring[from], ring[middle], ring[to % ring.size()]});
+    halve(ring, from, middle);
+    halve(ring, middle, to);
 }
 
 }  // namespace engine

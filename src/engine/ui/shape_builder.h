@@ -48,6 +48,9 @@ private:
         Color c;
     };
     void emit(std::vector<Corner> corners);
+    /// Triangles covering the corners `from` to `to` of a convex ring (`to` may be its size, the
+    /// first corner again) and the chord between them: one to the middle corner, then each half.
+    void halve(const std::vector<Vertex2D>& ring, std::size_t from, std::size_t to);
 
     std::function<Vec2(Vec2)> toScreen_;
     float feather_;

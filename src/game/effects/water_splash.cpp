@@ -63,15 +63,15 @@ void WaterSplash::splash(engine::Vec3 at, float downSpeed) {
     burst.velocitySpread = {2.2f * strength + 0.6f, 1.6f * strength, 0.6f};
     burst.lifetime = 0.8f;
     burst.lifetimeSpread = 0.25f;
-    burst.startSize = 0.13f;
-    burst.endSize = 0.09f;
+    burst.startSize = 0.2f;
+    burst.endSize = 0.12f;
     burst.sizeSpread = 0.4f;
     burst.startColour = water;
     burst.endColour = clear;
     burst.gravity = 9.8f;
     burst.drag = 0.4f;
     burst.floor = at.y - 0.05f;
-    burst.shape = engine::ParticleShape::Spark;
+    burst.shape = engine::ParticleShape::Puff;
     particles()->emit(burst);
 
     // Foam: white puffs that spread along the surface and thin out.

@@ -98,11 +98,16 @@ engine::Routine LevelHandler::showstars() {
     if (sound) sound->blastSound(sound->blast, sound->blastsrc);
     activate(LcParticlesObj.get());
     co_await wait(0.1f);
-    activate(item(lcbtn, 5));
-    popIn(item(lcbtn, 6));
+    // A glow grows with the button in front of it: shown at full size at once, it was a slab
+    // round the small button.
+    const auto popInGlowing = [&](std::size_t glow) {
+        activate(item(lcbtn, glow));
+        popIn(item(lcbtn, glow));
+        popIn(item(lcbtn, glow + 1));
+    };
+    popInGlowing(5);
     co_await wait(0.3f);
-    activate(item(lcbtn, 7));
-    popIn(item(lcbtn, 8));
+    popInGlowing(7);
 }
 
 void LevelHandler::callratepopup() {

@@ -219,6 +219,33 @@ TEST_F(Bodies, ObjectsMovedByCodeTeleportDynamicBodiesAndLeadKinematicOnes) {
     EXPECT_GT(puckBody.velocity().x, 1.0f);
 }
 
+TEST_F(Bodies, AStillKinematicBodySleepsAndItsNextMoveWakesItWithThatMovesVelocity) {
+    Object& lift = object("Lift", {0, 0, 0});
+    auto& body = lift.addComponent<Rigidbody3D>();
+    body.isKinematic = true;
+    box(lift, {2, 0.2f, 2});
+    step(3);
+    EXPECT_TRUE(body.isSleeping()) << "it stood still";
+    lift.transform().setPosition({0, 0.1f, 0});
+    step();
+    EXPECT_FALSE(body.isSleeping());
+    EXPECT_NEAR(body.velocity().y, 0.1f / Time::kFixedStep, 1e-3f);
+}
+
+TEST_F(Bodies, ACrateRestingOnAStillKinematicBodyIsKeptAwakeByIt) {
+    Object& lift = object("Lift", {0, 0, 0});
+    auto& liftBody = lift.addComponent<Rigidbody3D>();
+    liftBody.isKinematic = true;
+    box(lift, {2, 0.2f, 2});
+    Object& crate = object("Crate", {0, 0.4f, 0});
+    auto& crateBody = crate.addComponent<Rigidbody3D>();
+    box(crate, {0.5f, 0.5f, 0.5f});
+    step(250);  // twice Bullet's time to fall asleep
+    EXPECT_NEAR(crate.transform().position().y, 0.35f, 0.05f) << "it rests on the lift";
+    EXPECT_FALSE(crateBody.isSleeping());
+    EXPECT_FALSE(liftBody.isSleeping());
+}
+
 /// A few bodies, a mesh, a hinge and a moving trigger: the same run twice gives the same bits.
 std::vector<float> runScene() {
     Engine engine;

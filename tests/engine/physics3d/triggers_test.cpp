@@ -57,6 +57,20 @@ TEST_F(Triggers, ColliderOnChildOfABodyReportsToTheBodysObjectToo) {
     EXPECT_TRUE(has("Crate enter Pool")) << "the body's object hears about its child's trigger";
 }
 
+TEST_F(Triggers, ATriggerBuiltOverASleepingKinematicBodyReportsIt) {
+    Object& plank = object("Plank", {0, 0, 0});
+    auto& body = plank.addComponent<Rigidbody3D>();
+    body.isKinematic = true;
+    box(plank, {1, 0.2f, 1});
+    step(5);
+    ASSERT_TRUE(body.isSleeping());
+    Object& gate = object("Gate", {0, 0, 0});
+    box(gate, {2, 2, 2}, true);
+    logOn(gate);
+    step();
+    EXPECT_EQ(journal, (Journal{"6 Gate enter Plank"}));
+}
+
 struct EndCase {
     const char* name;
     std::function<void(Engine&, Object& ball, Object& zone)> end;

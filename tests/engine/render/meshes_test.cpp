@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "engine/core/core.h"
 #include "engine/data/data.h"
@@ -135,7 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
                       return makeExtrusion(roundedRectOutline({-1, -0.5f, 2, 1}, 0.25f, 6), 0.2f);
                   },
                   (2 - 4 * 0.0625f + 4 * 5 * 0.5f * 0.0625f * std::sin(18 * kDegToRad)) * 0.2f},
-        ShapeCase{"Wheel", [] { return makeWheel(0.5f, 0.2f); }, 0}),
+        ShapeCase{"Wheel", [] { return makeWheel(0.5f, 0.2f); }, 0},
+        ShapeCase{"Water",
+                  [] {
+                      return makeWater({3, 2, 4}, {0.2f, 0.5f, 0.8f, 1});
+                  },
+                  24}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Meshes, ExtrusionOfTooFewPointsIsEmptyAndLogged) {
@@ -218,6 +225,75 @@ TEST(Meshes, AWheelsPaintColoursItsRimAloneAndTheTyreAndMarksKeepTheirOwn) {
     }
     EXPECT_GT(painted, 0);
     EXPECT_GT(marks, 0);
+}
+
+float lightness(Color c) {
+    return c.r + c.g + c.b;
+}
+
+// A pool painted in its water's colour: a surface lighter than the water, a bright line along the
+// front edge, and below it a front that darkens and clouds over towards the bottom.
+TEST(Meshes, WaterDarkensAndCloudsOverWithDepthUnderABrightLine) {
+    Engine e;
+    registerRenderComponents(e.registry());
+    buildFromJson(e, R"({"objects": [{"name": "Pool", "components": [{"type": "MeshRenderer",
+                         "shape": "Water", "size": [3, 2, 4], "paint": [0.2, 0.5, 0.8, 1]}]}]})",
+                  "pool.json", e.newScene("pool"));
+    auto& pool = *e.findOrNull("Pool")->getComponent<MeshRenderer>();
+    pool.buildShape();
+    const Mesh& m = *pool.mesh;
+    ASSERT_EQ(m.colors.size(), m.vertices.size());
+    const Color water{0.2f, 0.5f, 0.8f, 1};
+    std::map<float, Color> front;  // by height, top down
+    for (std::size_t i = 0; i < m.vertices.size(); i += 3) {
+        const Color c = m.colors[i];
+        if (m.normals[i].y > 0.5f) {
+            EXPECT_GT(lightness(c), lightness(water) + 0.2f) << "the surface at vertex " << i;
+            EXPECT_GE(c.a, 0.8f);
+        }
+        if (m.normals[i].z < -0.5f) {
+            const float top = std::max({m.vertices[i].y, m.vertices[i + 1].y, m.vertices[i + 2].y});
+            front[-top] = c;
+        }
+    }
+    ASSERT_GE(front.size(), 4u) << "the line and bands below it";
+    const Color line = front.begin()->second;
+    EXPECT_GT(lightness(line), 2.7f) << "nearly white";
+    Color above = std::next(front.begin())->second;
+    EXPECT_LT(lightness(above), lightness(line) - 0.5f);
+    for (auto it = std::next(front.begin(), 2); it != front.end(); ++it) {
+        EXPECT_LT(lightness(it->second), lightness(above)) << "at height " << -it->first;
+        EXPECT_GT(it->second.a, above.a) << "at height " << -it->first;
+        above = it->second;
+    }
+    EXPECT_LT(lightness(above), 0.6f * lightness(water)) << "dark at the bottom";
+}
+
+// The finish's light: its sides face out and fade from the renderer's colour at the foot to clear
+// at the top.
+TEST(Meshes, AGlowFadesFromItsFootToClearAtItsTop) {
+    Engine e;
+    registerRenderComponents(e.registry());
+    buildFromJson(e, R"({"objects": [{"name": "Light", "components": [{"type": "MeshRenderer",
+                         "shape": "Glow", "size": [0.4, 6, 4]}]}]})",
+                  "light.json", e.newScene("light"));
+    auto& light = *e.findOrNull("Light")->getComponent<MeshRenderer>();
+    light.buildShape();
+    const Mesh& m = *light.mesh;
+    expectWellFormed(m);
+    ASSERT_EQ(m.colors.size(), m.vertices.size());
+    std::map<float, float> alphaByHeight;  // by the foot of each band
+    for (std::size_t i = 0; i < m.vertices.size(); i += 3) {
+        const Vec3 middle = (m.vertices[i] + m.vertices[i + 1] + m.vertices[i + 2]) * (1.0f / 3);
+        EXPECT_GT(Vec3::dot(m.normals[i], {middle.x, 0, middle.z}), 0) << "faces out at vertex " << i;
+        EXPECT_LT(std::abs(m.normals[i].y), 1e-4f) << "sides only";
+        alphaByHeight[std::min({m.vertices[i].y, m.vertices[i + 1].y, m.vertices[i + 2].y})] = m.colors[i].a;
+    }
+    ASSERT_GE(alphaByHeight.size(), 6u);
+    EXPECT_GT(alphaByHeight.begin()->second, 0.8f);
+    EXPECT_LT(alphaByHeight.rbegin()->second, 0.05f);
+    for (auto it = std::next(alphaByHeight.begin()); it != alphaByHeight.end(); ++it)
+        EXPECT_LT(it->second, std::prev(it)->second) << "at height " << it->first;
 }
 
 }  // namespace

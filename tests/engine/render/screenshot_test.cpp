@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -381,6 +382,23 @@ TEST_F(OffscreenTest, PartColoursOfAMeshMultiplyTheRenderersColour) {
     EXPECT_LT(tint.r, tint.g * 0.6f);
 }
 
+// Seen from above, water covers what lies under its surface and leaves what stands out of it
+// clear (the painter's order once drew the whole surface before anything in the pool).
+TEST_F(OffscreenTest, WaterSeenFromAboveCoversWhatLiesUnderItsSurface) {
+    const Color red{1, 0, 0, 1};
+    MeshRenderer& pool = addBox("Pool", {0, 0, 0}, {1, 1, 1}, {1, 1, 1, 1});
+    pool.mesh = makeWater({4, 2, 4}, {0.15f, 0.45f, 0.8f, 1});
+    addBox("Sunk", {-0.8f, 0.2f, 0}, {0.6f, 0.6f, 0.6f}, red);
+    addBox("Standing", {0.8f, 1.2f, 0}, {0.6f, 1.2f, 0.6f}, red);
+    camera.transform().setPosition({0, 6, -10});
+    camera.transform().setEulerAngles({31, 0, 0});
+    draw();
+    const Color sunk = pixelAt(camera, {-0.8f, 0.5f, 0}), standing = pixelAt(camera, {0.8f, 1.8f, 0});
+    EXPECT_GT(sunk.b, sunk.r) << "under the surface";
+    EXPECT_GT(standing.r, 0.5f);
+    EXPECT_LT(standing.g + standing.b, 0.05f) << "out of the water";
+}
+
 // A sky camera looking level puts its horizon on the middle row: overhead it shows a deeper shade
 // of its background colour, and towards the horizon the colour turns to the fog's.
 TEST_F(OffscreenTest, SkyFadesFromTheBackgroundOverheadToTheFogAtTheHorizon) {
@@ -399,47 +417,114 @@ TEST_F(OffscreenTest, SkyFadesFromTheBackgroundOverheadToTheFogAtTheHorizon) {
     EXPECT_LT(range.r + range.g + range.b, fog.r + fog.g + fog.b - 0.1f);
 }
 
-// The sun (by day) and the moon (at night) stand right of the screen's middle, where the level
-// bar leaves a gap between its timer and its buttons, whichever way the camera looks; the moon's
-// shadowed side is the glow's colour, not a dark disc on it.
-TEST_F(OffscreenTest, SunAndMoonStayRightOfTheMiddleWhereverTheCameraLooks) {
+// The sun (by day), the larger setting sun (at dusk) and the moon (at night) stand in the gap the
+// level bar leaves between its timer and its buttons, and below the top edge, whichever way the
+// camera looks (looking down lifts the horizon to the top); the moon's shadowed side is the
+// glow's colour, not a dark disc on it.
+TEST_F(OffscreenTest, SunAndMoonStayInTheBarsGapWhereverTheCameraLooks) {
     struct Light {
         const char* what;
         Color background, core;
     };
     const Light lights[] = {{"sun", {0.2f, 0.4f, 0.6f, 1}, {1, 0.98f, 0.88f, 1}},
+                            {"setting sun", {0.6f, 0.35f, 0.45f, 1}, {1, 0.78f, 0.5f, 1}},
                             {"moon", {0.05f, 0.06f, 0.15f, 1}, {0.94f, 0.94f, 0.86f, 1}}};
+    // The level bar at 1280x720: the timer ends 110 right of the middle, the buttons start 416
+    // from the right.
+    const float timerEnd = kWidth * (0.5f + 110.0f / 1280), buttonsStart = kWidth * (1 - 416.0f / 1280);
     render.fog() = {true, {0.6f, 0.7f, 0.8f, 1}, 5, 220};
     camera.clearFlags = ClearFlags::Sky;
     camera.fieldOfView = 36;
+    struct View {
+        float pitch, height;
+    };
+    // The last looks down from high above, as a ride camera over a drop does.
+    const View views[] = {{0, 0}, {6, 0}, {14, 30}};
     for (const Light& light : lights)
-        for (float pitch : {0.0f, 6.0f})
+        for (View view : views)
             for (float yaw : {-30.0f, 0.0f, 30.0f}) {
+                const float pitch = view.pitch;
                 camera.backgroundColor = light.background;
+                camera.transform().setPosition({0, view.height, -10});
                 camera.transform().setEulerAngles({pitch, yaw, 0});
                 draw();
                 float sumX = 0, sumY = 0, count = 0;
+                int left = kWidth, right = -1, top = -1;
                 for (int y = 0; y < kHeight; ++y)
                     for (int x = 0; x < kWidth; ++x)
-                        if (colourDistance(pixel(x, y), light.core) < 0.02f) sumX += x, sumY += y, ++count;
+                        if (colourDistance(pixel(x, y), light.core) < 0.02f) {
+                            sumX += x, sumY += y, ++count;
+                            left = std::min(left, x), right = std::max(right, x), top = std::max(top, y);
+                        }
                 const std::string at = std::string(light.what) + " pitch " + std::to_string(pitch) + " yaw " +
                                        std::to_string(yaw);
                 ASSERT_GT(count, 0) << at << ": not shown";
                 EXPECT_GT(sumX / count, 0.6f * kWidth) << at;
                 EXPECT_LT(sumX / count, 0.66f * kWidth) << at;
+                EXPECT_GT(static_cast<float>(left), timerEnd + 1) << at;
+                EXPECT_LT(static_cast<float>(right), buttonsStart - 1) << at;
+                EXPECT_LT(top, kHeight - 1 - kHeight / 20) << at << ": on the top edge";
                 // Looking level, the moon stands well clear of the ranges (a camera looking down
                 // may see it half behind them). The lit rim's left edge is the moon's: inside the
                 // shadowed side, and just above the moon, in its glow.
-                if (light.what[0] != 'm' || pitch != 0) continue;
+                if (std::string(light.what) != "moon" || pitch != 0) continue;
                 const int row = static_cast<int>(sumY / count);
                 const float radius = 0.045f * kHeight;
-                int left = static_cast<int>(sumX / count);
-                while (left > 0 && colourDistance(pixel(left - 1, row), light.core) < 0.2f) --left;
-                const float centre = static_cast<float>(left) + radius;
+                int rim = static_cast<int>(sumX / count);
+                while (rim > 0 && colourDistance(pixel(rim - 1, row), light.core) < 0.2f) --rim;
+                const float centre = static_cast<float>(rim) + radius;
                 const Color shadow = pixel(static_cast<int>(centre + 0.6f * radius), row);
                 const Color glow =
                     pixel(static_cast<int>(centre + 0.45f * radius), row + static_cast<int>(1.4f * radius));
                 EXPECT_LT(colourDistance(shadow, glow), 0.04f) << at;
+            }
+}
+
+// Where the first camera does not clear, the frame is black, whatever an earlier frame held there:
+// beside a camera that draws on part of the screen, and under one that keeps what lies under it.
+TEST_F(OffscreenTest, TheFrameIsBlackWhereNoCameraClearsIt) {
+    struct Case {
+        const char* what;
+        ClearFlags clear;
+        Vec2 size;
+    };
+    const Case cases[] = {{"left half", ClearFlags::SolidColor, {0.5f, 1}},
+                          {"keeps what lies under it", ClearFlags::DepthOnly, {1, 1}}};
+    for (const Case& c : cases) {
+        camera.clearFlags = ClearFlags::SolidColor;
+        camera.viewportSize = {1, 1};
+        draw();
+        camera.clearFlags = c.clear;
+        camera.viewportSize = c.size;
+        draw();
+        EXPECT_EQ(pixel(kWidth - 1, kHeight / 2), (Color{0, 0, 0, 1})) << c.what;
+    }
+}
+
+// A sky camera over the whole screen paints every pixel of the frame itself, so nothing of an
+// earlier frame (here a magenta one) is left, nor black where its pieces meet, wherever it looks.
+TEST_F(OffscreenTest, ASkyPaintsEveryPixelOfTheFrame) {
+    const Color magenta{1, 0, 1, 1};
+    render.fog() = {true, {0.6f, 0.7f, 0.8f, 1}, 5, 220};
+    for (Color background : {Color{0.2f, 0.4f, 0.6f, 1}, Color{0.05f, 0.06f, 0.15f, 1}})
+        for (float pitch : {-30.0f, -8.0f, 0.0f, 7.0f, 25.0f})
+            for (float height : {-40.0f, 0.0f, 7.73f, 8.1f, 10.32f, 60.0f}) {
+                camera.transform().setPosition({13.7f, height, -10});
+                camera.transform().setEulerAngles({pitch, 0, 0});
+                camera.clearFlags = ClearFlags::SolidColor;
+                camera.backgroundColor = magenta;
+                draw();
+                camera.clearFlags = ClearFlags::Sky;
+                camera.backgroundColor = background;
+                draw();
+                int left = 0;
+                for (int y = 0; y < kHeight; ++y)
+                    for (int x = 0; x < kWidth; ++x) {
+                        const Color c = pixel(x, y);
+                        left += c == magenta || c == Color{0, 0, 0, 1};
+                    }
+                EXPECT_EQ(left, 0) << "pitch " << pitch << " height " << height << " night "
+                                   << (background.r < 0.1f);
             }
 }
 

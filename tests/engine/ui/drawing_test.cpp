@@ -4,10 +4,15 @@
 
 #include "engine/core/core.h"
 #include "engine/render/render.h"
+#include "engine/ui/shape_builder.h"
 #include "engine/ui/ui.h"
 
 namespace engine {
 namespace {
+
+float cross(Vec2 a, Vec2 b, Vec2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+}
 
 float colourDistance(Color a, Color b) {
     return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
@@ -200,6 +205,53 @@ TEST_F(UiDrawingTest, EveryIconDrawsInsideItsSquare) {
         EXPECT_GT(countNear({540, 260, 200, 200}, {1, 1, 1, 1}), 200);
         EXPECT_EQ(
             countNear({400, 200, 120, 320}, {1, 1, 1, 1}) + countNear({760, 200, 120, 320}, {1, 1, 1, 1}), 0);
+    }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A polygon of one colour is cut into triangles that cover it exactly once, keeping its winding,
+// without the long slivers of a fan from one corner, whose edges a GPU drawing on the CPU pays
+// for block by block.
+TEST(ShapeBuilderTest, OneColourPolygonsAreCutIntoTrianglesWithShortInnerEdges) {
+    struct Case {
+        const char* what;
+        std::vector<Vec2> outline;
+    };
+    std::vector<Vec2> disc;
+    for (int k = 0; k < 40; ++k)
+        disc.push_back(
+            {100 * std::cos(0.157f * static_cast<float>(k)), 100 * std::sin(0.157f * static_cast<float>(k))});
+    const Case cases[] = {{"triangle", {{0, 0}, {10, 0}, {0, 10}}},
+                          {"quad", {{0, 0}, {10, 0}, {10, 4}, {0, 4}}},
+                          {"panel", roundedRectOutline({0, 0, 400, 100}, 30, 24)},
+                          {"button", roundedRectOutline({0, 0, 120, 120}, 20, 8)},
+                          {"disc", disc}};
+    for (const Case& c : cases) {
+        ShapeBuilder shape([](Vec2 p) { return p; }, 1);
+        shape.polygon(c.outline, Color{1, 1, 1, 1});
+        const std::vector<Vertex2D>& v = shape.triangles();
+        ASSERT_EQ(v.size(), 3 * (c.outline.size() - 2)) << c.what;
+        float area = 0, outline = 0, edges = 0;
+        for (std::size_t i = 0; i < c.outline.size(); ++i) {
+            const Vec2 a = c.outline[i], b = c.outline[(i + 1) % c.outline.size()];
+            area += cross({0, 0}, a, b) / 2;
+            outline += (b - a).length();
+        }
+        float covered = 0;
+        for (std::size_t t = 0; t < v.size(); t += 3) {
+            const float twice = cross(v[t].position, v[t + 1].position, v[t + 2].position);
+            EXPECT_GE(twice * area, 0) << c.what << ": a triangle turned over";
+            covered += twice / 2;
+            for (int k = 0; k < 3; ++k) edges += (v[t + (k + 1) % 3].position - v[t + k].position).length();
+        }
+        EXPECT_NEAR(covered, area, 1e-3f * std::abs(area)) << c.what;
+        // A fan's come to 14 (the button) to 43 (the panel) times the outline.
+        EXPECT_LT(edges, 12 * outline) << c.what;
     }
 }
 

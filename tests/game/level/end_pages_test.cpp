@@ -125,6 +125,34 @@ TEST(EndPages, StarsPoppingInNeverHideTheTitle) {
     }
 }
 
+// The Replay and Watch buttons pop in last, each in front of a glow: the glow grows with its
+// button, so it never shows as a slab round a button still small.
+TEST(EndPages, EachGlowGrowsWithItsButton) {
+    fixtures::GameWorld world;
+    ASSERT_TRUE(world.rideLevel(1, "0 none\n")) << world.engine().failure();
+    world.frame();
+    LevelHandler& level = *LevelHandler::mee;
+    level.showLC();
+    const struct {
+        const char *glow, *button;
+    } pairs[] = {{"ReplayGlow", "ReplayButton"}, {"WatchGlow", "WatchButton"}};
+    int whileGrowing = 0;
+    for (int f = 0; f < 200; ++f) {
+        world.frame();
+        for (const auto& p : pairs) {
+            const engine::Object& glow = *level.LCobj->findChild(p.glow);
+            const engine::Object& button = *level.LCobj->findChild(p.button);
+            if (!glow.activeInHierarchy()) continue;
+            if (button.transform().localScale().x < 0.9f) ++whileGrowing;
+            const engine::Rect g = glow.getComponent<engine::Graphic>()->screenRect();
+            const engine::Rect b = button.getComponent<engine::Graphic>()->screenRect();
+            ASSERT_LE(g.width, b.width + 0.5f) << p.glow << " at frame " << f;
+            ASSERT_LE(g.height, b.height + 0.5f) << p.glow << " at frame " << f;
+        }
+    }
+    EXPECT_GT(whileGrowing, 10) << "the glows were seen while their buttons grew";
+}
+
 }  // namespace
 
 namespace {

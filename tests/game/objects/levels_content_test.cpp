@@ -207,7 +207,9 @@ TEST_F(LevelsPrefab, TheLowHillsRunOnFarPastBothEndsAndBelowTheTrack) {
     }
 }
 
-TEST_F(LevelsPrefab, EveryTreeStandsOnTheDrawnGround) {
+// Trees stand on the drawn ground, and clear of the finish, which the end pages' camera looks at
+// from beside the track.
+TEST_F(LevelsPrefab, EveryTreeStandsOnTheDrawnGroundClearOfTheFinish) {
     engine::Physics2D& physics = *world.engine().find<engine::Physics2D>();
     for (std::size_t i = 0; i < levels->childCount(); ++i) {
         Object& level = levels->child(i);
@@ -228,6 +230,8 @@ TEST_F(LevelsPrefab, EveryTreeStandsOnTheDrawnGround) {
             auto hit = physics.raycast({base.x, base.y + 1}, {0, -1}, 2);
             ASSERT_TRUE(hit) << "no ground under the tree at x " << base.x;
             EXPECT_NEAR(hit->point.y, base.y, 0.05f) << "tree at x " << base.x;
+            EXPECT_GT(std::fabs(base.x - level.findChild("Finish")->transform().position().x), 6)
+                << "tree at x " << base.x << " by the finish";
         }
         EXPECT_GT(trees, 3);
         level.setActive(false);
