@@ -24,12 +24,14 @@ const std::array<std::pair<const char*, K>, 4> kMotionKinds = {{
     {"block", K::Block},
 }};
 
-constexpr float kMaxHalfPitch = 0.42f;  // planks narrow enough to clear the rim as they are laid
+// Planks hang where they rest (see HangingDeck), so they may be wide: fewer planks, fewer bodies
+// and hinges to step while the deck moves.
+constexpr float kMaxHalfPitch = 0.62f;
 constexpr float kPlankThickness = 0.25f;
 constexpr float kPlankMass = 15;  // kilograms: a heavy deck keeps its joints tight under the bike
-// Per second: rope and wood soak up the swing, so a deck left alone comes to rest (and sleeps)
-// some seconds after the bike has gone, yet still sways under it.
-constexpr float kPlankDrag = 1.2f;
+// Per second: rope and wood soak up the swing, so a deck comes to rest (and sleeps) a second or
+// two after the bike has gone, yet still sags and sways under it.
+constexpr float kPlankDrag = 3.0f;
 constexpr float kDeckDepth = 2.4f;
 constexpr float kPostDepth = 1.4f;  // posts stand behind the riding plane, out of the bike's way
 
@@ -145,6 +147,7 @@ private:
              {"Spaces", r3(L.spaces)},
              {"startpoint", self + "/StartAnchor"},
              {"endpoint", self + "/EndAnchor"}});
+        add(b, "components", {{"type", "HangingDeck"}});
 
         Json plank = object("Plank");
         plank["active"] = false;

@@ -10,9 +10,9 @@ namespace engine::physics3d_detail {
 /// sleep until it moves, bit for bit as if it had stayed awake. It stays awake while it has a pair
 /// with a dynamic body, which an awake moving object keeps from sleeping.
 struct Stillness {
-    int steps = 0;          ///< whole steps since it last moved
-    bool moved = false;     ///< moved since the last step began
-    bool touched = false;   ///< paired with a dynamic body at the last step
+    int steps = 0;         ///< whole steps since it last moved
+    bool moved = false;    ///< moved since the last step began
+    bool touched = false;  ///< paired with a dynamic body at the last step
 
     /// Counts the step about to be taken; true when the object may sleep through it, having stood
     /// still for `stepsToRest` steps before it.

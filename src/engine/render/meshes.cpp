@@ -119,7 +119,7 @@ std::shared_ptr<Mesh> makeWater(Vec3 size, Color water, std::string name) {
     const float line = std::min(0.08f, 0.1f * size.y);
     b.color(toward({1, 1, 1, 1}, 1, 0.95f));
     uprightSides(b, h, h.y - line, h.y);
-    constexpr int kBands = 12;
+    constexpr int kBands = 20;
     const Color deep{0.02f, 0.05f, 0.12f, 1};
     const float below = size.y - line;
     for (int k = 0; k < kBands; ++k) {
@@ -136,7 +136,7 @@ std::shared_ptr<Mesh> makeWater(Vec3 size, Color water, std::string name) {
 std::shared_ptr<Mesh> makeGlow(Vec3 size, std::string name) {
     const Vec3 h = size * 0.5f;
     MeshBuilder b(std::move(name));
-    constexpr int kBands = 12;
+    constexpr int kBands = 32;
     for (int k = 0; k < kBands; ++k) {
         const float y0 = -h.y + size.y * static_cast<float>(k) / kBands;
         const float y1 = -h.y + size.y * static_cast<float>(k + 1) / kBands;

@@ -258,13 +258,38 @@ struct Raster::Step {
     std::uint32_t first = 0, count = 0;  // its corners in the drawing's; none for a fill
     std::uint32_t rgba = 0;              // a fill's colour
     Texels texture;
+    // Which picture, as it was: another one may come to lie at the same address.
+    std::uint64_t textureId = 0, textureRevision = 0;
+
+    bool operator==(const Step& o) const {
+        return clip.x == o.clip.x && clip.y == o.clip.y && clip.width == o.clip.width &&
+               clip.height == o.clip.height && rowFirst == o.rowFirst && rowEnd == o.rowEnd &&
+               first == o.first && count == o.count && rgba == o.rgba && texture.bytes == o.texture.bytes &&
+               textureId == o.textureId && textureRevision == o.textureRevision;
+    }
 };
+
+bool Raster::Drawing::operator==(const Drawing& o) const {
+    // SDL_Vertex has no padding: its bytes are its corner.
+    return steps == o.steps && corners.size() == o.corners.size() &&
+           (corners.empty() ||
+            std::memcmp(corners.data(), o.corners.data(), corners.size() * sizeof(SDL_Vertex)) == 0);
+}
+
+void Raster::Frame::open() {
+    if (count == parts.size()) parts.emplace_back();
+    Drawing& part = parts[count++];
+    part.steps.clear();
+    part.corners.clear();
+}
 
 Raster::Raster(int threads)
     : workers_(std::make_unique<Workers>(
           (threads > 0 ? threads
                        : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads)) -
-          1)) {}
+          1)) {
+    frame_.open();
+}
 
 Raster::~Raster() {
     // Not a thread still drawing into a frame that is going.
@@ -276,8 +301,11 @@ void Raster::resize(int width, int height) {
     height_ = std::max(height, 1);
     workers_->wait();
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
-    asked_.steps.clear();
-    asked_.corners.clear();
+    frame_.clear();
+    frame_.open();
+    last_.clear();
+    started_ = repeated_ = 0;
+    handedOut_ = false;
     setClip(nullptr);
 }
 
@@ -302,7 +330,7 @@ void Raster::fill(PixelRect pixels, std::uint32_t rgba) {
     step.rowFirst = y0;
     step.rowEnd = y1;
     step.rgba = rgba;
-    asked_.steps.push_back(step);
+    asking().steps.push_back(step);
 }
 
 void Raster::drawTriangles(std::span<const SDL_Vertex> vertices, const Texture* texture) {
@@ -317,18 +345,22 @@ void Raster::drawTriangles(std::span<const SDL_Vertex> vertices, const Texture* 
     }
     const auto [rowFirst, rowEnd] = rowsBetween(top, bottom, clip_);
     if (rowFirst >= rowEnd) return;
+    Drawing& drawing = asking();
     Step step;
     step.clip = clip_;
     step.rowFirst = rowFirst;
     step.rowEnd = rowEnd;
-    step.first = static_cast<std::uint32_t>(asked_.corners.size());
+    step.first = static_cast<std::uint32_t>(drawing.corners.size());
     step.count = static_cast<std::uint32_t>(count);
     // Read now, on the thread that asks: a picture is decoded when its pixels are first read.
-    if (texture && texture->width() > 0 && texture->height() > 0)
+    if (texture && texture->width() > 0 && texture->height() > 0) {
         step.texture = {texture->pixels().data(), texture->width(), texture->height()};
-    asked_.corners.insert(asked_.corners.end(), vertices.begin(),
-                          vertices.begin() + static_cast<std::ptrdiff_t>(count));
-    asked_.steps.push_back(step);
+        step.textureId = texture->id();
+        step.textureRevision = texture->revision();
+    }
+    drawing.corners.insert(drawing.corners.end(), vertices.begin(),
+                           vertices.begin() + static_cast<std::ptrdiff_t>(count));
+    drawing.steps.push_back(step);
 }
 
 int Raster::bands() const {
@@ -340,32 +372,67 @@ std::pair<int, int> Raster::band(int band) const {
     return {std::min(height_, band * rowsPerBand), std::min(height_, (band + 1) * rowsPerBand)};
 }
 
-void Raster::flush() {
-    // What they drew before is done with once they are done.
+bool Raster::repeatsSoFar() {
+    const std::size_t closed = frame_.count - 1;
+    if (closed > last_.count || frame_.parts[0].steps.empty()) return false;
+    // Drawn afresh: every pixel is set before anything is blended, so the picture owes nothing
+    // to the frame before.
+    const Step& first = frame_.parts[0].steps.front();
+    if (first.count != 0 || first.clip.x != 0 || first.clip.y != 0 || first.clip.width != width_ ||
+        first.clip.height != height_)
+        return false;
+    while (repeated_ < closed && frame_.parts[repeated_] == last_.parts[repeated_]) ++repeated_;
+    return repeated_ == closed;
+}
+
+void Raster::start() {
+    const std::size_t closed = frame_.count - 1;
+    // While the threads are still on parts started before, these wait for the next start (or the
+    // finish) instead of holding up the asking.
+    if (started_ == closed || workers_->busy()) return;
+    // The threads are given the parts themselves, not the deque, which grows as more is asked for.
     workers_->wait();
-    std::swap(asked_, started_);
-    asked_.steps.clear();
-    asked_.corners.clear();
-    if (started_.steps.empty()) return;
-    workers_->start(bands(), [this](int part) {
+    std::vector<const Drawing*> parts;
+    for (std::size_t p = started_; p < closed; ++p) parts.push_back(&frame_.parts[p]);
+    started_ = closed;
+    workers_->start(bands(), [this, parts = std::move(parts)](int part) {
         const auto [first, end] = band(part);
-        drawRows(started_, first, end);
+        for (const Drawing* drawing : parts) drawRows(*drawing, first, end);
     });
 }
 
-void Raster::finish(const RowsDrawn& drawn) {
-    // Every band of what was flushed is drawn before any of what was asked for after it.
+void Raster::flush() {
+    if (asking().steps.empty()) return;
+    frame_.open();
+    // Held back while the frame repeats the last one: it may need no drawing at all.
+    if (!repeatsSoFar()) start();
+}
+
+bool Raster::finish(const RowsDrawn& drawn) {
+    // Every band of what was started is drawn before any of what was asked for after it.
     workers_->wait();
-    if (asked_.steps.empty() && !drawn) return;
-    workers_->run(bands(), [&](int part) {
-        const auto [first, end] = band(part);
-        if (first >= end) return;
-        drawRows(asked_, first, end);
-        const std::size_t at = static_cast<std::size_t>(first) * static_cast<std::size_t>(width_);
-        if (drawn) drawn(first, {pixels_.data() + at, static_cast<std::size_t>(end - first) * width_});
-    });
-    asked_.steps.clear();
-    asked_.corners.clear();
+    if (!asking().steps.empty()) frame_.open();
+    const std::size_t closed = frame_.count - 1;
+    if (closed == 0) return false;
+    const bool repeat = repeatsSoFar() && closed == last_.count;
+    const std::size_t from = repeat ? closed : started_;
+    const bool handOut = drawn && !(repeat && handedOut_);
+    if (from < closed || handOut)
+        workers_->run(bands(), [&](int part) {
+            const auto [first, end] = band(part);
+            if (first >= end) return;
+            for (std::size_t p = from; p < closed; ++p) drawRows(frame_.parts[p], first, end);
+            const std::size_t at = static_cast<std::size_t>(first) * static_cast<std::size_t>(width_);
+            if (handOut) drawn(first, {pixels_.data() + at, static_cast<std::size_t>(end - first) * width_});
+        });
+    handedOut_ = handOut || (repeat && handedOut_);
+    // The open part is empty: it goes last in the frame kept, and opens the next frame again.
+    std::swap(frame_, last_);
+    last_.count = closed;
+    frame_.clear();
+    frame_.open();
+    started_ = repeated_ = 0;
+    return from < closed || handOut;
 }
 
 void Raster::drawRows(const Drawing& drawing, int rowFirst, int rowEnd) {

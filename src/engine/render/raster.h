@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <span>
@@ -34,6 +35,11 @@ struct PixelRect {
 /// started earlier by flush, by several threads at once, each on bands of rows of its own: every
 /// pixel still sees the same drawing in the same order, so the picture is the same whatever the
 /// number of threads. A texture drawn must stay, unchanged, until the frame is finished.
+///
+/// A frame drawn afresh (its first drawing fills the whole frame) that repeats the last one
+/// finished, call for call (the same corners, colours, clips, and textures at the same revision)
+/// and cut by flush at the same points, is not drawn again: its pixels are there already. A still
+/// picture (a paused game's page) then costs only the asking.
 class Raster {
 public:
     /// Draws with `threads` threads (the one that finishes among them); 0: as many as the machine
@@ -55,15 +61,20 @@ public:
     /// Alpha-blended triangles, three vertices each, in pixel coordinates (top-left origin);
     /// texture coordinates in 0..1 from the picture's top-left. `texture` null draws plain colour.
     void drawTriangles(std::span<const SDL_Vertex> vertices, const Texture* texture);
-    /// Starts the drawing asked for so far on the other threads and returns at once, so more can
-    /// be asked for while they draw.
+    /// Starts the drawing asked for so far on the other threads (or, while they are still on
+    /// drawing started before, leaves it for later) and returns at once, so more can be asked
+    /// for while they draw.
     void flush();
     /// Rows of the frame as they are drawn: the first one's number and their pixels.
     using RowsDrawn = std::function<void(int firstRow, std::span<const std::uint32_t> rows)>;
     /// Does the drawing asked for since the last finish. `drawn`, when given, is handed every
     /// band of rows of the frame once it is drawn, on the thread that drew it (to copy it out
-    /// while it is fresh in that core's cache).
-    void finish(const RowsDrawn& drawn = nullptr);
+    /// while it is fresh in that core's cache); a repeated frame whose pixels were handed out
+    /// before is not handed out again. False when nothing was drawn or handed out.
+    bool finish(const RowsDrawn& drawn = nullptr);
+    /// The next finish given `drawn` hands out every band, even of a repeated frame (whoever took
+    /// them last has lost them).
+    void handOutAgain() { handedOut_ = false; }
     /// The finished frame: width × height pixels of 4 bytes, rows from the top.
     const std::uint32_t* pixels() {
         finish();
@@ -76,7 +87,23 @@ private:
     struct Drawing {
         std::vector<Step> steps;
         std::vector<SDL_Vertex> corners;
+        bool operator==(const Drawing& other) const;
     };
+    /// A frame's drawing in the parts flush cut it in; the parts and their buffers are kept from
+    /// frame to frame. In a deque, so a part being drawn stays put as parts are added.
+    struct Frame {
+        std::deque<Drawing> parts;
+        std::size_t count = 0;  // parts in use: [0, count)
+        /// Starts a new, empty part after those in use.
+        void open();
+        void clear() { count = 0; }
+    };
+    /// The part being asked for.
+    Drawing& asking() { return frame_.parts[frame_.count - 1]; }
+    /// Whether the closed parts of this frame repeat the last frame's.
+    bool repeatsSoFar();
+    /// Starts the closed parts not yet started on the other threads.
+    void start();
     /// The band of rows [first, end) `band` is; empty past the last.
     std::pair<int, int> band(int band) const;
     int bands() const;
@@ -86,8 +113,11 @@ private:
     int width_ = 0, height_ = 0;
     PixelRect clip_;
     std::vector<std::uint32_t> pixels_;
-    Drawing asked_;    // asked for since the last flush or finish
-    Drawing started_;  // being drawn by the other threads since the last flush
+    Frame frame_;               // asked for since the last finish; its last part still open
+    Frame last_;                // the last finished frame's
+    std::size_t started_ = 0;   // parts of frame_ drawing or drawn on the other threads
+    std::size_t repeated_ = 0;  // parts of frame_ known to repeat last_'s
+    bool handedOut_ = false;    // the pixels as they are were handed out
     std::unique_ptr<Workers> workers_;
 };
 

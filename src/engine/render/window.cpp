@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <span>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/render/raster.h"
@@ -128,9 +129,11 @@ bool Window::handleEvent(const SDL_Event& event) {
         return measure();
     }
     // A resize, a new display with another pixel density, a change of fullscreen by the desktop:
-    // each ends in a window event, after which the drawing area may have another size.
-    if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(window_)) return measure();
-    return false;
+    // each ends in a window event, after which the drawing area may have another size. The
+    // window may have lost what it showed, too (uncovered, restored, on another display).
+    if (event.type != SDL_WINDOWEVENT || event.window.windowID != SDL_GetWindowID(window_)) return false;
+    showAgain_ = true;
+    return measure();
 }
 
 int Window::width() const {
@@ -195,16 +198,21 @@ void Window::showOnSurface(Raster* frame) {
     // Fetched each time: a resize gives the window a new surface.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface || !frame) return;
+    const bool showAgain = std::exchange(showAgain_, false);
     if (holdsBlueLow(*surface)) {
+        if (showAgain) frame->handOutAgain();
         // Each band of rows is turned into the window's layout by the thread that drew it, as soon
-        // as it is drawn: no copy of the whole frame after it.
-        frame->finish([&](int firstRow, std::span<const std::uint32_t> rows) {
+        // as it is drawn: no copy of the whole frame after it. A frame that repeats the one the
+        // window shows is not shown again.
+        const bool fresh = frame->finish([&](int firstRow, std::span<const std::uint32_t> rows) {
             copySwappingRedAndBlue(*surface, firstRow, rows, frame->width());
         });
+        if (!fresh) return;
         if (SDL_UpdateWindowSurface(window_) != 0)
             log::error(std::string("Render: cannot show the frame: ") + SDL_GetError());
         return;
     }
+    if (!frame->finish() && !showAgain) return;
     SDL_Surface* picture =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(frame->pixels()), frame->width(),
                                            frame->height(), 32, frame->width() * 4, SDL_PIXELFORMAT_RGBA32);

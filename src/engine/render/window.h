@@ -60,14 +60,15 @@ public:
     int pixelHeight() const { return pixelHeight_; }
 
     /// Follows resizes and moves between displays, and F11 turns fullscreen on or off. True when
-    /// the drawing area changed size.
+    /// the drawing area changed size. After a window event the next CPU frame is shown even when
+    /// it repeats the one shown.
     bool handleEvent(const SDL_Event& event);
     bool fullscreen() const;
     /// Fills the display without changing its mode, or goes back to the window it was.
     void setFullscreen(bool on);
-    /// Shows the frame: what the GPU drew, or `frame` (a software window's CPU frame). `atOnce`
-    /// shows it without waiting for the display's refresh (a frame that answers a press); later
-    /// presents wait again.
+    /// Shows the frame: what the GPU drew, or `frame` (a software window's CPU frame; one that
+    /// repeats the frame shown is left as it is). `atOnce` shows it without waiting for the
+    /// display's refresh (a frame that answers a press); later presents wait again.
     void present(Raster* frame, bool atOnce = false);
 
 private:
@@ -84,6 +85,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool software_ = false;
     bool vsync_ = false;
+    bool showAgain_ = false;  // a window event came: a CPU frame is shown even if it repeats the last
     std::string rendererName_;
     int pixelWidth_ = 0, pixelHeight_ = 0;
     struct Place {

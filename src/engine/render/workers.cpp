@@ -45,6 +45,12 @@ void Workers::wait() {
     part_ = nullptr;
 }
 
+bool Workers::busy() {
+    if (!open_) return false;
+    std::lock_guard lock(mutex_);
+    return done_ != parts_ || inside_ != 0;
+}
+
 void Workers::serve() {
     std::uint64_t seen = 0;
     std::unique_lock lock(mutex_);

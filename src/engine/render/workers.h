@@ -35,6 +35,8 @@ public:
     void start(int parts, std::function<void(int)> part);
     /// Takes the parts of the started job no helper has taken, and returns when all have run.
     void wait();
+    /// True while parts of the started job have not all run: waiting now would hold the caller up.
+    bool busy();
 
 private:
     void serve();

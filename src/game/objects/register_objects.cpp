@@ -4,6 +4,7 @@
 #include "engine/render/render.h"
 #include "objects/bridge_generator.h"
 #include "objects/collision_converter.h"
+#include "objects/hanging_deck.h"
 #include "objects/lever_object.h"
 #include "objects/loop_gate.h"
 #include "objects/rotator.h"
@@ -20,6 +21,7 @@ void registerObjectComponents(engine::ComponentRegistry& registry) {
         .field("Spaces", &bridgegenrator::Spaces)
         .field("startpoint", &bridgegenrator::startpoint)
         .field("endpoint", &bridgegenrator::endpoint);
+    registry.add<HangingDeck>("HangingDeck");
     registry.add<Rotator>("Rotator")
         .field("rotationSpeed", &Rotator::rotationSpeed)
         .field("LookObj", &Rotator::LookObj)

@@ -131,4 +131,41 @@ TEST(DesktopWindow, WithoutAWindowManagerF11FillsTheDisplayWithTheWholePicture) 
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
 }
 
+// A still picture is not shown again frame after frame, but a window that lost what it showed
+// (hidden, then shown again) shows it again at the next frame.
+TEST(DesktopWindow, AStillPictureIsShownAgainWhenTheWindowLostIt) {
+    if (fixtures::runCommand("command -v Xvfb >/dev/null").exitCode != 0) GTEST_SKIP() << "no Xvfb here";
+    [[maybe_unused]] VideoLeakPause leakPause;
+    const PrivateXServer server;
+    ASSERT_TRUE(server.running()) << "Xvfb did not start";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    {
+        engine::Engine engine;
+        engine::Render& render = engine.emplace<engine::Render>(engine::Backend::Window, 200, 100);
+        ASSERT_EQ(render.backend(), engine::Backend::Window) << SDL_GetError();
+        engine.newScene("window").createObject("Cam").addComponent<engine::Camera>().backgroundColor = {
+            1, 0.5f, 0, 1};
+        fixtures::WindowEvents events(render);
+        auto screenIs = [&](bool orange) {
+            return fixtures::eventually(5, [&] {
+                engine.frame(1.0f / 60);
+                events.settle();
+                int x = 0, y = 0;
+                SDL_GetWindowPosition(events.window(), &x, &y);
+                return (server.pixel(x + 100, y + 50) == 0xff8000) == orange;
+            });
+        };
+        events.settle();
+        ASSERT_NE(events.window(), nullptr);
+        EXPECT_TRUE(screenIs(true));
+        SDL_HideWindow(events.window());
+        EXPECT_TRUE(screenIs(false)) << "the hidden window still shows";
+        SDL_ShowWindow(events.window());
+        EXPECT_TRUE(screenIs(true)) << "the window shown again stays empty";
+    }
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+}
+
 }  // namespace

@@ -4,8 +4,12 @@
 
 #include <SDL_render.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -200,6 +204,90 @@ TEST(Raster, CornersFarAwayOrNotNumbersDrawOnlyWhatReachesTheFrame) {
             EXPECT_EQ(covered, c.covered) << c.a.x << ", " << c.b.x << ", " << c.c.y;
         }
     }
+}
+
+/// A frame of a fill, a blended triangle pair, and a picture over it, as a still page would be
+/// drawn again and again.
+struct Look {
+    std::uint32_t background = kBlack;
+    bool afresh = true;  // the fill covers the whole frame
+    float left = 3;
+    SDL_Color colour{255, 0, 0, 128};
+    const Texture* picture = nullptr;
+    PixelRect clip{0, 0, kSize, kSize};
+    bool flushed = true;  // its drawing started in two parts
+};
+
+void draw(Raster& raster, const Look& look) {
+    raster.fill({0, 0, kSize, look.afresh ? kSize : kSize / 2}, look.background);
+    raster.setClip(&look.clip);
+    raster.drawTriangles(rectangle(look.left, 2, look.left + 7, 9, Split::Falling, look.colour, look.colour),
+                         nullptr);
+    if (look.flushed) raster.flush();
+    const SDL_Color white{255, 255, 255, 255};
+    raster.drawTriangles(rectangle(2, 8, 12, 14, Split::Rising, white, white), look.picture);
+    raster.setClip(nullptr);
+}
+
+// A frame drawn afresh that repeats the last one call for call is neither drawn nor handed out
+// again: its pixels are there already. Any change, a frame that blends over the last, a resize,
+// or a receiver that lost the pixels gets the frame handed out; the pixels are always the frame's.
+TEST(Raster, AFrameThatRepeatsTheLastIsLeftAsItIs) {
+    auto checks = [](const char* name) {
+        Texture t(name, 2, 2);
+        for (int i = 0; i < 4; ++i)
+            t.setPixel(i % 2, i / 2, {i / 3.0f, 1 - i / 3.0f, 0.5f, i % 2 ? 1 : 0.5f});
+        return t;
+    };
+    Texture picture = checks("checks"), twin = checks("checks");
+    const struct {
+        const char* what;
+        std::function<void(Look&, Raster&)> change;
+        bool shown;
+        bool afresh = true;
+    } cases[] = {
+        {"nothing", [](Look&, Raster&) {}, false},
+        {"a corner", [](Look& l, Raster&) { l.left = 3.25f; }, true},
+        {"a colour", [](Look& l, Raster&) { l.colour.a = 129; }, true},
+        {"the background", [](Look& l, Raster&) { l.background = 0xff102030u; }, true},
+        {"the clip", [](Look& l, Raster&) { l.clip.height = kSize - 1; }, true},
+        {"another picture alike", [&](Look& l, Raster&) { l.picture = &twin; }, true},
+        {"the picture's pixels",
+         [&](Look&, Raster&) {
+             picture.setPixel(1, 1, {0, 0, 1, 1});
+             picture.touch();
+         },
+         true},
+        {"where the drawing is started", [](Look& l, Raster&) { l.flushed = false; }, true},
+        {"nothing, over the last frame", [](Look&, Raster&) {}, true, false},
+        {"the size", [](Look&, Raster& r) { r.resize(kSize, kSize); }, true},
+        {"nothing, the pixels lost", [](Look&, Raster& r) { r.handOutAgain(); }, true},
+    };
+    for (int threads : {1, 4})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " changed, " + std::to_string(threads) + " threads");
+            Raster raster(threads);
+            raster.resize(kSize, kSize);
+            Look look{.afresh = c.afresh, .picture = &picture};
+            const Look first = look;
+            draw(raster, look);
+            std::atomic<int> rows = 0;
+            const auto count = [&](int, std::span<const std::uint32_t> drawn) {
+                rows += static_cast<int>(drawn.size()) / kSize;
+            };
+            EXPECT_TRUE(raster.finish(count));
+            c.change(look, raster);
+            draw(raster, look);
+            rows = 0;
+            EXPECT_EQ(raster.finish(count), c.shown);
+            EXPECT_EQ(rows, c.shown ? kSize : 0);
+            // The same drawing, once, on its own.
+            Raster alone(1);
+            alone.resize(kSize, kSize);
+            if (!c.afresh) draw(alone, first);
+            draw(alone, look);
+            EXPECT_EQ(std::memcmp(raster.pixels(), alone.pixels(), kSize * kSize * 4), 0);
+        }
 }
 
 // Drawn by several threads, each on bands of rows, a frame is the one a single thread draws: a

@@ -48,5 +48,19 @@ TEST(Workers, PartsAreSharedWithTheHelpers) {
     EXPECT_GT(seen.size(), 1u);
 }
 
+TEST(Workers, AJobStillRunningIsSeenWithoutWaitingForIt) {
+    Workers workers(2);
+    EXPECT_FALSE(workers.busy());
+    std::atomic<bool> release{false};
+    workers.start(2, [&](int) {
+        while (!release.load()) std::this_thread::yield();
+    });
+    EXPECT_TRUE(workers.busy());
+    release = true;
+    while (workers.busy()) std::this_thread::yield();
+    workers.wait();
+    EXPECT_FALSE(workers.busy());
+}
+
 }  // namespace
 }  // namespace engine

@@ -9,7 +9,7 @@
 namespace {
 
 /// The bike rides the test level's hanging bridge: a gap from x = 16 to 26, the deck hung between.
-TEST(BridgeRide, TheDeckSagsUnderTheBikeAndCarriesItAcross) {
+TEST(BridgeRide, TheDeckSagsUnderTheBikeCarriesItAcrossAndSwingsBack) {
     bikefix::Ride ride(1, 2);
     engine::Object& level =
         fixtures::loadTestTrack(ride.world.engine(), fixtures::testLevelFile("hanging_bridge"));
@@ -43,6 +43,8 @@ TEST(BridgeRide, TheDeckSagsUnderTheBikeAndCarriesItAcross) {
     EXPECT_FALSE(LevelHandler::IsFail);
     EXPECT_LT(lowest, atRest - 0.1f) << "the bike's weight pulled the deck further down";
     EXPECT_GT(lowestBike, atRest - 2) << "on the deck, never through it";
+    ride.steps(50);
+    EXPECT_NEAR(deckLow(), atRest, 0.05f) << "once the bike is off, the deck swings back up to rest";
 }
 
 /// The rotator test level's bar turns 60 degrees a second about a hub 3.2 above the ground at 24;

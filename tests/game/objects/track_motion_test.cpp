@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -101,19 +102,15 @@ TEST(MotionProps, BadPropsNameTheFileThePropAndTheField) {
     }
 }
 
-TEST(MotionProps, BridgeChainIsLongerThanItsGapAndItsPlanksClearTheRimsAsLaid) {
+TEST(MotionProps, BridgeChainIsLongerThanItsGapAndItsPlanksNarrowerThanTheirLinks) {
     for (float span : {3.0f, 7.5f, 10.0f, 30.0f}) {
         for (float sag : {0.01f, 0.2f}) {
             SCOPED_TRACE("span " + std::to_string(span) + " sag " + std::to_string(sag));
             auto L = game::BridgeLayout::across(span, sag);
             const float gap = game::BridgeLayout::kRimGap;
             EXPECT_NEAR(2 * L.half * static_cast<float>(L.planks), (span - 2 * gap) * (1 + sag), 1e-3);
-            // Laid as the generator lays them: from the start anchor, half a link before the chain's start.
-            float first = gap - L.half + bridgegenrator::kFirstGap;
-            float last = first + L.spaces * static_cast<float>(L.planks - 1);
-            EXPECT_GE(first - L.width / 2, 0) << "the first plank clears the near rim";
-            EXPECT_LE(last + L.width / 2, span) << "the last plank clears the far rim";
-            EXPECT_LE(L.width, L.spaces) << "planks do not overlap";
+            EXPECT_LT(L.width, 2 * L.half) << "hung planks do not overlap";
+            EXPECT_LE(L.width, L.spaces) << "nor do they as the generator lays them";
         }
     }
 }
@@ -180,6 +177,31 @@ TEST_F(TestLevels, HangingBridgeLeftAloneComesToRestAndSleeps) {
         EXPECT_TRUE(body->sleeping()) << "a swinging deck costs every step";
     }
     EXPECT_GT(planks, 0);
+}
+
+TEST_F(TestLevels, HangingBridgeIsHungAtRestBetweenItsRimsAndSleepsWithinTwoSeconds) {
+    Object& bridge = motion(load("hanging_bridge"), "HangingBridge");
+    std::vector<const engine::Rigidbody2D*> planks;
+    for (const auto* body : bridge.getComponentsInChildren<engine::Rigidbody2D>())
+        if (body->object().name() == "Plank") planks.push_back(body);
+    ASSERT_GT(planks.size(), 2u);
+    world.frame();
+    // The gap runs from x = 16 to 26; a plank's far corner reaches half its width out.
+    const float halfWidth = 0.5f * planks[0]->object().getComponent<engine::BoxCollider2D>()->size().x;
+    for (const auto* plank : planks) {
+        const engine::Vec3 at = plank->object().transform().position();
+        EXPECT_GT(at.x - halfWidth, 16) << "clear of the near rim";
+        EXPECT_LT(at.x + halfWidth, 26) << "clear of the far rim";
+        EXPECT_LT(at.y, 0) << "hung below the rims";
+    }
+    std::vector<engine::Vec3> hung;
+    for (const auto* plank : planks) hung.push_back(plank->object().transform().position());
+    world.run(2);
+    for (std::size_t i = 0; i < planks.size(); ++i) {
+        EXPECT_TRUE(planks[i]->sleeping()) << i;
+        const engine::Vec3 moved = planks[i]->object().transform().position() - hung[i];
+        EXPECT_LT(std::hypot(moved.x, moved.y), 0.05f) << "plank " << i << " was hung where it rests";
+    }
 }
 
 TEST_F(TestLevels, FallingBlockDropsClearOfTheRimsOfItsChasm) {
