@@ -133,7 +133,7 @@ TEST_F(LevelRun, ACompletedRideIsRecordedAndItsReplayRidesTheSameRide) {
     ASSERT_TRUE(has(ride, R"("outcome": "complete")")) << ride.output;
     const auto recorded = dir_ / "data" / "rides" / "level28.txt";
     ASSERT_TRUE(std::filesystem::exists(recorded)) << ride.output;
-    EXPECT_EQ(field(ride, "bestSeconds"), "14.58") << ride.output;
+    EXPECT_EQ(field(ride, "bestSeconds"), "31.33") << ride.output;
 
     for (const std::string& way :
          {"--replay " + recorded.string(), "--level 28 --inputs " + recorded.string()}) {

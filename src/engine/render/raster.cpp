@@ -304,7 +304,9 @@ void Raster::resize(int width, int height) {
     frame_.clear();
     frame_.open();
     last_.clear();
-    started_ = repeated_ = 0;
+    offeredCount_.store(0, std::memory_order_relaxed);
+    bandDrawn_.assign(static_cast<std::size_t>(bands()), 0);
+    repeated_ = 0;
     handedOut_ = false;
     setClip(nullptr);
 }
@@ -385,45 +387,48 @@ bool Raster::repeatsSoFar() {
     return repeated_ == closed;
 }
 
-void Raster::start() {
+void Raster::offer() {
     const std::size_t closed = frame_.count - 1;
-    // While the threads are still on parts started before, these wait for the next start (or the
-    // finish) instead of holding up the asking.
-    if (started_ == closed || workers_->busy()) return;
-    // The threads are given the parts themselves, not the deque, which grows as more is asked for.
-    workers_->wait();
-    std::vector<const Drawing*> parts;
-    for (std::size_t p = started_; p < closed; ++p) parts.push_back(&frame_.parts[p]);
-    started_ = closed;
-    workers_->start(bands(), [this, parts = std::move(parts)](int part) {
-        const auto [first, end] = band(part);
-        for (const Drawing* drawing : parts) drawRows(*drawing, first, end);
-    });
+    for (std::size_t p = offeredCount_.load(std::memory_order_relaxed); p < closed; ++p)
+        offered_[p] = &frame_.parts[p];
+    offeredCount_.store(closed, std::memory_order_release);
+}
+
+void Raster::catchUp(int band) {
+    const auto [first, end] = this->band(band);
+    std::size_t& drawn = bandDrawn_[static_cast<std::size_t>(band)];
+    // Parts offered while the band is being drawn are drawn in it too, in turn.
+    for (std::size_t offered = offeredCount_.load(std::memory_order_acquire); drawn < offered;
+         offered = offeredCount_.load(std::memory_order_acquire))
+        while (drawn < offered) drawRows(*offered_[drawn++], first, end);
 }
 
 void Raster::flush() {
-    if (asking().steps.empty()) return;
+    if (asking().steps.empty() || frame_.count == kMostParts) return;
     frame_.open();
     // Held back while the frame repeats the last one: it may need no drawing at all.
-    if (!repeatsSoFar()) start();
+    if (repeatsSoFar()) return;
+    offer();
+    // Bands still being drawn take the new part up as they go; a band done before it came gets it
+    // at the next start or at the finish.
+    if (!workers_->busy()) workers_->start(bands(), [this](int band) { catchUp(band); });
 }
 
 bool Raster::finish(const RowsDrawn& drawn) {
-    // Every band of what was started is drawn before any of what was asked for after it.
     workers_->wait();
     if (!asking().steps.empty()) frame_.open();
     const std::size_t closed = frame_.count - 1;
     if (closed == 0) return false;
     const bool repeat = repeatsSoFar() && closed == last_.count;
-    const std::size_t from = repeat ? closed : started_;
     const bool handOut = drawn && !(repeat && handedOut_);
-    if (from < closed || handOut)
+    if (!repeat) offer();
+    if (!repeat || handOut)
         workers_->run(bands(), [&](int part) {
+            catchUp(part);
             const auto [first, end] = band(part);
-            if (first >= end) return;
-            for (std::size_t p = from; p < closed; ++p) drawRows(frame_.parts[p], first, end);
             const std::size_t at = static_cast<std::size_t>(first) * static_cast<std::size_t>(width_);
-            if (handOut) drawn(first, {pixels_.data() + at, static_cast<std::size_t>(end - first) * width_});
+            if (handOut && first < end)
+                drawn(first, {pixels_.data() + at, static_cast<std::size_t>(end - first) * width_});
         });
     handedOut_ = handOut || (repeat && handedOut_);
     // The open part is empty: it goes last in the frame kept, and opens the next frame again.
@@ -431,8 +436,10 @@ bool Raster::finish(const RowsDrawn& drawn) {
     last_.count = closed;
     frame_.clear();
     frame_.open();
-    started_ = repeated_ = 0;
-    return from < closed || handOut;
+    offeredCount_.store(0, std::memory_order_relaxed);
+    std::fill(bandDrawn_.begin(), bandDrawn_.end(), 0);
+    repeated_ = 0;
+    return !repeat || handOut;
 }
 
 void Raster::drawRows(const Drawing& drawing, int rowFirst, int rowEnd) {

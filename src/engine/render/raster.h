@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -61,9 +63,8 @@ public:
     /// Alpha-blended triangles, three vertices each, in pixel coordinates (top-left origin);
     /// texture coordinates in 0..1 from the picture's top-left. `texture` null draws plain colour.
     void drawTriangles(std::span<const SDL_Vertex> vertices, const Texture* texture);
-    /// Starts the drawing asked for so far on the other threads (or, while they are still on
-    /// drawing started before, leaves it for later) and returns at once, so more can be asked
-    /// for while they draw.
+    /// Starts the drawing asked for so far on the other threads and returns at once, so more can
+    /// be asked for while they draw (threads still on drawing started before go on to it).
     void flush();
     /// Rows of the frame as they are drawn: the first one's number and their pixels.
     using RowsDrawn = std::function<void(int firstRow, std::span<const std::uint32_t> rows)>;
@@ -102,8 +103,10 @@ private:
     Drawing& asking() { return frame_.parts[frame_.count - 1]; }
     /// Whether the closed parts of this frame repeat the last frame's.
     bool repeatsSoFar();
-    /// Starts the closed parts not yet started on the other threads.
-    void start();
+    /// Offers the closed parts to the threads.
+    void offer();
+    /// Draws in `band` the parts offered that it has not drawn yet.
+    void catchUp(int band);
     /// The band of rows [first, end) `band` is; empty past the last.
     std::pair<int, int> band(int band) const;
     int bands() const;
@@ -113,11 +116,16 @@ private:
     int width_ = 0, height_ = 0;
     PixelRect clip_;
     std::vector<std::uint32_t> pixels_;
+    // Parts a frame is cut in at most; a flush past them is left out.
+    static constexpr std::size_t kMostParts = 16;
     Frame frame_;               // asked for since the last finish; its last part still open
     Frame last_;                // the last finished frame's
-    std::size_t started_ = 0;   // parts of frame_ drawing or drawn on the other threads
     std::size_t repeated_ = 0;  // parts of frame_ known to repeat last_'s
-    bool handedOut_ = false;    // the pixels as they are were handed out
+    // The parts of frame_ the threads may draw: a fixed list, read by them while more are added.
+    std::array<const Drawing*, kMostParts> offered_{};
+    std::atomic<std::size_t> offeredCount_{0};
+    std::vector<std::size_t> bandDrawn_;  // for each band, the offered parts drawn in it
+    bool handedOut_ = false;              // the pixels as they are were handed out
     std::unique_ptr<Workers> workers_;
 };
 
