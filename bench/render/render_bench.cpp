@@ -1,7 +1,9 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "demo_scene.h"
 
@@ -65,6 +67,33 @@ void BM_WindowFirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WindowFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A sky's gradient in bands four rows high over a 1920 x 1080 window, drawn ten times a frame
+// (skipped without a display). SDL_RENDER_DRIVER=opengl measures Mesa's GL; its drawing threads'
+// time shows in the process's CPU time.
+void BM_WindowGradient(benchmark::State& state) {
+    if ((!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) ||
+        SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no display");
+        return;
+    }
+    constexpr int kWidth = 1920, kHeight = 1080;
+    Render render(RenderSettings{.backend = Backend::Window, .width = kWidth, .height = kHeight});
+    if (!render.painter() || render.painter()->raster()) {
+        state.SkipWithError("no GPU renderer");
+        return;
+    }
+    std::vector<Fill> bands;
+    const Color horizon{0.8f, 0.85f, 0.9f, 1}, top{0.2f, 0.4f, 0.8f, 1};
+    for (int y = 0; y < kHeight; y += 4)
+        bands.push_back({{0, static_cast<float>(y), kWidth, 4},
+                         Color::lerp(horizon, top, std::sqrt(static_cast<float>(y) / kHeight))});
+    for (auto _ : state) {
+        for (int i = 0; i < 10; ++i) render.painter()->fill(bands);
+        benchmark::DoNotOptimize(render.capture());
+    }
+}
+BENCHMARK(BM_WindowGradient)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 }  // namespace engine

@@ -19,6 +19,9 @@ namespace {
 constexpr std::uint64_t kKeepFrames = 60;
 // Text pictures kept at most, so a label that changes every frame cannot grow the cache.
 constexpr int kMaxTexts = 256;
+// How far, in steps of an 8-bit channel, a row of a smoothly shaded stack of fills may stray from
+// its own colour before the GPU rounds: under a step either way the GPU rounds.
+constexpr float kShadeTolerance = 0.9f;
 
 Uint8 toByte(float v) {
     return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f);
@@ -146,30 +149,70 @@ bool Painter::fillStack(std::span<const Fill> fills) {
         top = std::min(top, p.y);
         bottom = std::max(bottom, p.y + p.height);
     }
-    // A texel per row, rows from the top as pictures keep them. A row no fill reaches is clear, so
-    // it keeps what is under it (the picture is then blended).
-    std::vector<std::uint32_t> texels(static_cast<std::size_t>(bottom - top), 0);
+    // A colour per row from the top; a row no fill reaches is left clear and keeps what is under it.
+    std::vector<std::uint32_t> rows(static_cast<std::size_t>(bottom - top), 0);
     for (const Fill& f : fills) {
         const PixelRect p = fromTop(f.pixels);
-        std::fill(texels.begin() + (p.y - top), texels.begin() + (p.y + p.height - top),
+        std::fill(rows.begin() + (p.y - top), rows.begin() + (p.y + p.height - top),
                   packed(f.color) | 0xff000000u);
     }
-    if (!rows_ || rows_->height() != bottom - top)
-        rows_ = std::make_shared<Texture>("fills", 1, bottom - top);
-    std::vector<std::uint8_t>& pixels = rows_->pixels();
-    if (std::memcmp(pixels.data(), texels.data(), pixels.size()) != 0) {
-        std::memcpy(pixels.data(), texels.data(), pixels.size());
-        rows_->touch();
-    }
-    const float h = static_cast<float>(height());
-    const float x0 = static_cast<float>(first.x), x1 = static_cast<float>(first.x + first.width);
-    const float y0 = h - static_cast<float>(bottom), y1 = h - static_cast<float>(top);
-    const Color white{1, 1, 1, 1};
-    const Vertex2D quad[6] = {{{x0, y0}, white, {0, 0}}, {{x1, y0}, white, {1, 0}},
-                              {{x1, y1}, white, {1, 1}}, {{x0, y0}, white, {0, 0}},
-                              {{x1, y1}, white, {1, 1}}, {{x0, y1}, white, {0, 1}}};
-    drawTriangles(quad, rows_.get());
+    shadeRows(rows, top, static_cast<float>(first.x), static_cast<float>(first.x + first.width));
     return true;
+}
+
+void Painter::shadeRows(std::span<const std::uint32_t> rows, int top, float x0, float x1) {
+    out_.clear();
+    const int n = static_cast<int>(rows.size());
+    auto drawn = [&](int k) { return (rows[static_cast<std::size_t>(k)] >> 24) != 0; };
+    auto channel = [&](int k, int c) {
+        return static_cast<float>((rows[static_cast<std::size_t>(k)] >> (8 * c)) & 0xffu);
+    };
+    for (int a = 0; a < n;) {
+        if (!drawn(a)) {
+            ++a;
+            continue;
+        }
+        // From row a's colour at its top edge, the slopes of colour per row that keep every row's
+        // centre near its own colour narrow as rows are added; the run ends at the last row where
+        // a whole step of colour at its bottom edge still lies within them.
+        float lo[3] = {-1e9f, -1e9f, -1e9f}, hi[3] = {1e9f, 1e9f, 1e9f};
+        int end = a;
+        std::uint32_t endColour = rows[static_cast<std::size_t>(a)];
+        for (int k = a; k < n && drawn(k); ++k) {
+            const float centre = static_cast<float>(k - a) + 0.5f, edge = static_cast<float>(k - a + 1);
+            bool open = true, whole = true;
+            std::uint32_t colour = 0xff000000u;
+            for (int c = 0; c < 3 && open; ++c) {
+                const float from = channel(a, c), v = channel(k, c);
+                lo[c] = std::max(lo[c], (v - kShadeTolerance - from) / centre);
+                hi[c] = std::min(hi[c], (v + kShadeTolerance - from) / centre);
+                open = lo[c] <= hi[c];
+                const float low = from + lo[c] * edge, high = from + hi[c] * edge;
+                const float step = std::clamp(std::round((low + high) * 0.5f), 0.0f, 255.0f);
+                whole = whole && step >= low && step <= high;
+                colour |= static_cast<std::uint32_t>(step) << (8 * c);
+            }
+            if (!open) break;
+            if (whole) {
+                end = k;
+                endColour = colour;
+            }
+        }
+        const auto sdl = [](std::uint32_t c) {
+            return SDL_Color{static_cast<Uint8>(c), static_cast<Uint8>(c >> 8), static_cast<Uint8>(c >> 16),
+                             255};
+        };
+        const SDL_Color upper = sdl(rows[static_cast<std::size_t>(a)]), lower = sdl(endColour);
+        const float y0 = static_cast<float>(top + a), y1 = static_cast<float>(top + end + 1);
+        for (const SDL_Vertex& v : {SDL_Vertex{{x0, y0}, upper, {0, 0}}, SDL_Vertex{{x1, y0}, upper, {0, 0}},
+                                    SDL_Vertex{{x1, y1}, lower, {0, 0}}, SDL_Vertex{{x0, y0}, upper, {0, 0}},
+                                    SDL_Vertex{{x1, y1}, lower, {0, 0}}, SDL_Vertex{{x0, y1}, lower, {0, 0}}})
+            out_.push_back(v);
+        a = end + 1;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(renderer_, nullptr, out_.data(), static_cast<int>(out_.size()), nullptr, 0);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void Painter::drawTriangles(std::span<const Vertex2D> vertices, const Texture* texture) {

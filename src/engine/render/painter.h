@@ -67,9 +67,9 @@ public:
     /// Replaces the pixels of a rectangle with a colour (no blending).
     void fill(Rect pixels, Color color);
     /// Fills in turn, each replacing the colour under it. On a GPU renderer a stack of fills
-    /// across the same columns (a gradient in bands) is one picture of a texel per row, drawn in
-    /// one call: bands a few rows high, each its own call, cost Mesa's software GL far more than
-    /// their pixels.
+    /// across the same columns (a gradient in bands) is drawn in one call as a few smoothly shaded
+    /// quads, each row within a step of its own colour: bands a few rows high cost Mesa's software
+    /// GL far more than their pixels, and a picture of a texel per row twice what shading does.
     void fill(std::span<const Fill> fills);
     /// Alpha-blended triangles, three vertices each; `texture` null draws plain colour.
     void drawTriangles(std::span<const Vertex2D> vertices, const Texture* texture);
@@ -100,8 +100,11 @@ private:
         std::map<int, TTF_Font*> sizes;
     };
     void startFonts(std::vector<std::filesystem::path> fontFiles);
-    /// Draws fills stacked as fill(span) says through `rows_`; false when they are not such a stack.
+    /// Draws fills stacked as fill(span) says; false when they are not such a stack.
     bool fillStack(std::span<const Fill> fills);
+    /// Rows of colour from pixel row `top` down (alpha 0 where nothing is drawn) over columns
+    /// x0..x1, as smoothly shaded quads.
+    void shadeRows(std::span<const std::uint32_t> rows, int top, float x0, float x1);
     /// A rectangle of the bottom-left pixel space in whole pixels from the top-left.
     PixelRect fromTop(Rect pixels) const;
     /// The texture on the renderer, uploaded again when it changed; null when it cannot be.
@@ -118,8 +121,7 @@ private:
     std::unordered_map<std::uint64_t, Upload> uploads_;  // by Texture::id()
     std::map<std::tuple<std::string, int, LineAlign>, TextEntry> texts_;
     std::uint64_t frame_ = 0;
-    std::vector<SDL_Vertex> out_;    // reused between calls
-    std::shared_ptr<Texture> rows_;  // the last stack of fills, a texel per row
+    std::vector<SDL_Vertex> out_;  // reused between calls
 };
 
 }  // namespace engine

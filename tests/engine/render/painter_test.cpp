@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -62,8 +65,9 @@ TEST(PainterFonts, LinesOfATextLineUpAsAsked) {
     }
 }
 
-// On a GPU renderer a stack of fills across the same columns is drawn as one picture of a texel
-// per row; whatever the stack, the frame is the one its fills drawn one by one make.
+// On a GPU renderer a stack of fills across the same columns is drawn as smoothly shaded quads;
+// whatever the stack, the frame is within a step of each channel of the one its fills drawn one
+// by one make.
 TEST(PainterFills, AStackOfFillsDrawsWhatItsFillsDoOneByOne) {
     [[maybe_unused]] VideoLeakPause leakPause;
     constexpr float kWidth = 64, kHeight = 48;
@@ -75,6 +79,9 @@ TEST(PainterFills, AStackOfFillsDrawsWhatItsFillsDoOneByOne) {
     if (!render.painter() || render.painter()->raster()) GTEST_SKIP() << "no OpenGL renderer";
     Painter& painter = *render.painter();
     const Color haze{0.7f, 0.8f, 0.9f, 1}, sky{0.3f, 0.5f, 0.9f, 1}, dusk{0.9f, 0.4f, 0.2f, 1};
+    std::vector<Fill> gradient;  // neighbouring bands a step or less apart, as a sky's are
+    for (float y = 4; y < kHeight; y += 2)
+        gradient.push_back({{0, y, kWidth, 2}, Color::lerp(dusk, sky, std::sqrt((y - 4) / kHeight) * 0.1f)});
     struct Case {
         const char* what;
         std::vector<Fill> fills;
@@ -87,6 +94,7 @@ TEST(PainterFills, AStackOfFillsDrawsWhatItsFillsDoOneByOne) {
         {"a band over another", {{{0, 2, kWidth, 20}, haze}, {{0, 5, kWidth, 6}, dusk}}},
         {"rows left out", {{{0, 0, kWidth, 10}, haze}, {{0, 20, kWidth, 4}, sky}}},
         {"other columns", {{{0, 0, kWidth, 10}, haze}, {{8, 10, 30, 4}, sky}}},
+        {"a gradient in bands", gradient},
     };
     for (const Case& c : cases) {
         auto draw = [&](bool stacked) {
@@ -99,7 +107,12 @@ TEST(PainterFills, AStackOfFillsDrawsWhatItsFillsDoOneByOne) {
         };
         const auto oneByOne = draw(false), stacked = draw(true);
         ASSERT_TRUE(oneByOne && stacked);
-        EXPECT_EQ(stacked->pixels(), oneByOne->pixels()) << c.what;
+        const auto& a = stacked->pixels();
+        const auto& b = oneByOne->pixels();
+        ASSERT_EQ(a.size(), b.size());
+        int worst = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::abs(a[i] - b[i]));
+        EXPECT_LE(worst, 1) << c.what;
     }
 }
 
