@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <numbers>
 
 #include "engine/audio/synth.h"
@@ -449,7 +451,18 @@ std::vector<std::shared_ptr<AudioClip>> synthesiseClips() {
 }
 
 void registerSynthesisedClips(AssetLibrary& assets) {
-    for (auto& clip : synthesiseClips()) assets.add<AudioClip>(std::move(clip));
+    // A clip never changes once made, so it is made when a scene first names it and every engine
+    // of the process shares it: a start no longer waits for the music.
+    for (const Recipe& r : recipes()) {
+        assets.addOnFirstUse<AudioClip>(r.name, [&r] {
+            static std::mutex guard;
+            static std::map<const Recipe*, std::shared_ptr<AudioClip>> made;
+            const std::lock_guard lock(guard);
+            std::shared_ptr<AudioClip>& clip = made[&r];
+            if (!clip) clip = std::make_shared<AudioClip>(r.name, r.make(), kRate);
+            return clip;
+        });
+    }
 }
 
 }  // namespace engine
