@@ -15,6 +15,7 @@ namespace {
 void BM_ReloadIngameScene(benchmark::State& state) {
     fixtures::GameWorld world;
     engine::Engine& engine = world.engine();
+    engine.setReadyAhead(true);  // as the windowed game runs
     engine.find<engine::Store>()->setInt(game::keys::leveldata, static_cast<int>(state.range(0)));
     engine.loadSceneNow(game::scenes::IngameScene);
     for (auto _ : state) {
@@ -34,6 +35,7 @@ BENCHMARK(BM_ReloadIngameScene)->Arg(1)->Arg(48)->Unit(benchmark::kMillisecond);
 void BM_SecondFrameAfterReload(benchmark::State& state) {
     fixtures::GameWorld world;
     engine::Engine& engine = world.engine();
+    engine.setReadyAhead(true);  // as the windowed game runs
     engine.find<engine::Store>()->setInt(game::keys::leveldata, static_cast<int>(state.range(0)));
     engine.loadSceneNow(game::scenes::IngameScene);
     for (auto _ : state) {

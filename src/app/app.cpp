@@ -188,6 +188,8 @@ void App::runWindowed() {
     // The loop draws after each frame's end, so a frame that ends in a scene load is never drawn:
     // the new scene's first frame runs at once and is the next picture.
     render_->setPaused(true);
+    // A window waits for the display between frames: there is time to ready a restart ahead.
+    e.setReadyAhead(true);
     auto handle = [&](const SDL_Event& event) {
         if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE))
             e.quit();

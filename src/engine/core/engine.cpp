@@ -380,7 +380,7 @@ void Engine::retire(std::unique_ptr<Object> root) {
 
 void Engine::settle() {
     retired_.clear();
-    if (source_) source_->prepare(active_->name());
+    if (readyAhead_ && source_) source_->prepare(active_->name());
 }
 
 bool Engine::loadSceneNow(std::string_view name) {
@@ -489,19 +489,40 @@ Object* Engine::findWithTag(std::string_view tag) const {
 
 namespace detail {
 /// What a copy made of what, so references inside the copy can be pointed at the copy. Pairs are
-/// only added while copying and only looked up afterwards, so a sorted list serves.
+/// only added while copying and only looked up afterwards, so they go into a table sized once.
 struct CopyMap {
     void add(const Tracked* original, Tracked* copy) { pairs.emplace_back(original, copy); }
-    /// Sorts the pairs; call once the copy is complete, before find.
-    void seal() { std::sort(pairs.begin(), pairs.end()); }
+    /// Builds the table; call once the copy is complete, before find.
+    void seal() {
+        std::size_t size = 16;
+        while (size < 2 * pairs.size()) size *= 2;
+        mask = size - 1;
+        table.assign(size, {nullptr, nullptr});
+        for (const auto& pair : pairs) {
+            std::size_t i = slot(pair.first);
+            while (table[i].first) i = (i + 1) & mask;
+            table[i] = pair;
+        }
+    }
     Tracked* find(const Tracked* original) const {
-        auto it = std::lower_bound(pairs.begin(), pairs.end(), original,
-                                   [](const auto& pair, const Tracked* key) { return pair.first < key; });
-        return it != pairs.end() && it->first == original ? it->second : nullptr;
+        if (!original) return nullptr;
+        for (std::size_t i = slot(original); table[i].first; i = (i + 1) & mask)
+            if (table[i].first == original) return table[i].second;
+        return nullptr;
     }
 
     std::vector<std::pair<const Tracked*, Tracked*>> pairs;
     std::vector<std::pair<Component*, const ComponentType*>> copies;
+
+private:
+    std::size_t slot(const Tracked* key) const {
+        // Objects are at least 16 bytes apart; the multiply spreads the rest over the table.
+        return static_cast<std::size_t>(
+                   (reinterpret_cast<std::uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull >> 32) &
+               mask;
+    }
+    std::vector<std::pair<const Tracked*, Tracked*>> table;  // open addressing, empty: null key
+    std::size_t mask = 0;
 };
 }  // namespace detail
 
@@ -519,8 +540,7 @@ void copyComponents(const Object& original, Object& copy, const ComponentRegistr
             continue;
         }
         std::unique_ptr<Component> made = type->create();
-        for (const FieldInfo& f : type->fields)
-            f.copy(f.address(*made), f.address(const_cast<Component&>(*c)));
+        for (const FieldInfo& f : type->fields) f.copy(*made, *c);
         made->setEnabled(c->enabled());
         copies.add(c.get(), made.get());
         copies.copies.emplace_back(made.get(), type);
@@ -548,10 +568,11 @@ void remap(CopyMap& copies) {
     copies.seal();
     for (auto [component, type] : copies.copies)
         for (const FieldInfo& f : type->fields) {
-            void* slot = f.address(*component);
             bool refField = f.kind == FieldKind::ObjectRef || f.kind == FieldKind::ComponentRef;
             bool refList = f.kind == FieldKind::List &&
                            (f.element == FieldKind::ObjectRef || f.element == FieldKind::ComponentRef);
+            if (!refField && !refList) continue;
+            void* slot = f.address(*component);
             if (refField) remapRef(f, slot, copies);
             if (refList)
                 for (std::size_t i = 0; i < f.listSize(slot); ++i) remapRef(f, f.listAt(slot, i), copies);

@@ -91,6 +91,10 @@ public:
     /// Loads at once (start-up and tests). False if the scene is unknown or its file is bad;
     /// the engine is then marked failed.
     bool loadSceneNow(std::string_view name);
+    /// With this on, once a loaded scene has been shown the scene source readies its next load
+    /// (see SceneSource::prepare), so a restart builds nothing. For a window, which has time to
+    /// spare between frames; a headless ride, which seldom reloads, would only pay for it.
+    void setReadyAhead(bool on) { readyAhead_ = on; }
     /// Wakes a scene built by hand (tests); loadScene* do this themselves.
     void wake(Scene& scene);
     /// A fresh live scene replacing the active one (tests and tools build objects into it).
@@ -211,7 +215,7 @@ private:
     /// Keeps a torn-down root for settle to free; references to it read null at once.
     void retire(std::unique_ptr<Object> root);
     /// The work a load leaves for later, done once its scene has been shown: frees what the
-    /// unload retired and readies the next load of the scene.
+    /// unload retired and, with ready-ahead on, readies the next load of the scene.
     void settle();
     bool requestLoad(std::string name, std::shared_ptr<AsyncLoad> async);
     template <class F>
@@ -243,7 +247,8 @@ private:
     std::vector<PendingChange> pendingChanges_;
     const Scene* unloading_ = nullptr;              // a scene whose objects are being torn down for good
     std::vector<std::unique_ptr<Object>> retired_;  // torn down, not yet freed
-    int framesToSettle_ = 0;                        // frame ends until settle (0: nothing to settle)
+    bool readyAhead_ = false;
+    int framesToSettle_ = 0;  // frame ends until settle (0: nothing to settle)
     std::vector<std::function<void(Report&)>> reporters_;
     bool failed_ = false;
     bool quitRequested_ = false;

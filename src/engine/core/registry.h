@@ -47,8 +47,8 @@ struct FieldInfo {
     std::type_index target = typeid(void);  ///< ComponentRef: the component class; Asset: the asset class
     std::vector<std::string> enumNames;     ///< Enum: the names of values 0, 1, 2, ...
     std::function<void*(Component&)> address;
-    /// Copies the whole field (lists included) from one member to another of the same type.
-    std::function<void(void* to, const void* from)> copy;
+    /// Copies the whole field (lists included) from one component of the type to another.
+    std::function<void(Component& to, const Component& from)> copy;
     // One value (the field itself, or one list entry) of kind ObjectRef, ComponentRef or Asset:
     /// Reads a reference (null when empty).
     std::function<Tracked*(const void* slot)> readRef;
@@ -192,7 +192,9 @@ public:
         FieldInfo info;
         info.name = std::move(name);
         info.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
-        info.copy = [](void* to, const void* from) { *static_cast<M*>(to) = *static_cast<const M*>(from); };
+        info.copy = [member](Component& to, const Component& from) {
+            static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
+        };
         describe<M>(info);
         type_.fields.push_back(std::move(info));
         return *this;
@@ -207,7 +209,9 @@ public:
         info.kind = FieldKind::Enum;
         info.enumNames = std::move(names);
         info.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
-        info.copy = [](void* to, const void* from) { *static_cast<E*>(to) = *static_cast<const E*>(from); };
+        info.copy = [member](Component& to, const Component& from) {
+            static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
+        };
         type_.fields.push_back(std::move(info));
         return *this;
     }
@@ -222,7 +226,9 @@ public:
         info.element = FieldKind::Record;
         info.recordFields = std::move(record.fields);
         info.address = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
-        info.copy = [](void* to, const void* from) { *static_cast<M*>(to) = *static_cast<const M*>(from); };
+        info.copy = [member](Component& to, const Component& from) {
+            static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
+        };
         info.listSize = [](void* p) { return static_cast<M*>(p)->size(); };
         info.listResize = [](void* p, std::size_t n) { static_cast<M*>(p)->resize(n); };
         info.listAt = [](void* p, std::size_t i) -> void* { return &(*static_cast<M*>(p))[i]; };

@@ -77,8 +77,8 @@ public:
     virtual void buildScene(std::string_view name, Scene& into) = 0;
     /// The template object of a prefab (kept by the source), or null with a logged error.
     virtual Object* prefab(std::string_view name) = 0;
-    /// Readies the next load of the named scene while nothing waits on it (the engine calls this
-    /// once a loaded scene has been on screen for a frame); what was readied for another goes.
+    /// Readies the next load of the named scene while nothing waits on it (an engine with
+    /// ready-ahead on calls this once the scene has been shown); what was readied for another goes.
     virtual void prepare(std::string_view /*name*/) {}
 };
 

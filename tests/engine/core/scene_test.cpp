@@ -57,31 +57,38 @@ TEST_F(SceneTest, ReloadDiscardsEverythingButTheSurvivors) {
 }
 
 // What a load can leave for later waits until the new scene has been on screen: freeing the old
-// scene's objects (references to them read null at once all the same) and readying the next load.
-TEST_F(SceneTest, ALoadFreesTheOldSceneAndReadiesTheNextOnceTheNewOneHasBeenShown) {
+// scene's objects (references to them read null at once all the same) and, when asked for,
+// readying the next load.
+TEST(SceneLoad, ALoadFreesTheOldSceneAndReadiesTheNextOnceTheNewOneHasBeenShown) {
     struct Freed : Component {
         int* count = nullptr;
         ~Freed() override { ++*count; }
     };
-    int freed = 0;
-    auto owned = std::make_unique<FunctionSceneSource>();
-    FunctionSceneSource& source = *owned;
-    source.add("level", [&](Scene& s) { s.createObject("Thing").addComponent<Freed>().count = &freed; });
-    engine.setSceneSource(std::move(owned));
-    ASSERT_TRUE(engine.loadSceneNow("level"));
-    engine.frame(kFrame);
-    engine.frame(kFrame);
-    source.prepared.clear();
-    Ref<Object> old(engine.findOrNull("Thing"));
+    for (bool readyAhead : {false, true}) {
+        SCOPED_TRACE(readyAhead ? "ready ahead" : "not ready ahead");
+        int freed = 0;
+        Engine engine;
+        engine.setReadyAhead(readyAhead);
+        auto owned = std::make_unique<FunctionSceneSource>();
+        FunctionSceneSource& source = *owned;
+        source.add("level", [&](Scene& s) { s.createObject("Thing").addComponent<Freed>().count = &freed; });
+        engine.setSceneSource(std::move(owned));
+        ASSERT_TRUE(engine.loadSceneNow("level"));
+        engine.frame(kFrame);
+        engine.frame(kFrame);
+        source.prepared.clear();
+        Ref<Object> old(engine.findOrNull("Thing"));
 
-    ASSERT_TRUE(engine.loadSceneNow("level"));
-    EXPECT_FALSE(old);
-    engine.frame(kFrame);
-    EXPECT_EQ(freed, 0) << "not while the new scene's first frame is on its way";
-    EXPECT_TRUE(source.prepared.empty());
-    engine.frame(kFrame);
-    EXPECT_EQ(freed, 1);
-    EXPECT_EQ(source.prepared, (std::vector<std::string>{"level"}));
+        ASSERT_TRUE(engine.loadSceneNow("level"));
+        EXPECT_FALSE(old);
+        engine.frame(kFrame);
+        EXPECT_EQ(freed, 0) << "not while the new scene's first frame is on its way";
+        EXPECT_TRUE(source.prepared.empty());
+        engine.frame(kFrame);
+        EXPECT_EQ(freed, 1);
+        EXPECT_EQ(source.prepared,
+                  readyAhead ? std::vector<std::string>{"level"} : std::vector<std::string>{});
+    }
 }
 
 TEST_F(SceneTest, AsyncLoadFinishesOnALaterFrame) {

@@ -78,6 +78,7 @@ struct Tally : Component {
 // scene is dropped.
 TEST_F(ContentTest, ASceneThatHasBeenShownHasItsNextLoadMadeAhead) {
     installSource();
+    engine.setReadyAhead(true);
     engine.registry().add<Tally>("Tally");
     write("scenes/ingame_kovel_@6.json", R"({"objects": [
         {"name": "Bike", "components": [{"type": "Probe", "target": "Level/Finish"}, {"type": "Tally"}]},

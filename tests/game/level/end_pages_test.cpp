@@ -99,13 +99,15 @@ TEST(EndPages, ARideThatEndsDuringTheFirstGlideShowsItsPageWithoutTheCountdown) 
 TEST(EndPages, StarsPoppingInNeverHideTheTitle) {
     fixtures::GameWorld world({}, true);
     // A small screen draws quickly; the page keeps its layout at any size.
-    world.engine().find<engine::Render>()->setScreenSize(640, 360);
+    world.engine().find<engine::Render>()->setScreenSize(320, 180);
     ASSERT_TRUE(world.rideLevel(1, "0 none\n")) << world.engine().failure();
     world.frame();
     LevelHandler& level = *LevelHandler::mee;
     engine::Render& render = *world.engine().find<engine::Render>();
     const engine::Graphic& title = *level.LCobj->findChild("Title")->getComponent<engine::Text>();
     level.showLC();
+    // Each frame is drawn once, here, rather than also by the frame loop.
+    render.setPaused(true);
     // The three stars come 0.5 s apart, each from five times its size; the largest lasts a frame.
     for (int f = 0; f < 80; ++f) {
         world.frame();
