@@ -225,8 +225,6 @@ void Render::draw(Camera& camera) {
         painter_->fill(camera.pixelRect(), camera.backgroundColor);
     else if (camera.clearFlags == ClearFlags::Sky)
         sky_->draw(*painter_, camera, camera.projection(), fog_);
-    // A CPU frame's threads draw the sky while the world is laid out before it.
-    painter_->flush();
     pass_->begin(camera, fog_, *painter_);
     for (const Ref<Renderer>& r : renderers_)
         if (r && r->isActiveAndEnabled() && camera.drawsLayer(r->object().layer())) r->submit(*pass_);
