@@ -12,12 +12,18 @@
 
 namespace {
 
+// The in-game scene on `level`, as the windowed game runs it (restarts readied ahead).
+engine::Engine& startLevel(fixtures::GameWorld& world, int level) {
+    engine::Engine& engine = world.engine();
+    engine.setReadyAhead(true);
+    engine.find<engine::Store>()->setInt(game::keys::leveldata, level);
+    engine.loadSceneNow(game::scenes::IngameScene);
+    return engine;
+}
+
 void BM_ReloadIngameScene(benchmark::State& state) {
     fixtures::GameWorld world;
-    engine::Engine& engine = world.engine();
-    engine.setReadyAhead(true);  // as the windowed game runs
-    engine.find<engine::Store>()->setInt(game::keys::leveldata, static_cast<int>(state.range(0)));
-    engine.loadSceneNow(game::scenes::IngameScene);
+    engine::Engine& engine = startLevel(world, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         // A restart comes after some riding (which also settles the physics world's move buffer).
         state.PauseTiming();
@@ -34,10 +40,7 @@ BENCHMARK(BM_ReloadIngameScene)->Arg(1)->Arg(48)->Unit(benchmark::kMillisecond);
 // at the end of the new attempt's second frame: that frame, after the first is on screen.
 void BM_SecondFrameAfterReload(benchmark::State& state) {
     fixtures::GameWorld world;
-    engine::Engine& engine = world.engine();
-    engine.setReadyAhead(true);  // as the windowed game runs
-    engine.find<engine::Store>()->setInt(game::keys::leveldata, static_cast<int>(state.range(0)));
-    engine.loadSceneNow(game::scenes::IngameScene);
+    engine::Engine& engine = startLevel(world, static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         world.run(0.5);
