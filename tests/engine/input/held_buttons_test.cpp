@@ -114,21 +114,22 @@ TEST_F(HeldButtonsTest, MappedKeysHoldButtons) {
     input.mapKey(SDLK_w, "ForwardInput");
     input.mapKey(SDLK_LEFT, "LeftLean");
 
-    EXPECT_EQ(frame({key(SDL_KEYUP, SDLK_LEFT), key(SDL_KEYDOWN, SDLK_UP)}), "1000 Began 120,80");
-    EXPECT_EQ(
-        frame({key(SDL_KEYDOWN, SDLK_w), key(SDL_KEYDOWN, SDLK_UP, true), key(SDL_KEYDOWN, SDLK_SPACE)}),
-        "1000 Stationary 120,80");
+    EXPECT_EQ(frame({fixtures::keyEvent(SDL_KEYUP, SDLK_LEFT), fixtures::keyEvent(SDL_KEYDOWN, SDLK_UP)}),
+              "1000 Began 120,80");
+    EXPECT_EQ(frame({fixtures::keyEvent(SDL_KEYDOWN, SDLK_w), fixtures::keyEvent(SDL_KEYDOWN, SDLK_UP, true),
+                     fixtures::keyEvent(SDL_KEYDOWN, SDLK_SPACE)}),
+              "1000 Stationary 120,80");
     // Still held by the other key.
-    EXPECT_EQ(frame({key(SDL_KEYUP, SDLK_UP)}), "1000 Stationary 120,80");
-    EXPECT_EQ(frame({key(SDL_KEYUP, SDLK_w)}), "1000 Ended 120,80");
+    EXPECT_EQ(frame({fixtures::keyEvent(SDL_KEYUP, SDLK_UP)}), "1000 Stationary 120,80");
+    EXPECT_EQ(frame({fixtures::keyEvent(SDL_KEYUP, SDLK_w)}), "1000 Ended 120,80");
 
     // A key and holdButton hold independently.
     input.holdButton("LeftLean", true);
-    frame({key(SDL_KEYDOWN, SDLK_LEFT)});
-    EXPECT_EQ(frame({key(SDL_KEYUP, SDLK_LEFT)}), "1001 Stationary 80,50");
+    frame({fixtures::keyEvent(SDL_KEYDOWN, SDLK_LEFT)});
+    EXPECT_EQ(frame({fixtures::keyEvent(SDL_KEYUP, SDLK_LEFT)}), "1001 Stationary 80,50");
 
     // Keys whose ups will not come are let go when focus goes.
-    frame({key(SDL_KEYDOWN, SDLK_UP)});
+    frame({fixtures::keyEvent(SDL_KEYDOWN, SDLK_UP)});
     EXPECT_EQ(frame({focusLost()}), "1001 Stationary 80,50; 1000 Ended 120,80");
 }
 

@@ -9,17 +9,12 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "sdl_events.h"
 
 namespace engine::testing {
 
 inline SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 1) {
-    SDL_Event e{};
-    e.type = type;
-    e.tfinger.touchId = device;
-    e.tfinger.fingerId = id;
-    e.tfinger.x = x;
-    e.tfinger.y = y;
-    return e;
+    return fixtures::fingerEvent(type, id, x, y, device);
 }
 inline SDL_Event fingerDown(SDL_FingerID id, float x, float y) {
     return finger(SDL_FINGERDOWN, id, x, y);
@@ -52,14 +47,6 @@ inline SDL_Event mouseMove(int x, int y, Uint32 which = 0) {
     e.motion.which = which;
     e.motion.x = x;
     e.motion.y = y;
-    return e;
-}
-
-inline SDL_Event key(Uint32 type, SDL_Keycode code, bool repeat = false) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = code;
-    e.key.repeat = repeat ? 1 : 0;
     return e;
 }
 

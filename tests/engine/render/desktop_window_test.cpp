@@ -86,6 +86,17 @@ private:
     std::optional<std::string> previous_;
 };
 
+// What orangeWindow's picture reads as on the screen.
+constexpr std::uint32_t kOrange = 0xff8000;
+
+// A 200x100 window whose camera clears it orange.
+engine::Render& orangeWindow(engine::Engine& engine) {
+    engine::Render& render = engine.emplace<engine::Render>(engine::Backend::Window, 200, 100);
+    engine.newScene("window").createObject("Cam").addComponent<engine::Camera>().backgroundColor = {1, 0.5f,
+                                                                                                    0, 1};
+    return render;
+}
+
 // F11 covers the display with the window and the window's whole picture, and gives the window its
 // place back, with a GPU renderer and on the CPU alike.
 TEST(DesktopWindow, WithoutAWindowManagerF11FillsTheDisplayWithTheWholePicture) {
@@ -94,15 +105,12 @@ TEST(DesktopWindow, WithoutAWindowManagerF11FillsTheDisplayWithTheWholePicture) 
     const PrivateXServer server;
     ASSERT_TRUE(server.running()) << "Xvfb did not start";
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    constexpr std::uint32_t kOrange = 0xff8000;
     for (const char* renderer : {"opengl", "software"}) {
         SCOPED_TRACE(std::string("renderer '") + renderer + "'");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderer);
         engine::Engine engine;
-        engine::Render& render = engine.emplace<engine::Render>(engine::Backend::Window, 200, 100);
+        engine::Render& render = orangeWindow(engine);
         ASSERT_EQ(render.backend(), engine::Backend::Window) << SDL_GetError();
-        engine.newScene("window").createObject("Cam").addComponent<engine::Camera>().backgroundColor = {
-            1, 0.5f, 0, 1};
         fixtures::WindowEvents events(render);
         // Frames are drawn until the screen shows the picture's colour at (x, y), for a while.
         auto shows = [&](int x, int y) {
@@ -142,10 +150,8 @@ TEST(DesktopWindow, AStillPictureIsShownAgainWhenTheWindowLostIt) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     {
         engine::Engine engine;
-        engine::Render& render = engine.emplace<engine::Render>(engine::Backend::Window, 200, 100);
+        engine::Render& render = orangeWindow(engine);
         ASSERT_EQ(render.backend(), engine::Backend::Window) << SDL_GetError();
-        engine.newScene("window").createObject("Cam").addComponent<engine::Camera>().backgroundColor = {
-            1, 0.5f, 0, 1};
         fixtures::WindowEvents events(render);
         auto screenIs = [&](bool orange) {
             return fixtures::eventually(5, [&] {
@@ -153,7 +159,7 @@ TEST(DesktopWindow, AStillPictureIsShownAgainWhenTheWindowLostIt) {
                 events.settle();
                 int x = 0, y = 0;
                 SDL_GetWindowPosition(events.window(), &x, &y);
-                return (server.pixel(x + 100, y + 50) == 0xff8000) == orange;
+                return (server.pixel(x + 100, y + 50) == kOrange) == orange;
             });
         };
         events.settle();

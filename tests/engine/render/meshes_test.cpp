@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "engine/core/core.h"
 #include "engine/data/data.h"
@@ -192,18 +193,25 @@ TEST(MeshBuilder, EachPartWearsItsAreaOfThePictureUpright) {
     }
 }
 
+// The mesh a scene's renderer builds from its fields (`renderer` is the MeshRenderer's JSON).
+std::shared_ptr<Mesh> rendererMesh(const std::string& renderer) {
+    Engine e;
+    registerRenderComponents(e.registry());
+    buildFromJson(e, R"({"objects": [{"name": "Mesh", "components": [)" + renderer + "]}]}", "mesh.json",
+                  e.newScene("mesh"));
+    auto& mesh = *e.findOrNull("Mesh")->getComponent<MeshRenderer>();
+    mesh.buildShape();
+    return mesh.mesh;
+}
+
 // A vehicle paints its wheels' rims; the tyre stays rubber, and the sidewall marks that show the
 // wheel turning stay light, on any rim (a colour tinting the whole wheel darkened the marks of a
 // dark rim until they no longer showed).
 TEST(Meshes, AWheelsPaintColoursItsRimAloneAndTheTyreAndMarksKeepTheirOwn) {
-    Engine e;
-    registerRenderComponents(e.registry());
-    buildFromJson(e, R"({"objects": [{"name": "Wheel", "components": [{"type": "MeshRenderer",
-                         "shape": "Wheel", "size": [1, 1, 0.2], "paint": [0.2, 0.2, 0.22, 1]}]}]})",
-                  "wheel.json", e.newScene("wheel"));
-    auto& wheel = *e.findOrNull("Wheel")->getComponent<MeshRenderer>();
-    wheel.buildShape();
-    const Mesh& m = *wheel.mesh;
+    const std::shared_ptr<Mesh> mesh = rendererMesh(
+        R"({"type": "MeshRenderer", "shape": "Wheel", "size": [1, 1, 0.2], "paint": [0.2, 0.2, 0.22, 1]})");
+    ASSERT_TRUE(mesh);
+    const Mesh& m = *mesh;
     ASSERT_EQ(m.colors.size(), m.vertices.size());
     const Color rim{0.2f, 0.2f, 0.22f, 1};
     int painted = 0, marks = 0;
@@ -234,14 +242,10 @@ float lightness(Color c) {
 // A pool painted in its water's colour: a surface lighter than the water, a bright line along the
 // front edge, and below it a front that darkens and clouds over towards the bottom.
 TEST(Meshes, WaterDarkensAndCloudsOverWithDepthUnderABrightLine) {
-    Engine e;
-    registerRenderComponents(e.registry());
-    buildFromJson(e, R"({"objects": [{"name": "Pool", "components": [{"type": "MeshRenderer",
-                         "shape": "Water", "size": [3, 2, 4], "paint": [0.2, 0.5, 0.8, 1]}]}]})",
-                  "pool.json", e.newScene("pool"));
-    auto& pool = *e.findOrNull("Pool")->getComponent<MeshRenderer>();
-    pool.buildShape();
-    const Mesh& m = *pool.mesh;
+    const std::shared_ptr<Mesh> mesh = rendererMesh(
+        R"({"type": "MeshRenderer", "shape": "Water", "size": [3, 2, 4], "paint": [0.2, 0.5, 0.8, 1]})");
+    ASSERT_TRUE(mesh);
+    const Mesh& m = *mesh;
     ASSERT_EQ(m.colors.size(), m.vertices.size());
     const Color water{0.2f, 0.5f, 0.8f, 1};
     std::map<float, Color> front;  // by height, top down
@@ -272,14 +276,10 @@ TEST(Meshes, WaterDarkensAndCloudsOverWithDepthUnderABrightLine) {
 // The finish's light: its sides face out and fade from the renderer's colour at the foot to clear
 // at the top.
 TEST(Meshes, AGlowFadesFromItsFootToClearAtItsTop) {
-    Engine e;
-    registerRenderComponents(e.registry());
-    buildFromJson(e, R"({"objects": [{"name": "Light", "components": [{"type": "MeshRenderer",
-                         "shape": "Glow", "size": [0.4, 6, 4]}]}]})",
-                  "light.json", e.newScene("light"));
-    auto& light = *e.findOrNull("Light")->getComponent<MeshRenderer>();
-    light.buildShape();
-    const Mesh& m = *light.mesh;
+    const std::shared_ptr<Mesh> mesh =
+        rendererMesh(R"({"type": "MeshRenderer", "shape": "Glow", "size": [0.4, 6, 4]})");
+    ASSERT_TRUE(mesh);
+    const Mesh& m = *mesh;
     expectWellFormed(m);
     ASSERT_EQ(m.colors.size(), m.vertices.size());
     std::map<float, float> alphaByHeight;  // by the foot of each band
