@@ -115,11 +115,12 @@ std::shared_ptr<Mesh> makeWater(Vec3 size, Color water, std::string name) {
         const float z1 = -h.z + size.z * static_cast<float>(k + 1) / kStrips;
         b.quad({-h.x, h.y, z0}, {-h.x, h.y, z1}, {h.x, h.y, z1}, {h.x, h.y, z0});
     }
-    // The sides, one band at a time from the surface down.
+    // The sides, one band at a time from the surface down, each within about a step of an 8-bit
+    // channel of the next: coarser bands showed as stripes up close.
     const float line = std::min(0.08f, 0.1f * size.y);
     b.color(toward({1, 1, 1, 1}, 1, 0.95f));
     uprightSides(b, h, h.y - line, h.y);
-    constexpr int kBands = 20;
+    constexpr int kBands = 64;
     const Color deep{0.02f, 0.05f, 0.12f, 1};
     const float below = size.y - line;
     for (int k = 0; k < kBands; ++k) {

@@ -265,10 +265,15 @@ TEST(Meshes, WaterDarkensAndCloudsOverWithDepthUnderABrightLine) {
     EXPECT_GT(lightness(line), 2.7f) << "nearly white";
     Color above = std::next(front.begin())->second;
     EXPECT_LT(lightness(above), lightness(line) - 0.5f);
+    // Each band a little darker and cloudier than the one above, too little to show as a stripe.
+    const float step = 1.5f / 255;
     for (auto it = std::next(front.begin(), 2); it != front.end(); ++it) {
-        EXPECT_LT(lightness(it->second), lightness(above)) << "at height " << -it->first;
-        EXPECT_GT(it->second.a, above.a) << "at height " << -it->first;
-        above = it->second;
+        const Color& c = it->second;
+        EXPECT_LT(lightness(c), lightness(above)) << "at height " << -it->first;
+        EXPECT_GT(c.a, above.a) << "at height " << -it->first;
+        for (float change : {c.r - above.r, c.g - above.g, c.b - above.b, c.a - above.a})
+            EXPECT_LE(std::abs(change), step) << "at height " << -it->first;
+        above = c;
     }
     EXPECT_LT(lightness(above), 0.6f * lightness(water)) << "dark at the bottom";
 }
