@@ -119,7 +119,8 @@ private:
         } else {
             made.type_ = Value::Type::Array;
             auto* values = static_cast<Value*>(arena_.allocate(count * sizeof(Value), alignof(Value)));
-            for (std::size_t i = 0; i < count; ++i) new (values + i) Value(first[static_cast<std::ptrdiff_t>(i)].value);
+            for (std::size_t i = 0; i < count; ++i)
+                new (values + i) Value(first[static_cast<std::ptrdiff_t>(i)].value);
             made.elements_ = values;
         }
         made.size_ = static_cast<std::uint32_t>(count);
@@ -133,7 +134,8 @@ private:
         auto byKey = [](const Member& a, const Member& b) { return a.key < b.key; };
         if (last - first > 16) return std::stable_sort(first, last, byKey);
         for (auto it = first; it != last; ++it)
-            for (auto at = it; at != first && byKey(*at, *std::prev(at)); --at) std::iter_swap(at, std::prev(at));
+            for (auto at = it; at != first && byKey(*at, *std::prev(at)); --at)
+                std::iter_swap(at, std::prev(at));
     }
 
     void skipSpace() {
@@ -220,7 +222,8 @@ private:
                 fits = magnitude <= (std::numeric_limits<std::uint64_t>::max() - digitValue) / 10;
                 magnitude = magnitude * 10 + digitValue;
             }
-            constexpr auto kMostNegative = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + 1;
+            constexpr auto kMostNegative =
+                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + 1;
             if (fits && !negative) {
                 v.type_ = Value::Type::Unsigned;
                 v.unsigned_ = magnitude;
@@ -283,16 +286,34 @@ private:
     void escape(std::pmr::string& out) {
         if (p_ == end_) throw Refused{};
         switch (*p_++) {
-            case '"': out.push_back('"'); return;
-            case '\\': out.push_back('\\'); return;
-            case '/': out.push_back('/'); return;
-            case 'b': out.push_back('\b'); return;
-            case 'f': out.push_back('\f'); return;
-            case 'n': out.push_back('\n'); return;
-            case 'r': out.push_back('\r'); return;
-            case 't': out.push_back('\t'); return;
-            case 'u': break;
-            default: throw Refused{};
+            case '"':
+                out.push_back('"');
+                return;
+            case '\\':
+                out.push_back('\\');
+                return;
+            case '/':
+                out.push_back('/');
+                return;
+            case 'b':
+                out.push_back('\b');
+                return;
+            case 'f':
+                out.push_back('\f');
+                return;
+            case 'n':
+                out.push_back('\n');
+                return;
+            case 'r':
+                out.push_back('\r');
+                return;
+            case 't':
+                out.push_back('\t');
+                return;
+            case 'u':
+                break;
+            default:
+                throw Refused{};
         }
         std::uint32_t code = hex4();
         if (code >= 0xDC00 && code <= 0xDFFF) throw Refused{};
