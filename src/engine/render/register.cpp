@@ -11,6 +11,7 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("farClip", &Camera::farClip)
         .field("backgroundColor", &Camera::backgroundColor)
         .enumField("clearFlags", &Camera::clearFlags, {"SolidColor", "DepthOnly", "Sky"})
+        .field("skyLightOffset", &Camera::skyLightOffset)
         .field("depth", &Camera::depth)
         .field("cullingMask", &Camera::cullingMask)
         .field("viewportPosition", &Camera::viewportPosition)
