@@ -46,6 +46,9 @@ public:
     float farClip = 1000;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
     ClearFlags clearFlags = ClearFlags::SolidColor;
+    /// A sky's sun or moon stands this far right of the viewport's middle, in viewport widths: by
+    /// default in the level bar's gap between its timer and its buttons.
+    float skyLightOffset = 0.13f;
     /// Cameras draw in increasing depth; a later one draws over an earlier one.
     float depth = 0;
     /// The object layers it draws: bit n set draws layer n. −1 draws all.

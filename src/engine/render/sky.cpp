@@ -94,7 +94,7 @@ void Sky::draw(Painter& painter, const Camera& camera, const Projection& project
     const Rect aboveFoot{viewport_.x, nearFloor, viewport_.width, viewport_.y + viewport_.height - nearFloor};
     painter.setClip(&aboveFoot);
     gradient(painter, scaled(sky, 0.82f), horizon, std::max(farFloor, nearFloor));
-    light(painter, sky, horizon);
+    light(painter, sky, horizon, camera.skyLightOffset);
     silhouettes(painter, far, farRidge_, farFloor, nearFloor, Color::lerp(horizon, shadow, 0.3f));
     painter.setClip(&viewport_);
     silhouettes(painter, near, nearRidge_, nearFloor, nearFloor, nearColour);
@@ -119,13 +119,12 @@ Color Sky::gradientAt(float y, Color top, Color horizon) const {
     return Color::lerp(horizon, top, std::sqrt(clamp01((y - horizonY_) / span)));
 }
 
-void Sky::light(Painter& painter, Color sky, Color horizon) {
+void Sky::light(Painter& painter, Color sky, Color horizon, float offset) {
     const float h = viewport_.height, w = viewport_.width;
     const float topY = viewport_.y + h;
-    // In the level bar's gap between its timer and its buttons (its middle on a 16:9 screen,
-    // inside it on wider ones) wherever the camera turns: a ride camera looking across the track
-    // hid it behind the bar's middle.
-    const float x = viewport_.center().x + 0.13f * w;
+    // At one place across the screen wherever the camera turns: a ride camera looking across the
+    // track hid it behind the level bar's middle.
+    const float x = viewport_.center().x + offset * w;
     const float high = std::max(horizonY_ + 0.12f * h, std::min(horizonY_ + 0.5f * h, topY - 0.2f * h));
     // A camera looking down lifts the horizon to the top of the screen: a light of this radius
     // stays clear of the top edge and sinks behind the ranges instead.

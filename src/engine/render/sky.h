@@ -29,7 +29,8 @@ private:
     void gradient(Painter& painter, Color top, Color horizon, float covered);
     /// The gradient's colour at row `y`.
     Color gradientAt(float y, Color top, Color horizon) const;
-    void light(Painter& painter, Color sky, Color horizon);
+    /// `offset`: right of the middle, in viewport widths.
+    void light(Painter& painter, Color sky, Color horizon, float offset);
     /// The skyline's screen points into `out`; returns its lowest row (at least the viewport's).
     float ridge(const Layer& layer, std::vector<Vec2>& out) const;
     /// Draws a range whose ridge() gave `ridge` and `floor`; pixels below `covered` are left to a

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "cameras/move_camera.h"
 #include "engine/render/render.h"
 #include "engine/ui/ui.h"
@@ -108,22 +113,44 @@ TEST(EndPages, StarsPoppingInNeverHideTheTitle) {
     level.showLC();
     // Each frame is drawn once, here, rather than also by the frame loop.
     render.setPaused(true);
-    // The three stars come 0.5 s apart, each from five times its size; the largest lasts a frame.
+    // The letters' middle row from the title's left edge: which pixels show their yellow. A star
+    // is that yellow too, so an arm of one over the title shows as letters run together.
+    const auto lettersRow = [&] {
+        const std::shared_ptr<engine::Texture> frame = render.capture();
+        const engine::Rect r = title.screenRect();
+        const int y = frame->height() - 1 - static_cast<int>(r.center().y);
+        std::vector<bool> inked;
+        for (long x = std::lround(r.x); x < std::lround(r.x + r.width); ++x) {
+            const engine::Color c = frame->pixel(static_cast<int>(x), y);
+            inked.push_back(c.r > 0.45f && c.g > 0.35f && c.b < 0.35f);
+        }
+        return inked;
+    };
+    // The three stars come 0.5 s apart, each from five times its size, while the title slides in
+    // from the left; the rows are taken once it is all on the screen.
+    std::vector<std::pair<int, std::vector<bool>>> rows;
     for (int f = 0; f < 80; ++f) {
         world.frame();
         render.drawFrame();
-        const std::shared_ptr<engine::Texture> frame = render.capture();
-        const engine::Rect r = title.screenRect();
-        // The letters' middle row: both their yellow and something else must show for it to read.
-        int inked = 0, other = 0;
-        const int y = frame->height() - 1 - static_cast<int>(r.center().y);
-        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
-            const engine::Color c = frame->pixel(x, y);
-            const bool isInk = c.r > 0.45f && c.g > 0.35f && c.b < 0.35f;
-            (isInk ? inked : other) += 1;
+        if (title.screenRect().x >= 0) rows.emplace_back(f, lettersRow());
+    }
+    // By the last frame every star has settled below the title.
+    const std::vector<bool>& settled = rows.back().second;
+    const auto letters = std::count(settled.begin(), settled.end(), true);
+    ASSERT_GT(letters, 0.15f * settled.size()) << "the title shows";
+    ASSERT_LT(letters, 0.7f * settled.size()) << "its letters stand apart";
+    for (const auto& [f, row] : rows) {
+        // Give or take a pixel of the slide, the row is the settled one.
+        long fewest = static_cast<long>(row.size());
+        for (int shift : {-1, 0, 1}) {
+            long differ = 0;
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                const long j = static_cast<long>(i) + shift;
+                differ += j < 0 || j >= static_cast<long>(settled.size()) || row[i] != settled[j];
+            }
+            fewest = std::min(fewest, differ);
         }
-        EXPECT_GT(inked, 2) << "frame " << f;
-        EXPECT_GT(other, 0.3f * r.width) << "frame " << f << ": the title is covered";
+        EXPECT_LE(fewest, 3) << "frame " << f << ": the title is covered";
     }
 }
 

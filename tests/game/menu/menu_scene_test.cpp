@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "bike/rbike.h"
 #include "engine/audio/audio.h"
@@ -188,3 +191,35 @@ TEST(MenuToLevel, TheGarageOutfitShowsOnTheRiderOfTheLevel) {
 }
 
 }  // namespace
+
+// The sun stands clear of the title on a 16:9 and a 20:9 screen, even in its glow's reach.
+TEST(MenuLook, TheSunStandsClearOfTheTitle) {
+    fixtures::GameWorld world({}, true);
+    engine::Engine& e = world.engine();
+    ASSERT_TRUE(e.loadSceneNow("MENU_VELTRAMOND")) << e.failure();
+    engine::Render& render = *e.find<engine::Render>();
+    const engine::Color sun{1, 0.98f, 0.88f, 1}, title{1, 0.6f, 0.1f, 1};
+    const auto near = [](engine::Color a, engine::Color b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 0.05f;
+    };
+    for (const auto& [width, height] : {std::pair{320, 180}, std::pair{600, 270}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        render.setScreenSize(width, height);
+        world.frame();
+        render.drawFrame();
+        const std::shared_ptr<engine::Texture> frame = render.capture();
+        int sunLeft = width, sunPixels = 0, titleRight = -1, titlePixels = 0;
+        for (int y = 0; y < height / 3; ++y)
+            for (int x = 0; x < width; ++x) {
+                const engine::Color c = frame->pixel(x, y);
+                if (near(c, sun)) sunLeft = std::min(sunLeft, x), ++sunPixels;
+                if (near(c, title)) titleRight = std::max(titleRight, x), ++titlePixels;
+            }
+        ASSERT_GT(sunPixels, 20) << "the sun shows";
+        ASSERT_GT(titlePixels, 100) << "the title shows";
+        // The glow reaches out a little more than the sun's own width.
+        const int sunWidth = static_cast<int>(0.084f * static_cast<float>(height));
+        EXPECT_GT(sunLeft - titleRight, sunWidth)
+            << "sun from x " << sunLeft << ", title to x " << titleRight;
+    }
+}
