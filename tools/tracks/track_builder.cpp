@@ -249,7 +249,12 @@ private:
             add(f, "children", std::move(post));
         }
         Json banner = object("Banner", {0, low + 6});
-        add(banner, "components", boxMesh({0.3f, 0.8f, 4.6f}, kBanner));
+        add(banner, "components",
+            {{"type", "MeshRenderer"},
+             {"shape", "Checker"},
+             {"size", vec({0.3f, 0.8f, 4.6f})},
+             {"segments", 2},
+             {"paint", colour(kBanner)}});
         add(f, "children", std::move(banner));
         return f;
     }

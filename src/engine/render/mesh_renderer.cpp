@@ -38,6 +38,9 @@ void MeshRenderer::buildShape() {
         case MeshShape::Glow:
             mesh = makeGlow(size, name);
             return;
+        case MeshShape::Checker:
+            mesh = makeChecker(size, segments, paint, name);
+            return;
     }
 }
 

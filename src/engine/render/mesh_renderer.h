@@ -13,7 +13,7 @@
 namespace engine {
 
 /// Built-in shapes a scene file can ask for instead of naming a mesh asset.
-enum class MeshShape { None, Box, Cylinder, Wheel, Extrusion, Plate, Water, Glow };
+enum class MeshShape { None, Box, Cylinder, Wheel, Extrusion, Plate, Water, Glow, Checker };
 
 /// Draws a mesh with a material, tinted by `color`. The mesh is either an asset (`mesh`) or, when
 /// none is named, built from `shape` and its sizes the first time it is drawn (a level that is
@@ -22,7 +22,8 @@ enum class MeshShape { None, Box, Cylinder, Wheel, Extrusion, Plate, Water, Glow
 /// `size.x`, width `size.z` (axle z), its rim in `paint`; Extrusion: `outline` (xy points) over depth
 /// `size.z`; Plate: a slab of `size` whose corners are rounded by a quarter of its shorter side
 /// (`segments` points round the four corners); Water: a pool of `size` in `paint`; Glow: light
-/// rising over `size`.
+/// rising over `size`; Checker: a box of `size` whose sides along x are checkered in `segments`
+/// rows of `paint` and white squares.
 class MeshRenderer : public Renderer, public HasAlpha {
 public:
     std::shared_ptr<Mesh> mesh;

@@ -115,11 +115,12 @@ std::shared_ptr<Mesh> makeWater(Vec3 size, Color water, std::string name) {
         const float z1 = -h.z + size.z * static_cast<float>(k + 1) / kStrips;
         b.quad({-h.x, h.y, z0}, {-h.x, h.y, z1}, {h.x, h.y, z1}, {h.x, h.y, z0});
     }
-    // The sides, one band at a time from the surface down.
+    // The sides, one band at a time from the surface down, each within about a step of an 8-bit
+    // channel of the next: coarser bands showed as stripes up close.
     const float line = std::min(0.08f, 0.1f * size.y);
     b.color(toward({1, 1, 1, 1}, 1, 0.95f));
     uprightSides(b, h, h.y - line, h.y);
-    constexpr int kBands = 20;
+    constexpr int kBands = 64;
     const Color deep{0.02f, 0.05f, 0.12f, 1};
     const float below = size.y - line;
     for (int k = 0; k < kBands; ++k) {
@@ -144,6 +145,32 @@ std::shared_ptr<Mesh> makeGlow(Vec3 size, std::string name) {
         b.color({1, 1, 1, fade * fade});
         uprightSides(b, h, y0, y1);
     }
+    return b.done();
+}
+
+std::shared_ptr<Mesh> makeChecker(Vec3 size, int rows, Color dark, std::string name) {
+    const Vec3 h = size * 0.5f;
+    rows = std::max(rows, 1);
+    const float square = size.y / static_cast<float>(rows);
+    const int columns = std::max(1, static_cast<int>(std::lround(size.z / square)));
+    MeshBuilder b(std::move(name));
+    const Color white{1, 1, 1, 1};
+    b.color(white);
+    b.quad({-h.x, h.y, -h.z}, {-h.x, h.y, h.z}, {h.x, h.y, h.z}, {h.x, h.y, -h.z});
+    b.quad({-h.x, -h.y, -h.z}, {h.x, -h.y, -h.z}, {h.x, -h.y, h.z}, {-h.x, -h.y, h.z});
+    b.quad({-h.x, -h.y, -h.z}, {-h.x, h.y, -h.z}, {h.x, h.y, -h.z}, {h.x, -h.y, -h.z});
+    b.quad({-h.x, -h.y, h.z}, {h.x, -h.y, h.z}, {h.x, h.y, h.z}, {-h.x, h.y, h.z});
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const float y0 = -h.y + size.y * static_cast<float>(row) / static_cast<float>(rows);
+            const float y1 = -h.y + size.y * static_cast<float>(row + 1) / static_cast<float>(rows);
+            const float z0 = -h.z + size.z * static_cast<float>(column) / static_cast<float>(columns);
+            const float z1 = -h.z + size.z * static_cast<float>(column + 1) / static_cast<float>(columns);
+            // Seen from either side, the squares at the same place take the same colour.
+            b.color((row + column) % 2 ? white : dark);
+            b.quad({h.x, y0, z0}, {h.x, y1, z0}, {h.x, y1, z1}, {h.x, y0, z1});
+            b.quad({-h.x, y0, z0}, {-h.x, y0, z1}, {-h.x, y1, z1}, {-h.x, y1, z0});
+        }
     return b.done();
 }
 

@@ -30,6 +30,9 @@ std::shared_ptr<Mesh> makeWater(Vec3 size, Color water, std::string name = "Wate
 /// Light rising from the ground over a box of full `size`: its four sides fade in bands from
 /// the renderer's colour at the foot to clear at the top, and it has no top or bottom.
 std::shared_ptr<Mesh> makeGlow(Vec3 size, std::string name = "Glow");
+/// A box of full `size` whose two sides facing along x are checkered in `rows` rows of squares,
+/// `dark` and white, as a finish banner is; its other faces are white.
+std::shared_ptr<Mesh> makeChecker(Vec3 size, int rows, Color dark, std::string name = "Checker");
 /// A closed 2D outline in the xy plane (either winding, not self-crossing) extruded along z from
 /// −depth/2 to +depth/2, with both caps. Level ground is its terrain profile closed below.
 /// An outline of fewer than three points gives an empty mesh and a logged error.

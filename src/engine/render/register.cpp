@@ -22,7 +22,7 @@ void registerRenderComponents(ComponentRegistry& registry) {
         .field("color", &MeshRenderer::color)
         .field("paint", &MeshRenderer::paint)
         .enumField("shape", &MeshRenderer::shape,
-                   {"None", "Box", "Cylinder", "Wheel", "Extrusion", "Plate", "Water", "Glow"})
+                   {"None", "Box", "Cylinder", "Wheel", "Extrusion", "Plate", "Water", "Glow", "Checker"})
         .field("size", &MeshRenderer::size)
         .field("segments", &MeshRenderer::segments)
         .field("outline", &MeshRenderer::outline);

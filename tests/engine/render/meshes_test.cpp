@@ -143,7 +143,12 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                       return makeWater({3, 2, 4}, {0.2f, 0.5f, 0.8f, 1});
                   },
-                  24}),
+                  24},
+        ShapeCase{"Checker",
+                  [] {
+                      return makeChecker({0.3f, 0.8f, 4.6f}, 2, {0.1f, 0.1f, 0.1f, 1});
+                  },
+                  0.3f * 0.8f * 4.6f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Meshes, ExtrusionOfTooFewPointsIsEmptyAndLogged) {
@@ -265,12 +270,55 @@ TEST(Meshes, WaterDarkensAndCloudsOverWithDepthUnderABrightLine) {
     EXPECT_GT(lightness(line), 2.7f) << "nearly white";
     Color above = std::next(front.begin())->second;
     EXPECT_LT(lightness(above), lightness(line) - 0.5f);
+    // Each band a little darker and cloudier than the one above, too little to show as a stripe.
+    const float step = 1.5f / 255;
     for (auto it = std::next(front.begin(), 2); it != front.end(); ++it) {
-        EXPECT_LT(lightness(it->second), lightness(above)) << "at height " << -it->first;
-        EXPECT_GT(it->second.a, above.a) << "at height " << -it->first;
-        above = it->second;
+        const Color& c = it->second;
+        EXPECT_LT(lightness(c), lightness(above)) << "at height " << -it->first;
+        EXPECT_GT(c.a, above.a) << "at height " << -it->first;
+        for (float change : {c.r - above.r, c.g - above.g, c.b - above.b, c.a - above.a})
+            EXPECT_LE(std::abs(change), step) << "at height " << -it->first;
+        above = c;
     }
     EXPECT_LT(lightness(above), 0.6f * lightness(water)) << "dark at the bottom";
+}
+
+// The finish banner: both sides along x are the same board of squares, each square's neighbours
+// in the other colour, the squares as tall as the banner over the rows asked for.
+TEST(Meshes, ACheckerAlternatesDarkAndWhiteSquaresOnBothSides) {
+    const std::shared_ptr<Mesh> mesh = rendererMesh(
+        R"({"type": "MeshRenderer", "shape": "Checker", "size": [0.3, 0.8, 4.6], "segments": 2,
+            "paint": [0.1, 0.1, 0.1, 1]})");
+    ASSERT_TRUE(mesh);
+    const Mesh& m = *mesh;
+    ASSERT_EQ(m.colors.size(), m.vertices.size());
+    const Color dark{0.1f, 0.1f, 0.1f, 1}, white{1, 1, 1, 1};
+    for (float side : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(side);
+        std::map<std::pair<int, int>, Color> squares;  // by row and column, from the bottom front
+        for (std::size_t i = 0; i < m.vertices.size(); i += 3) {
+            if (std::abs(m.normals[i].x) < 0.5f) {
+                EXPECT_EQ(m.colors[i], white) << "the other faces";
+            } else if (m.normals[i].x * side > 0.5f) {
+                const Vec3 middle = (m.vertices[i] + m.vertices[i + 1] + m.vertices[i + 2]) * (1.0f / 3);
+                const int row = static_cast<int>(std::floor((middle.y + 0.4f) / 0.4f));
+                const int column = static_cast<int>(std::floor((middle.z + 2.3f) / (4.6f / 12)));
+                squares[std::pair{row, column}] = m.colors[i];
+            }
+        }
+        ASSERT_EQ(squares.size(), 2u * 12) << "two rows of squares as tall as wide, near enough";
+        for (const auto& [at, colour] : squares) {
+            EXPECT_TRUE(colour == dark || colour == white);
+            for (const auto& next :
+                 {std::pair{at.first + 1, at.second}, std::pair{at.first, at.second + 1}}) {
+                const auto beside = squares.find(next);
+                if (beside == squares.end()) continue;
+                EXPECT_NE(beside->second, colour) << at.first << ", " << at.second;
+            }
+        }
+        const Color corner = squares[std::pair{0, 0}];
+        EXPECT_EQ(corner, dark) << "both sides start from the same corner";
+    }
 }
 
 // The finish's light: its sides face out and fade from the renderer's colour at the foot to clear
