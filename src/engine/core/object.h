@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/operations.h"
@@ -11,9 +12,22 @@
 
 namespace engine {
 
+class Behaviour;
 class Component;
 class Engine;
 class Scene;
+
+namespace detail {
+/// The component as a T, or null. Behaviours are what contacts, triggers and messages look for
+/// at every step: the component's own hook answers that without a cross-cast.
+template <class T, class C>
+T* componentAs(C& component) {
+    if constexpr (std::is_same_v<T, Behaviour>)
+        return component.asBehaviour();
+    else
+        return dynamic_cast<T*>(&component);
+}
+}  // namespace detail
 
 /// A scene object: a name, a tag, an active flag, a transform, components and children.
 /// Objects are made by a Scene (or by copying, see Engine::instantiate) and owned by their parent.
@@ -70,14 +84,14 @@ public:
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::componentAs<T>(*c)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::componentAs<T>(*c)) out.push_back(t);
         return out;
     }
     /// This object first, then its descendants depth first; inactive ones only if asked.

@@ -25,7 +25,7 @@ struct BehaviourCache {
         behaviours.clear();
         for (const auto& c : components) {
             seen.emplace_back(c.get());
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.emplace_back(b);
+            if (Behaviour* b = c->asBehaviour()) behaviours.emplace_back(b);
         }
         return behaviours;
     }

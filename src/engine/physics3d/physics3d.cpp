@@ -107,6 +107,7 @@ void Physics3D::setGravity(Vec3 gravity) {
 
 void Physics3D::addBody(Rigidbody3D& rb) {
     if (rb.id_ == 0) rb.id_ = nextId_++;
+    engine_ = &rb.object().engine();
     btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, emptyShape_.get());
     rb.body_ = std::make_unique<btRigidBody>(info);
     btRigidBody& body = *rb.body_;
@@ -149,6 +150,7 @@ void Physics3D::removeBody(Rigidbody3D& rb) {
 
 void Physics3D::addCollider(Collider3D& collider) {
     if (collider.id_ == 0) collider.id_ = nextId_++;
+    engine_ = &collider.object().engine();
     collider.built_ = false;
     colliders_.push_back(&collider);
 }
@@ -192,8 +194,9 @@ void Physics3D::sync(bool beforeStep) {
     boxesByStep_ = beforeStep;
     for (Rigidbody3D* body : bodies_)
         if (body->simulated == body->outOfWorld_) syncSimulated(*body);
+    const std::uint64_t hierarchy = engine_ ? engine_->hierarchyVersion() : 0;
     for (Collider3D* collider : colliders_) {
-        syncCollider(*collider);
+        syncCollider(*collider, hierarchy);
         if (beforeStep && collider->standalone_ && (collider->moving_ || collider->attached_) &&
             !collider->builtFrom_.apart)
             restIfStill(*collider->standalone_, collider->stillness_, 0);
@@ -223,18 +226,14 @@ Rigidbody3D* Physics3D::findBody(const Collider3D& collider) {
 }
 
 Rigidbody3D* Physics3D::cachedBody(const Collider3D& c) const {
-    // The answer stands while no body has come or gone and no object has changed parents.
-    const std::uint64_t hierarchy = c.object().engine().hierarchyVersion();
-    if (c.chainBodies_ == bodiesVersion_ && c.chainHierarchy_ == hierarchy) return c.chainBody_;
-    c.chainBody_ = findBody(c);
-    c.chainBodies_ = bodiesVersion_;
-    c.chainHierarchy_ = hierarchy;
-    return c.chainBody_;
+    return cachedBody(c, c.object().engine().hierarchyVersion());
 }
 
 void Physics3D::syncApart() {
+    const std::uint64_t hierarchy = engine_ ? engine_->hierarchyVersion() : 0;
     for (Collider3D* collider : colliders_)
-        if (collider->builtFrom_.apart || (!collider->built_ && apart(*collider))) syncCollider(*collider);
+        if (collider->builtFrom_.apart || (!collider->built_ && apart(*collider)))
+            syncCollider(*collider, hierarchy);
     graveyard_.clear();
 }
 

@@ -108,7 +108,8 @@ private:
     void syncApart();
     /// Takes a body that stopped being simulated out of the world, or puts it back.
     void syncSimulated(Rigidbody3D& body);
-    void syncCollider(Collider3D& collider);
+    /// `hierarchy`: the engine's hierarchy version now.
+    void syncCollider(Collider3D& collider, std::uint64_t hierarchy);
     bool apart(const Collider3D& collider) const;
     btCollisionWorld& worldOf(const Collider3D& collider) const;
     void detachCollider(Collider3D& collider);
@@ -139,6 +140,7 @@ private:
     static Rigidbody3D* findBody(const Collider3D& collider);
     /// As findBody, remembered until the collider's parent chain or the set of bodies changes.
     Rigidbody3D* cachedBody(const Collider3D& collider) const;
+    Rigidbody3D* cachedBody(const Collider3D& collider, std::uint64_t hierarchy) const;
 
     Vec3 gravity_{0, -9.81f, 0};
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
@@ -159,6 +161,7 @@ private:
     std::vector<Rigidbody3D*> bodies_;
     std::vector<Collider3D*> colliders_;
     std::vector<HingeJoint3D*> joints_;
+    Engine* engine_ = nullptr;  // the one the components live in, known once the first joins
     std::uint64_t nextId_ = 1;
     std::uint64_t bodiesVersion_ = 1;  // counts bodies joining and leaving
     bool boxesByStep_ = false;         // during sync(true)

@@ -14,11 +14,22 @@ namespace engine {
 using bullet::toBt;
 using namespace physics3d_detail;
 
-void Physics3D::syncCollider(Collider3D& c) {
-    Rigidbody3D* attached = cachedBody(c);
+// Here, beside the step's collider sync that asks it for every collider at every step.
+Rigidbody3D* Physics3D::cachedBody(const Collider3D& c, std::uint64_t hierarchy) const {
+    // The answer stands while no body has come or gone and no object has changed parents.
+    if (c.chainBodies_ == bodiesVersion_ && c.chainHierarchy_ == hierarchy) return c.chainBody_;
+    c.chainBody_ = findBody(c);
+    c.chainBodies_ = bodiesVersion_;
+    c.chainHierarchy_ = hierarchy;
+    return c.chainBody_;
+}
+
+void Physics3D::syncCollider(Collider3D& c, std::uint64_t hierarchy) {
+    Rigidbody3D* attached = cachedBody(c, hierarchy);
     if (attached && attached->outOfWorld_) {
-        // Parts already in its shape wait there; anything else leaves the world until it is back.
-        if (c.attached_ != attached || c.standalone_) {
+        // Parts already in its shape wait there; anything else leaves the world until it is back
+        // (an unbuilt collider has nothing left in it).
+        if (c.built_ && (c.attached_ != attached || c.standalone_)) {
             detachCollider(c);
             c.built_ = false;
             c.attached_ = nullptr;

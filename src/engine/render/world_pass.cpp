@@ -17,8 +17,11 @@ constexpr float kDiffuse = 0.4f;
 // the polygon takes one fog colour.
 constexpr float kUniformFogSpread = 0.05f;
 // How far, in pixels, a textured triangle may bend its picture's lines before it is halved, and
-// how many times it may be halved.
+// how many times it may be halved. The CPU raster pays by the pixel and keeps them within one; a
+// GPU renderer also pays by the triangle (Mesa's software GL several times over for the slivers
+// halving makes), and three pixels of bend do not show in a picture of ground.
 constexpr float kBentPixels = 1;
+constexpr float kBentPixelsOnGpu = 3;
 constexpr int kMaxSplits = 8;
 // Billboards nearer the camera than this beyond the near plane are not drawn, world units.
 constexpr float kBillboardClearance = 1.5f;
@@ -43,6 +46,7 @@ Color shaded(Color c, float shade) {
 
 void WorldPass::begin(const Camera& camera, const FogSettings& fog, Painter& painter) {
     painter_ = &painter;
+    bentPixels_ = painter.raster() ? kBentPixels : kBentPixelsOnGpu;
     cameraPosition_ = camera.transform().position();
     toView_ = camera.transform().rotation().inverse();
     lightInView_ = toView_ * kLightDirection;
@@ -204,10 +208,11 @@ void WorldPass::place(const std::array<Corner, 3>& tri, Color color, const Textu
     if (maxX < vp.x || minX > vp.x + vp.width || maxY < vp.y || minY > vp.y + vp.height) return;
     // A picture is laid linearly across the screen triangle, where perspective would bunch it up
     // towards the far end; on a triangle spanning much depth (the ground's top, seen up close)
-    // that bends its lines, so it is halved along its longest edge until they stay within a pixel.
+    // that bends its lines, so it is halved along its longest edge until they stay within a few
+    // pixels.
     if (texture && splits > 0 && !projection_.orthographic) {
         const float extent = std::max(maxX - minX, maxY - minY);
-        if (extent * (depth - nearest) / (2 * (depth + nearest)) > kBentPixels) {
+        if (extent * (depth - nearest) / (2 * (depth + nearest)) > bentPixels_) {
             int e = 0;
             float longest = -1;
             for (int k = 0; k < 3; ++k) {

@@ -76,6 +76,7 @@ private:
     Quat toView_;
     Vec3 lightInView_;
     bool backFaces_ = false;
+    float bentPixels_ = 1;  // how far a textured triangle's picture may bend before it is halved
     bool fogOn_ = false;
     Color fogColour_;
     float fogStart_ = 0, fogEnd_ = 0;

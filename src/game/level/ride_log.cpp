@@ -24,7 +24,18 @@ void RideLog::fixedStep(float) {
     for (const auto* wheel : {bike->frontwheel.get(), bike->backwheel.get(), bike->back2wheel.get()})
         addPose(hash_, wheel ? &wheel->object() : nullptr);
     addPose(hash_, bike->bike3d_col.get());
-    addPose(hash_, bike->PhChar ? bike->PhChar->findChild("Hips001") : nullptr);
+    addPose(hash_, hips(bike->PhChar.get()));
+}
+
+const engine::Object* RideLog::hips(const engine::Object* rider) {
+    if (!rider) return nullptr;
+    const std::uint64_t hierarchy = rider->engine().hierarchyVersion();
+    if (rider != hipsRider_ || hierarchy != hipsHierarchy_) {
+        hipsRider_ = rider;
+        hipsHierarchy_ = hierarchy;
+        hips_ = rider->findChild("Hips001");
+    }
+    return hips_.get();
 }
 
 void RideLog::render() {

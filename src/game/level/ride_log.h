@@ -23,7 +23,13 @@ public:
     std::uint64_t poseHash() const { return hash_.value(); }
 
 private:
+    /// The ragdoll's hips, looked up by name again only after the hierarchy changed.
+    const engine::Object* hips(const engine::Object* rider);
+
     std::int64_t frames_ = 0;
     bool ended_ = false;
     engine::PoseHash hash_;
+    const engine::Object* hipsRider_ = nullptr;
+    std::uint64_t hipsHierarchy_ = 0;
+    engine::Ref<engine::Object> hips_;
 };
