@@ -179,12 +179,13 @@ TEST_F(LevelsPrefab, EveryGroundPieceIsDrawnInPicturesOnItsRidingLine) {
             std::vector<engine::Vec2> drawn = terrain->surface;
             ASSERT_GE(drawn.size(), 2u);
             constexpr float kFar = 100;  // world units: well into the fog
-            if (p == 0) {
+            const bool bridge = piece.name().rfind("Bridge", 0) == 0;
+            if (p == 0 && !bridge) {
                 EXPECT_LE(drawn.front().x, line.front().x - kFar) << "runs on before the start";
                 EXPECT_EQ(drawn.front().y, line.front().y);
                 drawn.erase(drawn.begin());
             }
-            if (p + 1 == ground.childCount()) {
+            if (p + 1 == ground.childCount() && !bridge) {
                 EXPECT_GE(drawn.back().x, line.back().x + kFar) << "runs on past the end";
                 EXPECT_EQ(drawn.back().y, line.back().y);
                 drawn.pop_back();
@@ -192,7 +193,7 @@ TEST_F(LevelsPrefab, EveryGroundPieceIsDrawnInPicturesOnItsRidingLine) {
             for (engine::Vec2 q : drawn) EXPECT_TRUE(ridden.count({q.x, q.y})) << "drawn at " << q.x;
             EXPECT_EQ(drawn.front().x, line.front().x);
             EXPECT_EQ(drawn.back().x, line.back().x);
-            if (piece.name().rfind("Ground", 0) == 0) {
+            if (!bridge) {
                 EXPECT_LE(terrain->bottom, lowest - 50) << "its foot";
             }
         }
