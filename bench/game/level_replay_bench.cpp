@@ -2,12 +2,16 @@
 // ride per iteration, from the level's first frame until it ends (and the 2 s the headless run
 // lingers after). "speed" is game seconds per second of CPU time: how many times real time the
 // headless game runs that level. The world's building and loading are not timed.
+//
+// BM_LevelFirstFrame times only that first frame (the level's build and activation, the physics
+// worlds' first step), each iteration in a fresh engine as the replay's rides start.
 
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
 
 #include "game_world.h"
 #include "level/level_handler.h"
@@ -18,17 +22,22 @@ namespace {
 constexpr double kLinger = 2;
 constexpr double kMostSeconds = 150;
 
-void BM_LevelReplay(benchmark::State& state) {
-    const int level = static_cast<int>(state.range(0));
+std::string levelScript(int level) {
     std::ifstream file(fixtures::levelScript(level));
     std::stringstream script;
     script << file.rdbuf();
+    return script.str();
+}
+
+void BM_LevelReplay(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const std::string script = levelScript(level);
     double gameSeconds = 0;
     bool completed = true;
     for (auto _ : state) {
         state.PauseTiming();
         auto world = std::make_unique<fixtures::GameWorld>();
-        if (!world->rideLevel(level, script.str())) {
+        if (!world->rideLevel(level, script)) {
             state.SkipWithError("the level refused its script");
             break;
         }
@@ -49,5 +58,25 @@ void BM_LevelReplay(benchmark::State& state) {
     state.counters["complete"] = completed;
 }
 BENCHMARK(BM_LevelReplay)->DenseRange(1, fixtures::kLevelCount)->Unit(benchmark::kMillisecond);
+
+void BM_LevelFirstFrame(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const std::string script = levelScript(level);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<fixtures::GameWorld>();
+        if (!world->rideLevel(level, script)) {
+            state.SkipWithError("the level refused its script");
+            break;
+        }
+        state.ResumeTiming();
+        world->frame();
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+// The short rides, where the first frame weighs most, and the longest level.
+BENCHMARK(BM_LevelFirstFrame)->Arg(5)->Arg(24)->Arg(33)->Arg(37)->Arg(48)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -21,6 +21,9 @@ using namespace trackjson;
 
 constexpr float kGroundDepth = 6;  // z extent of the ground, centred on the riding plane
 constexpr float kBelowLowest = 4;  // how far the ground's mesh reaches below its lowest point
+// How far the drawn ground reaches below its lowest point: the end pages' camera, looking down past
+// the mesh's foot, saw the void under the ground.
+constexpr float kDrawnBelow = 60;
 constexpr float kDeckThickness = 0.4f;
 static_assert(kGroundDepth == textures::kTopDepth && kDeckThickness == textures::kDeckDepth,
               "the track's pictures are painted for these sizes");
@@ -32,6 +35,10 @@ constexpr float kTreesClearOfFinish = 8;
 /// How far the low hills run on past either end of the track: the start and finish cameras look
 /// along the track from beside it, and must not see where the hills end.
 constexpr float kHillsBeyond = 1000;
+/// How far the ground's picture runs on, level, past either end of the track, into the fog: the
+/// start and end cameras look past the ends, where the ground stood in the air. Nothing rides
+/// there (its colliders end with the track).
+constexpr float kGroundBeyond = 150;
 /// How far below the track's lowest point they reach, so a camera looking down past the
 /// track's edge sees hillside, not where the hills end.
 constexpr float kHillsBelow = 200;
@@ -95,7 +102,8 @@ private:
         add(g, "components", {{"type", "CollisionConverter"}});
         const float base = profile_.lowest() - kBelowLowest;
         int n = 0;
-        for (const TrackProfile::Run& run : profile_.runs()) {
+        const std::vector<TrackProfile::Run>& runs = profile_.runs();
+        for (const TrackProfile::Run& run : runs) {
             // The solid is the riding surface closed below; a gap's wall is its side.
             std::vector<Vec2> outline;
             for (Vec2 p : run.points)
@@ -103,7 +111,11 @@ private:
                     outline.push_back(p);
                 else if (p.y > outline.back().y)
                     outline.back() = p;
-            const std::vector<Vec2> surface = outline;
+            std::vector<Vec2> surface = outline;
+            if (!run.deck && &run == &runs.front())
+                surface.insert(surface.begin(), {surface.front().x - kGroundBeyond, surface.front().y});
+            if (!run.deck && &run == &runs.back())
+                surface.push_back({surface.back().x + kGroundBeyond, surface.back().y});
             float bottom = run.deck ? outline.front().y - kDeckThickness : base;
             outline.push_back({outline.back().x, bottom});
             outline.push_back({outline.front().x, bottom});
@@ -117,7 +129,8 @@ private:
                  {"shape", "Extrusion"},
                  {"size", vec({1, 1, kGroundDepth})},
                  {"outline", points(outline)}});
-            add(piece, "components", terrain(surface, bottom, run.deck));
+            add(piece, "components",
+                terrain(surface, run.deck ? bottom : profile_.lowest() - kDrawnBelow, run.deck));
             Json edge = object("Edge");
             add(edge, "components",
                 {{"type", "EdgeCollider2D"},

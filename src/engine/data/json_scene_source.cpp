@@ -36,16 +36,18 @@ bool isContentName(std::string_view name) {
 }
 
 std::vector<std::string> readSceneList(std::string_view text, std::string_view fileLabel) {
-    nlohmann::json list = readDataFile(text, fileLabel, "scenes");
-    if (!list.is_array() || list.empty())
+    const json::Document document(text, fileLabel);
+    const json::Value& list = readDataFile(document, fileLabel, "scenes");
+    if (!list.isArray() || list.size() == 0)
         throwDataError(fileLabel, "scenes", "expected an array of scene names, got " + describeJson(list));
     std::vector<std::string> names;
     std::set<std::string, std::less<>> seen;
     for (std::size_t i = 0; i < list.size(); ++i) {
+        const json::Value& entry = list.elements()[i];
         const std::string where = "scenes[" + std::to_string(i) + "]";
-        if (!list[i].is_string())
-            throwDataError(fileLabel, where, "expected a name, got " + describeJson(list[i]));
-        const std::string& name = list[i].get_ref<const std::string&>();
+        if (!entry.isString())
+            throwDataError(fileLabel, where, "expected a name, got " + describeJson(entry));
+        const std::string name(entry.string());
         if (!isContentName(name))
             throwDataError(fileLabel, where,
                            "'" + name + "' is not a scene name (it would leave the scenes folder)");

@@ -100,6 +100,18 @@ void MeshBuilder::push(Vec3 v, Vec3 normal) {
     if (coloured_) mesh_->colors.push_back(color_);
 }
 
+void MeshBuilder::reserveTriangles(std::size_t count) {
+    auto room = [count](auto& values) {
+        const std::size_t wanted = values.size() + 3 * count;
+        if (values.capacity() < wanted) values.reserve(std::max(wanted, 2 * values.capacity()));
+    };
+    room(mesh_->vertices);
+    room(mesh_->normals);
+    room(mesh_->uvs);
+    room(mesh_->indices);
+    if (coloured_) room(mesh_->colors);
+}
+
 void MeshBuilder::triangle(Vec3 a, Vec3 b, Vec3 c) {
     Vec3 n = Vec3::cross(b - a, c - a).normalized();
     if (n == Vec3{}) return;  // degenerate: nothing to draw or collide with
@@ -139,6 +151,7 @@ void MeshBuilder::slab(const std::vector<Vec2>& outline, float z0, float z1) {
     if (signedArea(p) < 0) std::reverse(p.begin(), p.end());
     const float front = std::min(z0, z1), back = std::max(z0, z1);
     auto at = [&](std::size_t i, float z) { return Vec3{p[i].x, p[i].y, z}; };
+    reserveTriangles(2 * p.size() + 2 * (p.size() - 2));  // the sides' quads and both caps
     for (std::size_t i = 0; i < p.size(); ++i) {
         std::size_t j = (i + 1) % p.size();
         quad(at(i, front), at(j, front), at(j, back), at(i, back));

@@ -55,6 +55,8 @@ private:
         Rect area;
     };
     void push(Vec3 v, Vec3 normal);
+    /// Room for `count` more triangles, so a large shape fills its arrays without regrowing them.
+    void reserveTriangles(std::size_t count);
     /// A triangle turned, if need be, so that it faces away from `inside`.
     void outward(Vec3 a, Vec3 b, Vec3 c, Vec3 inside);
     void fitUvs();
