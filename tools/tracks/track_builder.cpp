@@ -35,10 +35,6 @@ constexpr float kTreesClearOfFinish = 8;
 /// How far the low hills run on past either end of the track: the start and finish cameras look
 /// along the track from beside it, and must not see where the hills end.
 constexpr float kHillsBeyond = 1000;
-/// How far the ground's picture runs on, level, past either end of the track, into the fog: the
-/// start and end cameras look past the ends, where the ground stood in the air. Nothing rides
-/// there (its colliders end with the track).
-constexpr float kGroundBeyond = 150;
 /// How far below the track's lowest point they reach, so a camera looking down past the
 /// track's edge sees hillside, not where the hills end.
 constexpr float kHillsBelow = 200;
@@ -102,8 +98,7 @@ private:
         add(g, "components", {{"type", "CollisionConverter"}});
         const float base = profile_.lowest() - kBelowLowest;
         int n = 0;
-        const std::vector<TrackProfile::Run>& runs = profile_.runs();
-        for (const TrackProfile::Run& run : runs) {
+        for (const TrackProfile::Run& run : profile_.runs()) {
             // The solid is the riding surface closed below; a gap's wall is its side.
             std::vector<Vec2> outline;
             for (Vec2 p : run.points)
@@ -111,11 +106,7 @@ private:
                     outline.push_back(p);
                 else if (p.y > outline.back().y)
                     outline.back() = p;
-            std::vector<Vec2> surface = outline;
-            if (!run.deck && &run == &runs.front())
-                surface.insert(surface.begin(), {surface.front().x - kGroundBeyond, surface.front().y});
-            if (!run.deck && &run == &runs.back())
-                surface.push_back({surface.back().x + kGroundBeyond, surface.back().y});
+            const std::vector<Vec2> surface = outline;
             float bottom = run.deck ? outline.front().y - kDeckThickness : base;
             outline.push_back({outline.back().x, bottom});
             outline.push_back({outline.front().x, bottom});

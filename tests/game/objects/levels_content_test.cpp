@@ -4,7 +4,6 @@
 #include <cmath>
 #include <set>
 #include <utility>
-#include <vector>
 
 #include "engine/physics2d/physics2d.h"
 #include "engine/render/render.h"
@@ -156,9 +155,9 @@ TEST_F(LevelsPrefab, EveryStartPointDropsABallOntoSolidGround) {
 }
 
 // Each piece of ground is drawn by its terrain renderer in pictures, along the very line the
-// wheels ride; its mesh renderer is kept, undrawn, for the 3D collider a crash lands on. The
-// start and finish cameras look past the track's ends and down past its foot: there the drawn
-// ground runs on, level, far into the fog, and reaches far below the ridden ground.
+// wheels ride; its mesh renderer is kept, undrawn, for the 3D collider a crash lands on. The end
+// pages' camera looks down past the ground's foot: the drawn ground reaches far below the ridden
+// ground.
 TEST_F(LevelsPrefab, EveryGroundPieceIsDrawnInPicturesOnItsRidingLine) {
     buildAll();
     for (std::size_t i = 0; i < levels->childCount(); ++i) {
@@ -176,24 +175,12 @@ TEST_F(LevelsPrefab, EveryGroundPieceIsDrawnInPicturesOnItsRidingLine) {
             std::set<std::pair<float, float>> ridden;
             float lowest = 1e9f;
             for (engine::Vec2 q : line) ridden.insert({q.x, q.y}), lowest = std::min(lowest, q.y);
-            std::vector<engine::Vec2> drawn = terrain->surface;
-            ASSERT_GE(drawn.size(), 2u);
-            constexpr float kFar = 100;  // world units: well into the fog
-            const bool bridge = piece.name().rfind("Bridge", 0) == 0;
-            if (p == 0 && !bridge) {
-                EXPECT_LE(drawn.front().x, line.front().x - kFar) << "runs on before the start";
-                EXPECT_EQ(drawn.front().y, line.front().y);
-                drawn.erase(drawn.begin());
-            }
-            if (p + 1 == ground.childCount() && !bridge) {
-                EXPECT_GE(drawn.back().x, line.back().x + kFar) << "runs on past the end";
-                EXPECT_EQ(drawn.back().y, line.back().y);
-                drawn.pop_back();
-            }
-            for (engine::Vec2 q : drawn) EXPECT_TRUE(ridden.count({q.x, q.y})) << "drawn at " << q.x;
-            EXPECT_EQ(drawn.front().x, line.front().x);
-            EXPECT_EQ(drawn.back().x, line.back().x);
-            if (!bridge) {
+            ASSERT_GE(terrain->surface.size(), 2u);
+            for (engine::Vec2 q : terrain->surface)
+                EXPECT_TRUE(ridden.count({q.x, q.y})) << "drawn at " << q.x;
+            EXPECT_EQ(terrain->surface.front().x, line.front().x);
+            EXPECT_EQ(terrain->surface.back().x, line.back().x);
+            if (piece.name().rfind("Bridge", 0) != 0) {
                 EXPECT_LE(terrain->bottom, lowest - 50) << "its foot";
             }
         }
