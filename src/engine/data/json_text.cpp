@@ -237,8 +237,9 @@ private:
             }
         }
         double value = 0;
-        auto [end, error] = std::from_chars(start, p_, value);
-        if (error != std::errc() || end != p_) {
+        if (quickMagnitude(start + (negative ? 1 : 0), wholeEnd, p_, value)) {
+            if (negative) value = -value;
+        } else if (auto [end, error] = std::from_chars(start, p_, value); error != std::errc() || end != p_) {
             // Out of range: strtod says what it comes to (zero, a subnormal, or infinity).
             const std::string token(start, p_);
             value = std::strtod(token.c_str(), nullptr);
@@ -247,6 +248,39 @@ private:
         v.type_ = Value::Type::Float;
         v.float_ = value;
         return v;
+    }
+
+    /// A number's magnitude by Clinger's quick path, false when it is past it: at most 15
+    /// significant digits and a power of ten within 22 are both exact doubles, so the one
+    /// multiplication or division between them rounds as from_chars rounds the whole text.
+    static bool quickMagnitude(const char* digit, const char* point, const char* end, double& out) {
+        static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        std::uint64_t mantissa = 0;
+        int significant = 0, scale = 0;
+        for (; digit < end && *digit != 'e' && *digit != 'E'; ++digit) {
+            if (*digit == '.') continue;
+            if (digit > point) --scale;  // a digit after the point
+            if (significant == 0 && *digit == '0') continue;
+            if (++significant > 15) return false;
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*digit - '0');
+        }
+        if (digit < end) {
+            ++digit;
+            const bool down = *digit == '-';
+            if (*digit == '+' || *digit == '-') ++digit;
+            int exponent = 0;
+            for (; digit < end; ++digit) {
+                if (exponent > 1000) return false;
+                exponent = exponent * 10 + (*digit - '0');
+            }
+            scale += down ? -exponent : exponent;
+        }
+        if (scale < -22 || scale > 22) return false;
+        const auto exact = static_cast<double>(mantissa);
+        out = scale < 0 ? exact / kTens[-scale] : exact * kTens[scale];
+        return true;
     }
 
     /// The rest of a string after its opening quote: a view of the text when it holds no escapes
