@@ -21,6 +21,9 @@ using namespace trackjson;
 
 constexpr float kGroundDepth = 6;  // z extent of the ground, centred on the riding plane
 constexpr float kBelowLowest = 4;  // how far the ground's mesh reaches below its lowest point
+// How far the drawn ground reaches below its lowest point: the end pages' camera, looking down past
+// the mesh's foot, saw the void under the ground.
+constexpr float kDrawnBelow = 60;
 constexpr float kDeckThickness = 0.4f;
 static_assert(kGroundDepth == textures::kTopDepth && kDeckThickness == textures::kDeckDepth,
               "the track's pictures are painted for these sizes");
@@ -117,7 +120,8 @@ private:
                  {"shape", "Extrusion"},
                  {"size", vec({1, 1, kGroundDepth})},
                  {"outline", points(outline)}});
-            add(piece, "components", terrain(surface, bottom, run.deck));
+            add(piece, "components",
+                terrain(surface, run.deck ? bottom : profile_.lowest() - kDrawnBelow, run.deck));
             Json edge = object("Edge");
             add(edge, "components",
                 {{"type", "EdgeCollider2D"},

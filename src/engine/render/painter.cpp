@@ -109,8 +109,7 @@ void Painter::setClip(const Rect* pixels) {
         raster_->setClip(pixels ? &r : nullptr);
         return;
     }
-    const SDL_Rect sdl{r.x, r.y, r.width, r.height};
-    SDL_RenderSetClipRect(renderer_, pixels ? &sdl : nullptr);
+    clip_ = r;
     clipped_ = pixels != nullptr;
 }
 
@@ -120,17 +119,11 @@ void Painter::fill(Rect pixels, Color color) {
         raster_->fill(p, packed(color));
         return;
     }
-    const SDL_Rect r{p.x, p.y, p.width, p.height};
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a));
     // The whole target is cleared instead of drawn over: a GPU does that without shading a pixel.
     const bool whole =
         !clipped_ && p.x <= 0 && p.y <= 0 && p.x + p.width >= width() && p.y + p.height >= height();
-    if (whole)
-        SDL_RenderClear(renderer_);
-    else
-        SDL_RenderFillRect(renderer_, &r);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    calls_.push_back(
+        {whole ? Held::Kind::Clear : Held::Kind::Rect, nullptr, false, clipped_, clip_, p, packed(color)});
 }
 
 void Painter::fill(std::span<const Fill> fills) {
@@ -210,9 +203,7 @@ void Painter::shadeRows(std::span<const std::uint32_t> rows, int top, float x0, 
             out_.push_back(v);
         a = end + 1;
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(renderer_, nullptr, out_.data(), static_cast<int>(out_.size()), nullptr, 0);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    hold(nullptr, false);
 }
 
 void Painter::drawTriangles(std::span<const Vertex2D> vertices, const Texture* texture) {
@@ -234,19 +225,89 @@ void Painter::drawTriangles(std::span<const Vertex2D> vertices, const Texture* t
         raster_->drawTriangles(out_, texture);
         return;
     }
+    if (!sdlTexture && veil()) {
+        darkenHeld(out_.front().color.a);
+        return;
+    }
     // Opaque triangles skip blending, so the GPU writes the frame without reading it back: plain
     // ones, and those whose picture has no texel to see through (Mesa's software GL shades them
     // the faster for it).
-    if (opaque && sdlTexture && uploaded->opaque) {
-        SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_NONE);
-        SDL_RenderGeometry(renderer_, sdlTexture, out_.data(), static_cast<int>(out_.size()), nullptr, 0);
-        SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
-        return;
+    hold(sdlTexture, !(opaque && (!sdlTexture || uploaded->opaque)));
+}
+
+void Painter::hold(SDL_Texture* texture, bool blended) {
+    calls_.push_back(
+        {Held::Kind::Triangles, texture, blended, clipped_, clip_, {}, 0, held_.size(), out_.size()});
+    held_.insert(held_.end(), out_.begin(), out_.end());
+}
+
+bool Painter::veil() const {
+    if (clipped_ || out_.size() != 6) return false;
+    const Uint8 alpha = out_.front().color.a;
+    float x0 = out_[0].position.x, y0 = out_[0].position.y, x1 = x0, y1 = y0;
+    for (const SDL_Vertex& v : out_) {
+        if (v.color.r != 0 || v.color.g != 0 || v.color.b != 0 || v.color.a != alpha) return false;
+        x0 = std::min(x0, v.position.x), y0 = std::min(y0, v.position.y);
+        x1 = std::max(x1, v.position.x), y1 = std::max(y1, v.position.y);
     }
-    const bool plain = opaque && !sdlTexture;
-    if (plain) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(renderer_, sdlTexture, out_.data(), static_cast<int>(out_.size()), nullptr, 0);
-    if (plain) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (alpha == 0 || alpha == 255 || x0 > 0 || y0 > 0 || x1 < static_cast<float>(width()) ||
+        y1 < static_cast<float>(height()))
+        return false;
+    // Two halves of the box: each triangle on three of its corners, the two leaving out opposite ones.
+    int left[2] = {};
+    for (int t = 0; t < 2; ++t) {
+        int corners = 0;
+        for (int k = 0; k < 3; ++k) {
+            const SDL_FPoint p = out_[static_cast<std::size_t>(3 * t + k)].position;
+            if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return false;
+            corners |= 1 << ((p.x == x1 ? 1 : 0) | (p.y == y1 ? 2 : 0));
+        }
+        left[t] = ~corners & 15;
+    }
+    return (left[0] | left[1]) == 9 || (left[0] | left[1]) == 6;
+}
+
+void Painter::darkenHeld(Uint8 alpha) {
+    const unsigned keep = 255u - alpha;
+    const auto darker = [&](Uint8 v) { return static_cast<Uint8>((v * keep + 127) / 255); };
+    for (SDL_Vertex& v : held_)
+        v.color = {darker(v.color.r), darker(v.color.g), darker(v.color.b), v.color.a};
+    for (Held& call : calls_) {
+        if (call.kind == Held::Kind::Triangles) continue;
+        const auto byte = [&](int c) { return static_cast<Uint8>(call.colour >> (8 * c)); };
+        call.colour = static_cast<std::uint32_t>(darker(byte(0))) | std::uint32_t{darker(byte(1))} << 8 |
+                      std::uint32_t{darker(byte(2))} << 16 | std::uint32_t{byte(3)} << 24;
+    }
+}
+
+void Painter::submit() {
+    for (const Held& call : calls_) {
+        const SDL_Rect clip{call.clip.x, call.clip.y, call.clip.width, call.clip.height};
+        SDL_RenderSetClipRect(renderer_, call.clipped ? &clip : nullptr);
+        const SDL_BlendMode blend = call.blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+        if (call.kind == Held::Kind::Triangles) {
+            if (call.texture)
+                SDL_SetTextureBlendMode(call.texture, blend);
+            else
+                SDL_SetRenderDrawBlendMode(renderer_, blend);
+            SDL_RenderGeometry(renderer_, call.texture, held_.data() + call.first,
+                               static_cast<int>(call.count), nullptr, 0);
+            if (call.texture) SDL_SetTextureBlendMode(call.texture, SDL_BLENDMODE_BLEND);
+        } else {
+            const SDL_Rect r{call.rect.x, call.rect.y, call.rect.width, call.rect.height};
+            const auto byte = [&](int c) { return static_cast<Uint8>(call.colour >> (8 * c)); };
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, byte(0), byte(1), byte(2), byte(3));
+            if (call.kind == Held::Kind::Clear)
+                SDL_RenderClear(renderer_);
+            else
+                SDL_RenderFillRect(renderer_, &r);
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    if (!calls_.empty()) SDL_RenderSetClipRect(renderer_, nullptr);
+    calls_.clear();
+    held_.clear();
 }
 
 const Painter::Upload* Painter::upload(const Texture& texture) {

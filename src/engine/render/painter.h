@@ -71,7 +71,10 @@ public:
     /// quads, each row within a step of its own colour: bands a few rows high cost Mesa's software
     /// GL far more than their pixels, and a picture of a texel per row twice what shading does.
     void fill(std::span<const Fill> fills);
-    /// Alpha-blended triangles, three vertices each; `texture` null draws plain colour.
+    /// Alpha-blended triangles, three vertices each; `texture` null draws plain colour. On a GPU
+    /// renderer a veil of black over the whole target (a page's or intro's dimming) darkens what
+    /// was drawn before it instead of being blended over it: a blended pass over every pixel costs
+    /// Mesa's software GL as much as a quarter of the frame, and the colours come out within a step.
     void drawTriangles(std::span<const Vertex2D> vertices, const Texture* texture);
     /// A white picture of `text` at a font size in pixels, lines split at '\n' and lined up by
     /// `lines`; null when there is no font or nothing to draw. Kept while it is asked for every
@@ -80,6 +83,9 @@ public:
     /// Starts the CPU frame's threads on what was drawn so far, so they draw it while more is
     /// asked for (a renderer draws as it is asked anyway).
     void flush();
+    /// Hands a renderer what was asked for so far, which it holds until then (a veil may yet
+    /// darken it); before the frame is shown or read.
+    void submit();
     /// Drops pictures and uploads no longer used; called once per frame after drawing.
     void endFrame();
 
@@ -99,7 +105,24 @@ private:
         bool failed = false;
         std::map<int, TTF_Font*> sizes;
     };
+    /// One call held for a renderer: a clear, a filled rectangle or triangles (`first`, `count`
+    /// into held_), with the blending and clip it was asked with.
+    struct Held {
+        enum class Kind { Clear, Rect, Triangles } kind;
+        SDL_Texture* texture = nullptr;
+        bool blended = false;
+        bool clipped = false;
+        PixelRect clip, rect;
+        std::uint32_t colour = 0;  // packed, for a clear or a rectangle
+        std::size_t first = 0, count = 0;
+    };
     void startFonts(std::vector<std::filesystem::path> fontFiles);
+    /// Holds the triangles in out_ as one call, blended or not.
+    void hold(SDL_Texture* texture, bool blended);
+    /// Whether out_ is a veil: plain black seen through, over the whole target unclipped.
+    bool veil() const;
+    /// Darkens everything held so far as a veil of `alpha` (8-bit) over it would.
+    void darkenHeld(std::uint8_t alpha);
     /// Draws fills stacked as fill(span) says; false when they are not such a stack.
     bool fillStack(std::span<const Fill> fills);
     /// Rows of colour from pixel row `top` down (alpha 0 where nothing is drawn) over columns
@@ -115,7 +138,10 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<Raster> raster_;
-    bool clipped_ = false;  // a renderer's clip rectangle is set
+    bool clipped_ = false;  // a clip rectangle is asked for (clip_), on a renderer
+    PixelRect clip_;
+    std::vector<Held> calls_;       // held for the renderer until submit()
+    std::vector<SDL_Vertex> held_;  // their triangles' corners
     bool fontsStarted_ = false;
     std::vector<Face> faces_;
     std::unordered_map<std::uint64_t, Upload> uploads_;  // by Texture::id()

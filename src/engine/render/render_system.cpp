@@ -215,6 +215,7 @@ void Render::drawPlainFrame(Color colour, const Caption& caption) {
 }
 
 void Render::present() {
+    painter_->submit();
     // Shown first: a CPU frame is finished on its way to the window.
     if (window_) window_->present(painter_->raster(), std::exchange(presentAtOnce_, false));
     painter_->endFrame();
@@ -238,6 +239,7 @@ std::shared_ptr<Texture> Render::capture() const {
         std::memcpy(picture->pixels().data(), frame->pixels(), picture->pixels().size());
         return picture;
     }
+    painter_->submit();
     auto picture = std::make_shared<Texture>("screenshot", width_, height_);
     if (SDL_RenderReadPixels(window_->renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, picture->pixels().data(),
                              width_ * 4) != 0) {

@@ -83,6 +83,10 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
     SDL_SetWindowMinimumSize(w->window_, std::min(kMinimumWidth, size.width),
                              std::min(kMinimumHeight, size.height));
     const Uint32 vsync = settings.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    // The renderer draws in order and never tests depth, so its frame needs no depth buffer; one
+    // without also lets Mesa's software GL drop what came before an opaque triangle that covers a
+    // whole block of pixels, instead of shading it and then covering it.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     if (!drawsOnCpu(machineHasGpu(), SDL_GetHint(SDL_HINT_RENDER_DRIVER)))
         w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (w->renderer_) {

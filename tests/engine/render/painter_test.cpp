@@ -116,5 +116,60 @@ TEST(PainterFills, AStackOfFillsDrawsWhatItsFillsDoOneByOne) {
     }
 }
 
+// A veil of black over the whole frame (a page's dimming) darkens what is under it as blending it
+// over would, within a step of each channel, on the CPU raster and on OpenGL (which darkens what it
+// holds instead); one over part of the frame leaves the rest as it was.
+TEST(PainterVeils, AVeilDarkensWhatIsUnderItAsBlendingWould) {
+    [[maybe_unused]] VideoLeakPause leakPause;
+    constexpr int kWidth = 64, kHeight = 48;
+    constexpr float kAlpha = 0.3f;
+    const auto scene = [](Painter& painter) {
+        painter.fill({0, 0, kWidth, kHeight}, {0.2f, 0.6f, 0.3f, 1});
+        painter.fill({4, 4, 20, 10}, {0.9f, 0.4f, 0.2f, 1});
+        const Fill bands[] = {{{0, 30, kWidth, 6}, {0.7f, 0.8f, 0.9f, 1}},
+                              {{0, 36, kWidth, 6}, {0.3f, 0.5f, 0.9f, 1}}};
+        painter.fill(bands);
+        const Vertex2D shaded[] = {{{10, 10}, {1, 1, 1, 0.5f}, {}},
+                                   {{60, 12}, {0, 0, 1, 0.5f}, {}},
+                                   {{30, 44}, {1, 0, 0, 0.5f}, {}}};
+        painter.drawTriangles(shaded, nullptr);
+    };
+    for (const Backend backend : {Backend::Offscreen, Backend::Window}) {
+        SCOPED_TRACE(backend == Backend::Window ? "OpenGL" : "CPU raster");
+        // Asked for by name: on a machine without a GPU device a window would draw on the CPU.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        Render render(RenderSettings{backend, kWidth, kHeight});
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+        if (!render.painter() || (backend == Backend::Window && render.painter()->raster())) {
+            GTEST_LOG_(INFO) << "no OpenGL renderer";
+            continue;
+        }
+        Painter& painter = *render.painter();
+        scene(painter);
+        const auto bare = render.capture();
+        for (const float reach : {1.0f, 0.5f}) {
+            scene(painter);
+            const Vec2 lo{0, 0}, hi{kWidth * reach, kHeight};
+            const Color black{0, 0, 0, kAlpha};
+            const Vertex2D veil[] = {{lo, black, {}}, {{hi.x, lo.y}, black, {}}, {hi, black, {}},
+                                     {lo, black, {}}, {hi, black, {}},           {{lo.x, hi.y}, black, {}}};
+            painter.drawTriangles(veil, nullptr);
+            const auto veiled = render.capture();
+            ASSERT_TRUE(bare && veiled);
+            int worst = 0;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    if (std::abs(x + 0.5f - hi.x) < 1) continue;
+                    const Color under = bare->pixel(x, y), got = veiled->pixel(x, y);
+                    const float keep = x < hi.x ? 1 - std::round(kAlpha * 255) / 255 : 1;
+                    for (const auto& [a, b] : {std::pair{under.r, got.r}, {under.g, got.g}, {under.b, got.b}})
+                        worst = std::max(worst, static_cast<int>(std::lround(std::abs(a * keep - b) * 255)));
+                }
+            EXPECT_LE(worst, 1) << "a veil over " << reach << " of the frame";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -223,3 +223,19 @@ TEST(MenuLook, TheSunStandsClearOfTheTitle) {
             << "sun from x " << sunLeft << ", title to x " << titleRight;
     }
 }
+
+// On a 4:3, a 16:9 and a 20:9 screen the Garage button stands clear of the loading bar.
+TEST(MenuLook, TheGarageButtonStandsClearOfTheLoadingBar) {
+    for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1280, 720}, std::pair{2400, 1080}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        fixtures::GameWorld world(fixtures::GameWorld::Screen{false, width, height});
+        engine::Engine& e = world.engine();
+        ASSERT_TRUE(e.loadSceneNow("MENU_VELTRAMOND")) << e.failure();
+        world.frame();
+        const engine::Rect b = e.find("Canvas/GarageButton")->getComponent<engine::Graphic>()->screenRect();
+        const engine::Rect l = e.find("Canvas/LoadingPage")->getComponent<engine::Graphic>()->screenRect();
+        const bool apart =
+            b.x + b.width <= l.x || l.x + l.width <= b.x || b.y + b.height <= l.y || l.y + l.height <= b.y;
+        EXPECT_TRUE(apart) << "button to x " << b.x + b.width << ", bar from x " << l.x;
+    }
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -154,7 +155,9 @@ TEST_F(LevelsPrefab, EveryStartPointDropsABallOntoSolidGround) {
 }
 
 // Each piece of ground is drawn by its terrain renderer in pictures, along the very line the
-// wheels ride; its mesh renderer is kept, undrawn, for the 3D collider a crash lands on.
+// wheels ride; its mesh renderer is kept, undrawn, for the 3D collider a crash lands on. The end
+// pages' camera looks down past the ground's foot: the drawn ground reaches far below the ridden
+// ground.
 TEST_F(LevelsPrefab, EveryGroundPieceIsDrawnInPicturesOnItsRidingLine) {
     buildAll();
     for (std::size_t i = 0; i < levels->childCount(); ++i) {
@@ -170,12 +173,16 @@ TEST_F(LevelsPrefab, EveryGroundPieceIsDrawnInPicturesOnItsRidingLine) {
             const std::vector<engine::Vec2>& line =
                 piece.child(0).getComponent<engine::EdgeCollider2D>()->points();
             std::set<std::pair<float, float>> ridden;
-            for (engine::Vec2 q : line) ridden.insert({q.x, q.y});
+            float lowest = 1e9f;
+            for (engine::Vec2 q : line) ridden.insert({q.x, q.y}), lowest = std::min(lowest, q.y);
             ASSERT_GE(terrain->surface.size(), 2u);
             for (engine::Vec2 q : terrain->surface)
                 EXPECT_TRUE(ridden.count({q.x, q.y})) << "drawn at " << q.x;
             EXPECT_EQ(terrain->surface.front().x, line.front().x);
             EXPECT_EQ(terrain->surface.back().x, line.back().x);
+            if (piece.name().rfind("Bridge", 0) != 0) {
+                EXPECT_LE(terrain->bottom, lowest - 50) << "its foot";
+            }
         }
     }
 }
