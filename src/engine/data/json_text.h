@@ -1,5 +1,5 @@
 #pragma once
-// JSON text read into a document that only holds it, with one allocation per container: scene
+// JSON text read into a document that only holds it, its values and strings in one arena: scene
 // and prefab files are read on a level's first frame. simdjson reads the text, and nlohmann::json
 // what simdjson cannot hold (whole numbers past 64 bits, deep nesting, a byte order mark, a NUL
 // byte), so it takes exactly the texts nlohmann takes, with the same values: an object holds one
