@@ -8,6 +8,7 @@
 
 #include "engine/core/core.h"
 #include "engine/data/data.h"
+#include "engine/data/json_text.h"
 
 namespace {
 
@@ -71,7 +72,10 @@ void registerPiece(ComponentRegistry& registry) {
 
 void BM_ParseLevelJson(benchmark::State& state) {
     const std::string text = levelText();
-    for (auto _ : state) benchmark::DoNotOptimize(nlohmann::json::parse(text));
+    for (auto _ : state) {
+        json::Document document(text, "level.json");
+        benchmark::DoNotOptimize(document.root().size());
+    }
     state.SetLabel(std::to_string(text.size() / 1024) + " KiB");
 }
 BENCHMARK(BM_ParseLevelJson)->Unit(benchmark::kMicrosecond);

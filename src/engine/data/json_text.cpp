@@ -1,14 +1,14 @@
 #include "engine/data/json_text.h"
 
+#include <simdjson.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/data/scene_builder.h"
@@ -28,62 +28,58 @@ const Value* Value::find(std::string_view key) const {
     return it != all.end() && it->key == key ? &it->value : nullptr;
 }
 
-namespace {
-/// Thrown inside the reader at the first thing it refuses; the document then asks nlohmann for
-/// its account of the error, so messages read as they always have.
-struct Refused {};
-}  // namespace
-
-/// Reads values with a stack of open containers instead of recursion, so any depth reads.
-class Reader {
+/// Gathers a document's values from a parser's events into the arena: each container's entries
+/// wait on a stack until it closes, then move into one block, an object's ordered by key.
+class Builder {
 public:
-    Reader(std::string_view text, std::pmr::memory_resource& arena)
-        : p_(text.data()), end_(text.data() + text.size()), arena_(arena) {}
+    explicit Builder(std::pmr::memory_resource& arena) : arena_(arena) {}
 
-    Value document() {
-        static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-        if (std::string_view(p_, end_).starts_with(kByteOrderMark)) p_ += kByteOrderMark.size();
-        std::string_view key;  // the key of the value about to be read, inside an object
-        for (;;) {
-            skipSpace();
-            Value value;
-            if (p_ < end_ && (*p_ == '[' || *p_ == '{')) {
-                const bool object = *p_++ == '{';
-                open_.push_back({object, pending_.size(), key});
-                skipSpace();
-                if (p_ == end_ || *p_ != (object ? '}' : ']')) {
-                    if (object) key = memberKey();
-                    continue;
-                }
-                ++p_;
-                value = close(key);
-            } else {
-                value = scalar();
-            }
-            // File the value, and every container that ends after it, until another value is due.
-            for (;;) {
-                if (open_.empty()) {
-                    skipSpace();
-                    if (p_ != end_) throw Refused{};
-                    return value;
-                }
-                pending_.push_back({key, value});
-                skipSpace();
-                const bool object = open_.back().object;
-                if (p_ < end_ && *p_ == ',') {
-                    ++p_;
-                    if (object) {
-                        skipSpace();
-                        key = memberKey();
-                    }
-                    break;
-                }
-                if (p_ == end_ || *p_ != (object ? '}' : ']')) throw Refused{};
-                ++p_;
-                value = close(key);
-            }
-        }
+    void null() { file(Value()); }
+    void boolean(bool b) {
+        Value v;
+        v.type_ = Value::Type::Boolean;
+        v.boolean_ = b;
+        file(v);
     }
+    /// A whole number: signed when negative, unsigned otherwise.
+    void whole(std::int64_t i) {
+        if (i >= 0) return whole(static_cast<std::uint64_t>(i));
+        Value v;
+        v.type_ = Value::Type::Signed;
+        v.signed_ = i;
+        file(v);
+    }
+    void whole(std::uint64_t u) {
+        Value v;
+        v.type_ = Value::Type::Unsigned;
+        v.unsigned_ = u;
+        file(v);
+    }
+    void fraction(double d) {
+        Value v;
+        v.type_ = Value::Type::Float;
+        v.float_ = d;
+        file(v);
+    }
+    void string(std::string_view text) {
+        Value v;
+        v.type_ = Value::Type::String;
+        const std::string_view kept = copy(text);
+        v.chars_ = kept.data();
+        v.size_ = static_cast<std::uint32_t>(kept.size());
+        file(v);
+    }
+    /// The key of the next value, inside an object.
+    void key(std::string_view text) { key_ = copy(text); }
+    void open(bool object) { open_.push_back({object, pending_.size(), key_}); }
+    void close() {
+        std::string_view key;
+        const Value made = close(key);
+        key_ = key;
+        file(made);
+    }
+
+    const Value& root() const { return root_; }
 
 private:
     struct Open {
@@ -92,6 +88,20 @@ private:
         std::string_view key;  // its own key in the object holding it
     };
 
+    void file(const Value& v) {
+        if (open_.empty())
+            root_ = v;
+        else
+            pending_.push_back({key_, v});
+    }
+
+    std::string_view copy(std::string_view text) {
+        if (text.size() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("JSON string");
+        auto* chars = static_cast<char*>(arena_.allocate(text.size() + 1, 1));
+        std::copy(text.begin(), text.end(), chars);
+        return {chars, text.size()};
+    }
+
     /// Ends the innermost container: its entries move into the arena, and `key` becomes its key.
     Value close(std::string_view& key) {
         const Open open = open_.back();
@@ -99,7 +109,7 @@ private:
         key = open.key;
         auto first = pending_.begin() + static_cast<std::ptrdiff_t>(open.first);
         std::size_t count = static_cast<std::size_t>(pending_.end() - first);
-        if (count > std::numeric_limits<std::uint32_t>::max()) throw Refused{};
+        if (count > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("JSON container");
         Value made;
         if (open.object) {
             made.type_ = Value::Type::Object;
@@ -138,278 +148,102 @@ private:
                 std::iter_swap(at, std::prev(at));
     }
 
-    void skipSpace() {
-        while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
-    }
-
-    /// A member's key and the colon after it.
-    std::string_view memberKey() {
-        if (p_ == end_ || *p_ != '"') throw Refused{};
-        ++p_;
-        std::string_view key = string();
-        skipSpace();
-        if (p_ == end_ || *p_ != ':') throw Refused{};
-        ++p_;
-        return key;
-    }
-
-    Value scalar() {
-        Value v;
-        if (p_ == end_) throw Refused{};
-        switch (*p_) {
-            case '"': {
-                ++p_;
-                std::string_view text = string();
-                v.type_ = Value::Type::String;
-                v.chars_ = text.data();
-                v.size_ = static_cast<std::uint32_t>(text.size());
-                return v;
-            }
-            case 't':
-                literal("true");
-                v.type_ = Value::Type::Boolean;
-                v.boolean_ = true;
-                return v;
-            case 'f':
-                literal("false");
-                v.type_ = Value::Type::Boolean;
-                v.boolean_ = false;
-                return v;
-            case 'n':
-                literal("null");
-                return v;
-            default:
-                return number();
-        }
-    }
-
-    void literal(std::string_view word) {
-        if (!std::string_view(p_, end_).starts_with(word)) throw Refused{};
-        p_ += word.size();
-    }
-
-    bool digit() const { return p_ < end_ && *p_ >= '0' && *p_ <= '9'; }
-    void digits() {
-        if (!digit()) throw Refused{};
-        while (digit()) ++p_;
-    }
-
-    Value number() {
-        const char* start = p_;
-        const bool negative = *p_ == '-';
-        if (negative) ++p_;
-        if (p_ < end_ && *p_ == '0')
-            ++p_;
-        else
-            digits();
-        const char* wholeEnd = p_;
-        if (p_ < end_ && *p_ == '.') {
-            ++p_;
-            digits();
-        }
-        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
-            ++p_;
-            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-            digits();
-        }
-        Value v;
-        if (p_ == wholeEnd) {
-            // Whole: signed when negative, unsigned otherwise, while it fits 64 bits.
-            std::uint64_t magnitude = 0;
-            bool fits = true;
-            for (const char* d = start + (negative ? 1 : 0); d < wholeEnd && fits; ++d) {
-                const auto digitValue = static_cast<std::uint64_t>(*d - '0');
-                fits = magnitude <= (std::numeric_limits<std::uint64_t>::max() - digitValue) / 10;
-                magnitude = magnitude * 10 + digitValue;
-            }
-            constexpr auto kMostNegative =
-                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + 1;
-            if (fits && !negative) {
-                v.type_ = Value::Type::Unsigned;
-                v.unsigned_ = magnitude;
-                return v;
-            }
-            if (fits && magnitude <= kMostNegative) {
-                v.type_ = Value::Type::Signed;
-                v.signed_ = magnitude == kMostNegative ? std::numeric_limits<std::int64_t>::min()
-                                                       : -static_cast<std::int64_t>(magnitude);
-                return v;
-            }
-        }
-        double value = 0;
-        auto [end, error] = std::from_chars(start, p_, value);
-        if (error != std::errc() || end != p_) {
-            // Out of range: strtod says what it comes to (zero, a subnormal, or infinity).
-            const std::string token(start, p_);
-            value = std::strtod(token.c_str(), nullptr);
-        }
-        if (!std::isfinite(value)) throw Refused{};
-        v.type_ = Value::Type::Float;
-        v.float_ = value;
-        return v;
-    }
-
-    /// The rest of a string after its opening quote: a view of the text when it holds no escapes
-    /// and no bytes past ASCII, else its decoded copy in the arena.
-    std::string_view string() {
-        const char* start = p_;
-        while (p_ < end_) {
-            const auto c = static_cast<unsigned char>(*p_);
-            if (c == '"') return {start, static_cast<std::size_t>(p_++ - start)};
-            if (c == '\\' || c < 0x20 || c >= 0x80) break;
-            ++p_;
-        }
-        std::pmr::string decoded(start, p_, &arena_);
-        for (;;) {
-            if (p_ == end_) throw Refused{};
-            const auto c = static_cast<unsigned char>(*p_);
-            if (c == '"') {
-                ++p_;
-                auto* chars = static_cast<char*>(arena_.allocate(decoded.size() + 1, 1));
-                std::copy(decoded.begin(), decoded.end(), chars);
-                return {chars, decoded.size()};
-            }
-            if (c < 0x20) throw Refused{};
-            if (c == '\\') {
-                ++p_;
-                escape(decoded);
-            } else if (c >= 0x80) {
-                const char* sequence = p_;
-                utf8();
-                decoded.append(sequence, p_);
-            } else {
-                decoded.push_back(*p_++);
-            }
-        }
-    }
-
-    void escape(std::pmr::string& out) {
-        if (p_ == end_) throw Refused{};
-        switch (*p_++) {
-            case '"':
-                out.push_back('"');
-                return;
-            case '\\':
-                out.push_back('\\');
-                return;
-            case '/':
-                out.push_back('/');
-                return;
-            case 'b':
-                out.push_back('\b');
-                return;
-            case 'f':
-                out.push_back('\f');
-                return;
-            case 'n':
-                out.push_back('\n');
-                return;
-            case 'r':
-                out.push_back('\r');
-                return;
-            case 't':
-                out.push_back('\t');
-                return;
-            case 'u':
-                break;
-            default:
-                throw Refused{};
-        }
-        std::uint32_t code = hex4();
-        if (code >= 0xDC00 && code <= 0xDFFF) throw Refused{};
-        if (code >= 0xD800 && code <= 0xDBFF) {
-            if (!std::string_view(p_, end_).starts_with("\\u")) throw Refused{};
-            p_ += 2;
-            const std::uint32_t low = hex4();
-            if (low < 0xDC00 || low > 0xDFFF) throw Refused{};
-            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-        }
-        if (code < 0x80) {
-            out.push_back(static_cast<char>(code));
-        } else if (code < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else if (code < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-    }
-
-    std::uint32_t hex4() {
-        std::uint32_t code = 0;
-        for (int i = 0; i < 4; ++i, ++p_) {
-            if (p_ == end_) throw Refused{};
-            const char c = *p_;
-            const int nibble = c >= '0' && c <= '9'   ? c - '0'
-                               : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                               : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                      : -1;
-            if (nibble < 0) throw Refused{};
-            code = code * 16 + static_cast<std::uint32_t>(nibble);
-        }
-        return code;
-    }
-
-    /// One well-formed UTF-8 sequence of two to four bytes (no overlong forms, no surrogates,
-    /// nothing past U+10FFFF).
-    void utf8() {
-        const auto lead = static_cast<unsigned char>(*p_++);
-        auto next = [this](unsigned char low, unsigned char high) {
-            if (p_ == end_) throw Refused{};
-            const auto c = static_cast<unsigned char>(*p_++);
-            if (c < low || c > high) throw Refused{};
-        };
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            next(0x80, 0xBF);
-        } else if (lead == 0xE0) {
-            next(0xA0, 0xBF), next(0x80, 0xBF);
-        } else if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) {
-            next(0x80, 0xBF), next(0x80, 0xBF);
-        } else if (lead == 0xED) {
-            next(0x80, 0x9F), next(0x80, 0xBF);
-        } else if (lead == 0xF0) {
-            next(0x90, 0xBF), next(0x80, 0xBF), next(0x80, 0xBF);
-        } else if (lead >= 0xF1 && lead <= 0xF3) {
-            next(0x80, 0xBF), next(0x80, 0xBF), next(0x80, 0xBF);
-        } else if (lead == 0xF4) {
-            next(0x80, 0x8F), next(0x80, 0xBF), next(0x80, 0xBF);
-        } else {
-            throw Refused{};
-        }
-    }
-
-    const char* p_;
-    const char* end_;
     std::pmr::memory_resource& arena_;
     std::vector<Open> open_;
     std::vector<Member> pending_;  // entries of the open containers, innermost last
+    std::string_view key_;
+    Value root_;
 };
 
-Document::Document(std::string_view text, std::string_view file) : text_(text) {
-    try {
-        // nlohmann takes a NUL byte between values for the end of the text, and refuses one
-        // inside a value, where the text cut short is refused too: the text ends at the first.
-        const std::string_view read = std::string_view(text_).substr(0, text_.find('\0'));
-        root_ = Reader(read, arena_).document();
-    } catch (const Refused&) {
-        // nlohmann refuses the same texts and says why: a syntax error or a number too large for
-        // a double. Its own error id is dropped; the rest already says "parse error at line L,
-        // column C" or "number overflow parsing '1e400'".
-        try {
-            [[maybe_unused]] const nlohmann::json parsed = nlohmann::json::parse(text_);
-        } catch (const nlohmann::json::exception& e) {
-            std::string_view what = e.what();
-            auto bracket = what.find("] ");
-            throwDataError(file, "", bracket == std::string_view::npos ? what : what.substr(bracket + 2));
-        }
-        throwDataError(file, "", "not JSON text");
+namespace {
+
+/// simdjson's document, walked into the builder. simdjson takes no text nlohmann refuses, and
+/// gives the same values, save that it refuses what it cannot hold (whole numbers past 64 bits,
+/// nesting past its depth, a byte order mark, a NUL byte), which nlohmann then reads.
+void walk(simdjson::dom::element element, Builder& into) {
+    using Kind = simdjson::dom::element_type;
+    switch (element.type()) {
+        case Kind::ARRAY:
+            into.open(false);
+            for (simdjson::dom::element entry : simdjson::dom::array(element.get_array().value_unsafe()))
+                walk(entry, into);
+            into.close();
+            return;
+        case Kind::OBJECT:
+            into.open(true);
+            for (simdjson::dom::key_value_pair member :
+                 simdjson::dom::object(element.get_object().value_unsafe())) {
+                into.key(member.key);
+                walk(member.value, into);
+            }
+            into.close();
+            return;
+        case Kind::INT64:
+            into.whole(element.get_int64().value_unsafe());
+            return;
+        case Kind::UINT64:
+            into.whole(element.get_uint64().value_unsafe());
+            return;
+        case Kind::DOUBLE:
+            into.fraction(element.get_double().value_unsafe());
+            return;
+        case Kind::STRING:
+            into.string(element.get_string().value_unsafe());
+            return;
+        case Kind::BOOL:
+            into.boolean(element.get_bool().value_unsafe());
+            return;
+        case Kind::NULL_VALUE:
+            into.null();
+            return;
     }
+}
+
+/// nlohmann's parser events into the builder; its first error stops the read as a DataError.
+class Events : public nlohmann::json_sax<nlohmann::json> {
+public:
+    Events(Builder& into, std::string_view file) : into_(into), file_(file) {}
+
+    bool null() override { return into_.null(), true; }
+    bool boolean(bool value) override { return into_.boolean(value), true; }
+    bool number_integer(number_integer_t value) override { return into_.whole(std::int64_t{value}), true; }
+    bool number_unsigned(number_unsigned_t value) override { return into_.whole(std::uint64_t{value}), true; }
+    bool number_float(number_float_t value, const string_t&) override { return into_.fraction(value), true; }
+    bool string(string_t& value) override { return into_.string(value), true; }
+    bool binary(binary_t&) override { return false; }  // JSON text holds none
+    bool start_object(std::size_t) override { return into_.open(true), true; }
+    bool key(string_t& value) override { return into_.key(value), true; }
+    bool end_object() override { return into_.close(), true; }
+    bool start_array(std::size_t) override { return into_.open(false), true; }
+    bool end_array() override { return into_.close(), true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        // A syntax error or a number too large for a double. Its own error id is dropped; the
+        // rest already says "parse error at line L, column C" or "number overflow parsing '1e400'".
+        std::string_view what = e.what();
+        auto bracket = what.find("] ");
+        throwDataError(file_, "", bracket == std::string_view::npos ? what : what.substr(bracket + 2));
+    }
+
+private:
+    Builder& into_;
+    std::string_view file_;
+};
+
+}  // namespace
+
+Document::Document(std::string_view text, std::string_view file) {
+    simdjson::dom::parser parser;
+    simdjson::dom::element parsed;
+    if (parser.parse(text.data(), text.size()).get(parsed) == simdjson::SUCCESS) {
+        Builder into(arena_);
+        walk(parsed, into);
+        root_ = into.root();
+        return;
+    }
+    Builder into(arena_);
+    Events events(into, file);
+    nlohmann::json::sax_parse(text, &events);
+    root_ = into.root();
 }
 
 }  // namespace engine::json

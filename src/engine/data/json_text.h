@@ -1,9 +1,11 @@
 #pragma once
-// JSON text read into a document that only holds it, in one pass and with one allocation per
-// container: scene and prefab files are read on a level's first frame. It takes exactly the texts
-// nlohmann::json takes and gives the same values: an object holds one member per key (the last
-// one given), ordered by key; a whole number is signed when negative, unsigned otherwise, and
-// fractional when it does not fit 64 bits. A text it refuses is a DataError in nlohmann's words.
+// JSON text read into a document that only holds it, its values and strings in one arena: scene
+// and prefab files are read on a level's first frame. simdjson reads the text, and nlohmann::json
+// what simdjson cannot hold (whole numbers past 64 bits, deep nesting, a byte order mark, a NUL
+// byte), so it takes exactly the texts nlohmann takes, with the same values: an object holds one
+// member per key (the last one given), ordered by key; a whole number is signed when negative,
+// unsigned otherwise (-0 too), and fractional when it does not fit 64 bits. A text it refuses is
+// a DataError in nlohmann's words.
 
 #include <cstddef>
 #include <cstdint>
@@ -58,7 +60,7 @@ public:
     const Value* find(std::string_view key) const;
 
 private:
-    friend class Reader;
+    friend class Builder;
 
     Type type_ = Type::Null;
     std::uint32_t size_ = 0;  // characters, entries or members
@@ -94,7 +96,6 @@ public:
     const Value& root() const { return root_; }
 
 private:
-    std::string text_;  // unescaped strings point into it
     std::pmr::monotonic_buffer_resource arena_;
     Value root_;
 };

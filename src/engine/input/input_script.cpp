@@ -127,11 +127,12 @@ std::optional<InputScript> InputScript::load(const std::string& path, const Scri
     return script;
 }
 
-std::vector<std::string> InputScript::heldAt(double secondsSinceStart) const {
+const std::vector<std::string>& InputScript::heldAt(double secondsSinceStart) const {
+    static const std::vector<std::string> none;
     // The last line whose time has come; lines at the same time leave the later one in force.
     auto after = std::upper_bound(steps_.begin(), steps_.end(), secondsSinceStart,
                                   [](double t, const Step& s) { return t < s.time; });
-    if (after == steps_.begin()) return {};
+    if (after == steps_.begin()) return none;
     return std::prev(after)->held;
 }
 

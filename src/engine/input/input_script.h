@@ -29,8 +29,8 @@ public:
     static std::optional<InputScript> load(const std::string& path, const ScriptButtons& buttons);
 
     /// The script names held `secondsSinceStart` into the run, in the order the line gives them;
-    /// none before the first line.
-    std::vector<std::string> heldAt(double secondsSinceStart) const;
+    /// none before the first line. Read every frame, so a view of the script's own line.
+    const std::vector<std::string>& heldAt(double secondsSinceStart) const;
 
 private:
     struct Step {

@@ -19,8 +19,8 @@ void InputScriptPlayer::sceneLoaded(std::string_view sceneName, double gameSecon
 }
 
 void InputScriptPlayer::apply(Input& input, double gameSeconds) const {
-    const std::vector<std::string> held =
-        started_ ? script_.heldAt(gameSeconds - startTime_) : std::vector<std::string>{};
+    static const std::vector<std::string> none;
+    const std::vector<std::string>& held = started_ ? script_.heldAt(gameSeconds - startTime_) : none;
     for (const ScriptButton& b : buttons_)
         input.holdButton(b.objectName, std::find(held.begin(), held.end(), b.scriptName) != held.end());
 }

@@ -165,6 +165,26 @@ TEST_F(Bodies, ABodyOutOfTheSimulationIsNeitherHitNorTouchedAndComesBackWhereIts
     EXPECT_FALSE(physics.raycast(downAtStart, Physics3D::kUnlimited, Physics3D::kAllLayers, false));
 }
 
+TEST_F(Bodies, ABodyTakenOutOfTheSimulationTakesTheTriggerRidingOnItAlong) {
+    Object& zone = object("Zone", {5, 0, 0});
+    box(zone, {2, 2, 2}, true);
+    logOn(zone);
+    Object& rider = object("Rider", {0, 0, 0});
+    auto& body = rider.addComponent<Rigidbody3D>();
+    body.isKinematic = true;
+    rider.addComponent<SphereCollider3D>().radius = 0.5f;
+    box(object("Badge", {0, 0, 0}, &rider), {0.2f, 0.2f, 0.2f}, true);
+    const Ray down{{0, 10, 0}, {0, -1, 0}};
+    step(2);
+    ASSERT_TRUE(physics.raycast(down));
+    body.simulated = false;
+    step(2);
+    EXPECT_FALSE(physics.raycast(down)) << "neither the body nor the trigger riding on it stays behind";
+    rider.transform().setPosition({5, 0, 0});
+    step(2);
+    EXPECT_TRUE(journal.empty()) << "carried into the zone unseen";
+}
+
 TEST_F(Bodies, ACollidersBodyFollowsTheHierarchy) {
     // A body without a shape of its own stands on the floor only while a collider hangs under it,
     // and a body joining above a collider takes it over.
