@@ -29,19 +29,27 @@ std::string levelScript(int level) {
     return script.str();
 }
 
+/// A world at the level's start on its script, built untimed; null, and the benchmark skipped, if
+/// the level refuses the script.
+std::unique_ptr<fixtures::GameWorld> readyToRide(benchmark::State& state, int level,
+                                                 const std::string& script) {
+    state.PauseTiming();
+    auto world = std::make_unique<fixtures::GameWorld>();
+    const bool ready = world->rideLevel(level, script);
+    state.ResumeTiming();
+    if (ready) return world;
+    state.SkipWithError("the level refused its script");
+    return nullptr;
+}
+
 void BM_LevelReplay(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const std::string script = levelScript(level);
     double gameSeconds = 0;
     bool completed = true;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto world = std::make_unique<fixtures::GameWorld>();
-        if (!world->rideLevel(level, script)) {
-            state.SkipWithError("the level refused its script");
-            break;
-        }
-        state.ResumeTiming();
+        auto world = readyToRide(state, level, script);
+        if (!world) break;
         double ended = -1, seconds = 0;
         while (seconds < kMostSeconds && (ended < 0 || seconds < ended + kLinger)) {
             world->frame();
@@ -63,13 +71,8 @@ void BM_LevelFirstFrame(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const std::string script = levelScript(level);
     for (auto _ : state) {
-        state.PauseTiming();
-        auto world = std::make_unique<fixtures::GameWorld>();
-        if (!world->rideLevel(level, script)) {
-            state.SkipWithError("the level refused its script");
-            break;
-        }
-        state.ResumeTiming();
+        auto world = readyToRide(state, level, script);
+        if (!world) break;
         world->frame();
         state.PauseTiming();
         world.reset();
