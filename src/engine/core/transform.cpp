@@ -40,17 +40,30 @@ void Transform::refreshScale() const {
     stale_ &= ~kScale;
 }
 
-void Transform::setPosition(Vec3 world) {
+Vec3 Transform::localPositionFor(Vec3 world) const {
     const Object* parent = owner_.parent();
-    localPosition_ = parent ? parent->transform().inverseTransformPoint(world) : world;
+    return parent ? parent->transform().inverseTransformPoint(world) : world;
+}
+
+Quat Transform::localRotationFor(Quat world) const {
+    const Object* parent = owner_.parent();
+    return parent ? (parent->transform().rotation().inverse() * world).normalized() : world.normalized();
+}
+
+void Transform::setPosition(Vec3 world) {
+    localPosition_ = localPositionFor(world);
     moved(kPosition);
 }
 
 void Transform::setRotation(Quat world) {
-    const Object* parent = owner_.parent();
-    localRotation_ =
-        parent ? (parent->transform().rotation().inverse() * world).normalized() : world.normalized();
+    localRotation_ = localRotationFor(world);
     moved(kRotation);
+}
+
+void Transform::setPositionAndRotation(Vec3 world, Quat worldRotation) {
+    localPosition_ = localPositionFor(world);
+    localRotation_ = localRotationFor(worldRotation);
+    moved(kPosition | kRotation);
 }
 
 const Transform* Transform::above() const {

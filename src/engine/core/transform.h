@@ -47,6 +47,9 @@ public:
         return worldRotation_;
     }
     void setRotation(Quat world);
+    /// Both at once: the same values as setPosition then setRotation, with one walk down the
+    /// children instead of two.
+    void setPositionAndRotation(Vec3 world, Quat worldRotation);
     /// World rotation as Euler angles in degrees, each in [0, 360).
     Vec3 eulerAngles() const { return rotation().eulerAngles(); }
     void setEulerAngles(Vec3 degrees) { setRotation(Quat::euler(degrees)); }
@@ -92,6 +95,9 @@ private:
     void refreshPosition() const;
     void refreshRotation() const;
     void refreshScale() const;
+    /// The local values that put this object at a world position or rotation.
+    Vec3 localPositionFor(Vec3 world) const;
+    Quat localRotationFor(Quat world) const;
     /// The parent's transform, or null at the root.
     const Transform* above() const;
     /// A point from this link's local space into its parent's, and back.

@@ -9,7 +9,7 @@ ScreenProjector cameraProjector(Engine& engine) {
         const Render* render = engine.find<Render>();
         if (!render) return std::nullopt;
         // The camera drawn last over the object's layer is the one the player sees it through.
-        const std::vector<Camera*> cameras = render->cameras();
+        const std::vector<Camera*>& cameras = render->cameras();
         for (auto it = cameras.rbegin(); it != cameras.rend(); ++it) {
             if (!(*it)->drawsLayer(object.layer())) continue;
             const Vec3 screen = (*it)->worldToScreenPoint(object.transform().position());

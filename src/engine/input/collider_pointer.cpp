@@ -9,7 +9,7 @@ PointerHandler colliderPointerHandler(Engine& engine) {
         Physics3D* physics = engine.find<Physics3D>();
         const Render* render = engine.find<Render>();
         if (!physics || !render) return;
-        const std::vector<Camera*> cameras = render->cameras();
+        const std::vector<Camera*>& cameras = render->cameras();
         if (pointer.wentUp) {
             // The release goes to whatever got the press, so any camera's ray will do.
             const Camera* camera = render->mainCamera();

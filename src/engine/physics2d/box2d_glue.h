@@ -50,25 +50,26 @@ inline b2Transform frameOf(const Transform& t) {
 
 /// Writes a body pose to a transform, keeping its z and its turns about x and y.
 inline void writePose(Transform& t, const b2Transform& pose) {
-    Vec3 p = t.position();
-    t.setPosition({pose.p.x, pose.p.y, p.z});
-    Quat q = t.rotation();
+    const Vec3 p = t.position();
+    const Quat q = t.rotation();
+    Quat turned;
     if (q.x == 0 && q.y == 0) {
         // The half-angle turn from the body's own sine and cosine, taking the root that is far
         // from zero; w stays non-negative either way.
         float c = pose.q.c, s = pose.q.s;
         if (c >= 0) {
             float w = std::sqrt(0.5f * (1 + c));
-            t.setRotation({0, 0, 0.5f * s / w, w});
+            turned = {0, 0, 0.5f * s / w, w};
         } else {
             float z = std::copysign(std::sqrt(0.5f * (1 - c)), s);
-            t.setRotation({0, 0, z, 0.5f * s / z});
+            turned = {0, 0, z, 0.5f * s / z};
         }
     } else {
         Vec3 e = q.eulerAngles();
         const float z = pose.q.GetAngle() * kRadToDeg;
-        t.setEulerAngles({e.x, e.y, isMirrored(q) ? -z : z});
+        turned = Quat::euler({e.x, e.y, isMirrored(q) ? -z : z});
     }
+    t.setPositionAndRotation({pose.p.x, pose.p.y, p.z}, turned);
 }
 
 inline Collider2D* colliderOf(b2Fixture* f) {

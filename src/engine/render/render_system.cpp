@@ -144,13 +144,26 @@ bool Render::fullscreen() const {
     return window_ && window_->fullscreen();
 }
 
-std::vector<Camera*> Render::cameras() const {
-    std::vector<Camera*> out;
-    for (const Ref<Camera>& c : cameras_)
-        if (c && c->isActiveAndEnabled()) out.push_back(c.get());
-    std::stable_sort(out.begin(), out.end(),
+const std::vector<Camera*>& Render::cameras() const {
+    // Input asks for the list for each held button at every step, and it seldom changes.
+    const auto stateOf = [](const Camera* c) {
+        return CameraState{c, c && c->isActiveAndEnabled(), c ? c->depth : 0.0f};
+    };
+    const bool unchanged =
+        std::ranges::equal(cameras_, sortedFrom_, [&](const Ref<Camera>& c, const CameraState& was) {
+            const CameraState now = stateOf(c.get());
+            return now.camera == was.camera && now.enabled == was.enabled && now.depth == was.depth;
+        });
+    if (unchanged) return sorted_;
+    sortedFrom_.clear();
+    sorted_.clear();
+    for (const Ref<Camera>& c : cameras_) {
+        sortedFrom_.push_back(stateOf(c.get()));
+        if (sortedFrom_.back().enabled) sorted_.push_back(c.get());
+    }
+    std::stable_sort(sorted_.begin(), sorted_.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    return out;
+    return sorted_;
 }
 
 Camera* Render::mainCamera() const {
@@ -182,7 +195,7 @@ void Render::render() {
 
 void Render::drawFrame() {
     if (!painter_) return;
-    const std::vector<Camera*> drawn = cameras();
+    const std::vector<Camera*>& drawn = cameras();
     const Rect whole{0, 0, static_cast<float>(width_), static_cast<float>(height_)};
     // Black where no camera draws; a first camera that clears the whole frame itself leaves none
     // (each clear of a GPU's frame costs a pass over its pixels).

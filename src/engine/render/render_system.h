@@ -84,8 +84,9 @@ public:
     /// Changes the screen size of a Null or Offscreen backend (a window follows its own size).
     void setScreenSize(int width, int height);
 
-    /// The enabled cameras, by increasing depth (ties in the order they were enabled).
-    std::vector<Camera*> cameras() const;
+    /// The enabled cameras, by increasing depth (ties in the order they were enabled); valid until
+    /// the next call.
+    const std::vector<Camera*>& cameras() const;
     /// The first enabled camera on an object tagged "MainCamera", or null.
     Camera* mainCamera() const;
     FogSettings& fog() { return fog_; }
@@ -148,6 +149,14 @@ private:
     bool presentAtOnce_ = false;
     std::unique_ptr<Painter> painter_;
     std::vector<Ref<Camera>> cameras_;
+    // What `sorted_` was made from, so that it is made again only once one of these changes.
+    struct CameraState {
+        const Camera* camera;
+        bool enabled;
+        float depth;
+    };
+    mutable std::vector<CameraState> sortedFrom_;
+    mutable std::vector<Camera*> sorted_;
     std::vector<Ref<Renderer>> renderers_;
     std::vector<std::function<void(Painter&)>> overlays_;
     std::unique_ptr<WorldPass> pass_;  // kept from frame to frame for its buffers

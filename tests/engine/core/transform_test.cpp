@@ -83,6 +83,10 @@ TEST_F(TransformTest, KeptWorldValuesFollowEveryChangeUpAndAlongTheChain) {
          [&] {
              mid.transform().setRotation(Quat::euler({0, 90, 0}));
          }},
+        {"mid placed and turned in world at once",
+         [&] {
+             mid.transform().setPositionAndRotation({-3, 2, 1}, Quat::euler({0, 0, 120}));
+         }},
         {"leaf turns about a point",
          [&] {
              leaf.transform().rotateAround({1, 0, 0}, {0, 0, 1}, 33);
@@ -118,6 +122,22 @@ TEST_F(TransformTest, ChildValuesReadBeforeTheParentsStillFollowTheParent) {
     (void)leaf.transform().rotation();
     get("Mid").transform().setLocalEulerAngles({0, 0, 90});
     expectFresh(leaf, "mid turns under a leaf read first");
+}
+
+TEST_F(TransformTest, PoseSetAtOnceGivesTheLocalsOfPositionThenRotation) {
+    Transform& mid = get("Mid").transform();
+    const Vec3 world{-3, 2, 1};
+    const Quat turn = Quat::euler({15, 0, 120});
+    mid.setPositionAndRotation(world, turn);
+    const Vec3 p = mid.localPosition();
+    const Quat q = mid.localRotation();
+    mid.setLocalPosition({});
+    mid.setLocalRotation({});
+    mid.setPosition(world);
+    mid.setRotation(turn);
+    const Vec3 twoStep = mid.localPosition();
+    EXPECT_TRUE(p.x == twoStep.x && p.y == twoStep.y && p.z == twoStep.z);
+    EXPECT_TRUE(q == mid.localRotation());
 }
 
 TEST_F(TransformTest, VersionChangesWithTheWorldPoseOnly) {

@@ -118,6 +118,8 @@ TEST(Camera, RenderListsEnabledCamerasByDepthAndFindsTheMainOne) {
     engine.destroy(ui.object());
     engine.frame(1.0f / 60);
     EXPECT_EQ(render.cameras(), (std::vector<Camera*>{&back, &main}));
+    back.depth = 10;
+    EXPECT_EQ(render.cameras(), (std::vector<Camera*>{&main, &back}));
 }
 
 TEST(Camera, NullBackendKnowsItsSizeButSavesNoScreenshot) {
