@@ -48,7 +48,7 @@ public:
     /// body's group).
     int collisionGroup = 0;
     /// For a trigger whose listeners heed one collider only: when not empty, the trigger pairs
-    /// only with colliders whose object has this name (for a body, with any collider in it), so
+    /// only with colliders whose object has this name (for a body, any collider in its shape), so
     /// the others cost no contact tests. Names are compared when a pair first overlaps.
     std::string triggeredBy;
 

@@ -22,20 +22,22 @@ const std::string* triggeredBy(const btCollisionObject& object) {
     return c->isTrigger && !c->triggeredBy.empty() ? &c->triggeredBy : nullptr;
 }
 
-// Whether `object` is, or holds in its body, a collider on an object called `name`.
-bool bears(const btCollisionObject& object, const std::string& name) {
-    if (object.getUserIndex() == kColliderTag)
-        return static_cast<const Collider3D*>(object.getUserPointer())->object().name() == name;
-    if (object.getUserIndex() != kBodyTag) return true;
-    const Object& owner = static_cast<const Rigidbody3D*>(object.getUserPointer())->object();
-    const auto parts = owner.getComponentsInChildren<Collider3D>(true);
-    return std::any_of(parts.begin(), parts.end(),
-                       [&](const Collider3D* c) { return c->object().name() == name; });
+/// Bullet fills a pool for 4096 contact manifolds and as many collision algorithms up front (4.3
+/// MB, every page written); a side-view ride keeps a few dozen pairs in contact. Past the pools
+/// Bullet takes memory as needed, with the same results.
+btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
 }
 
+}  // namespace
+
 // Pairs pass the broadphase group masks, unless both objects carry the same non-zero collision group
-// (kept in their second user index), or one is a trigger for another collider's name.
-struct GroupFilter : btOverlapFilterCallback {
+// (kept in their second user index), or one is a trigger for another collider's name. Bullet asks
+// again at every step for the pairs of every moved box, so this stays cheap.
+struct Physics3D::GroupFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
         if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
             !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
@@ -50,17 +52,14 @@ struct GroupFilter : btOverlapFilterCallback {
     }
 };
 
-/// Bullet fills a pool for 4096 contact manifolds and as many collision algorithms up front (4.3
-/// MB, every page written); a side-view ride keeps a few dozen pairs in contact. Past the pools
-/// Bullet takes memory as needed, with the same results.
-btDefaultCollisionConstructionInfo poolSizes() {
-    btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 256;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
-    return info;
+bool Physics3D::bears(const btCollisionObject& object, const std::string& name) {
+    if (object.getUserIndex() == kColliderTag)
+        return static_cast<const Collider3D*>(object.getUserPointer())->object().name() == name;
+    if (object.getUserIndex() != kBodyTag) return true;
+    const auto& parts = static_cast<const Rigidbody3D*>(object.getUserPointer())->parts_;
+    return std::any_of(parts.begin(), parts.end(),
+                       [&](const Collider3D* c) { return c->object().name() == name; });
 }
-
-}  // namespace
 
 Physics3D::Physics3D()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),
