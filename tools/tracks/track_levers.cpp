@@ -222,6 +222,13 @@ private:
         if (centre.x != 0 || centre.y != 0) c["center"] = vec({centre.x, centre.y, 0});
         return c;
     }
+    /// A trigger whose behaviours heed only the bike's body: the bike's other colliders riding
+    /// through it need no contact tests.
+    static Json bikeTrigger(Vec2 size) {
+        Json c = trigger(size);
+        c["triggeredBy"] = "BikeBody";
+        return c;
+    }
     static Json solid(Vec2 size, Vec2 offset = {}) {
         Json c = box2D(size, offset);
         c["isTrigger"] = false;
@@ -379,14 +386,14 @@ private:
         add(prop, "children", loopPart(p, "Ring", 100, 275, true));
         add(prop, "children", loopPart(p, "ExitArc", 270, 360, false));
         Json gate = object("Gate", along(200, 0.9f));
-        add(gate, "components", trigger({1.8f, 1.8f}));
+        add(gate, "components", bikeTrigger({1.8f, 1.8f}));
         add(gate, "components",
             {{"type", "LoopGate"}, {"entry", path + "/EntryArc/Edge"}, {"exit", path + "/ExitArc/Edge"}});
         add(prop, "children", std::move(gate));
         int n = 0;
         for (float deg : {40.0f, 160.0f}) {
             Json spin = object("Spin" + std::to_string(++n), along(deg, 0.9f));
-            add(spin, "components", trigger({1.8f, 1.8f}));
+            add(spin, "components", bikeTrigger({1.8f, 1.8f}));
             add(spin, "components", leverObject("spinCircle"));
             add(prop, "children", std::move(spin));
         }

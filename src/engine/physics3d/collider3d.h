@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -46,6 +47,10 @@ public:
     /// As Rigidbody3D::collisionGroup, for a collider that is not part of a body (a part takes its
     /// body's group).
     int collisionGroup = 0;
+    /// For a trigger whose listeners heed one collider only: when not empty, the trigger pairs
+    /// only with colliders whose object has this name (for a body, any collider in its shape), so
+    /// the others cost no contact tests. Names are compared when a pair first overlaps.
+    std::string triggeredBy;
 
     /// The body this collider moves with (its own object's or the nearest parent's), or null.
     Rigidbody3D* attachedRigidbody() const;

@@ -15,18 +15,12 @@ using namespace physics3d_detail;
 
 namespace {
 
-// Pairs pass the broadphase group masks, unless both objects carry the same non-zero collision group
-// (kept in their second user index).
-struct GroupFilter : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
-            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
-            return false;
-        const int group = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex2();
-        return group == 0 ||
-               group != static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex2();
-    }
-};
+// The name a standalone trigger pairs with, or null when it pairs with any collider.
+const std::string* triggeredBy(const btCollisionObject& object) {
+    if (object.getUserIndex() != kColliderTag) return nullptr;
+    const auto* c = static_cast<const Collider3D*>(object.getUserPointer());
+    return c->isTrigger && !c->triggeredBy.empty() ? &c->triggeredBy : nullptr;
+}
 
 /// Bullet fills a pool for 4096 contact manifolds and as many collision algorithms up front (4.3
 /// MB, every page written); a side-view ride keeps a few dozen pairs in contact. Past the pools
@@ -39,6 +33,33 @@ btDefaultCollisionConstructionInfo poolSizes() {
 }
 
 }  // namespace
+
+// Pairs pass the broadphase group masks, unless both objects carry the same non-zero collision group
+// (kept in their second user index), or one is a trigger for another collider's name. Bullet asks
+// again at every step for the pairs of every moved box, so this stays cheap.
+struct Physics3D::GroupFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+            !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+            return false;
+        const auto& objectA = *static_cast<const btCollisionObject*>(a->m_clientObject);
+        const auto& objectB = *static_cast<const btCollisionObject*>(b->m_clientObject);
+        const int group = objectA.getUserIndex2();
+        if (group != 0 && group == objectB.getUserIndex2()) return false;
+        const std::string* nameA = triggeredBy(objectA);
+        const std::string* nameB = triggeredBy(objectB);
+        return (!nameA || bears(objectB, *nameA)) && (!nameB || bears(objectA, *nameB));
+    }
+};
+
+bool Physics3D::bears(const btCollisionObject& object, const std::string& name) {
+    if (object.getUserIndex() == kColliderTag)
+        return static_cast<const Collider3D*>(object.getUserPointer())->object().name() == name;
+    if (object.getUserIndex() != kBodyTag) return true;
+    const auto& parts = static_cast<const Rigidbody3D*>(object.getUserPointer())->parts_;
+    return std::any_of(parts.begin(), parts.end(),
+                       [&](const Collider3D* c) { return c->object().name() == name; });
+}
 
 Physics3D::Physics3D()
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>(poolSizes())),

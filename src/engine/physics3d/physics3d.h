@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -127,6 +128,9 @@ private:
     void collectTriggers();
     /// Before a step: lets a moving object that has stood still sleep through it, or wakes it.
     static void restIfStill(btCollisionObject& object, physics3d_detail::Stillness& still, int stepsToRest);
+    struct GroupFilter;
+    /// Whether `object` is, or holds in its body's shape, a collider on an object called `name`.
+    static bool bears(const btCollisionObject& object, const std::string& name);
     /// What tells whether a moving object stands still, or null for any other object.
     static physics3d_detail::Stillness* stillnessOf(const btCollisionObject& object);
     /// Keeps awake, for the next steps, every moving object whose box meets this object's: a

@@ -8,7 +8,8 @@ template <class T>
 TypeBuilder<T>& colliderFields(TypeBuilder<T>& type) {
     return type.template field<bool>("isTrigger", &Collider3D::isTrigger)
         .template field<Vec3>("center", &Collider3D::center)
-        .template field<int>("collisionGroup", &Collider3D::collisionGroup);
+        .template field<int>("collisionGroup", &Collider3D::collisionGroup)
+        .template field<std::string>("triggeredBy", &Collider3D::triggeredBy);
 }
 }  // namespace
 

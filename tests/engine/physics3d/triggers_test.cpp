@@ -110,5 +110,40 @@ INSTANTIATE_TEST_SUITE_P(
                 {"3 Zone exit Ball", "3 Ball exit Zone"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct NamedCase {
+    const char* name;
+    bool onBody;        // the rider is a part of a kinematic body, else a collider moved by code
+    const char* parts;  // name of the collider object that rides through
+    bool heard;
+};
+
+class TriggeredBy : public World3D, public ::testing::WithParamInterface<NamedCase> {};
+
+TEST_P(TriggeredBy, ATriggerForOneNamePairsOnlyWithCollidersOfThatName) {
+    Object& gate = object("Gate", {2, 0, 0});
+    box(gate, {1, 1, 1}, true).triggeredBy = "Rider";
+    logOn(gate);
+    Object& mover = object("Mover", {0, 0, 0});
+    if (GetParam().onBody) mover.addComponent<Rigidbody3D>().isKinematic = true;
+    Object& part = object(GetParam().parts, {0, 0, 0}, &mover);
+    box(part, {0.5f, 0.5f, 0.5f});
+    logOn(part);
+    for (int i = 1; i <= 8; ++i) {
+        mover.transform().setPosition({0.5f * static_cast<float>(i), 0, 0});
+        step();
+    }
+    const std::string rider = GetParam().parts;
+    const Journal heard{"3 Gate enter " + rider, "3 " + rider + " enter Gate"};
+    EXPECT_EQ(Journal(journal.begin(), journal.begin() + std::min<std::size_t>(journal.size(), 2)),
+              GetParam().heard ? heard : Journal{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TriggeredBy,
+                         ::testing::Values(NamedCase{"NamedCollider", false, "Rider", true},
+                                           NamedCase{"OtherCollider", false, "Mudguard", false},
+                                           NamedCase{"NamedPartOfABody", true, "Rider", true},
+                                           NamedCase{"OtherPartOfABody", true, "Mudguard", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace engine::test
