@@ -233,15 +233,13 @@ private:
 Document::Document(std::string_view text, std::string_view file) {
     simdjson::dom::parser parser;
     simdjson::dom::element parsed;
-    if (parser.parse(text.data(), text.size()).get(parsed) == simdjson::SUCCESS) {
-        Builder into(arena_);
-        walk(parsed, into);
-        root_ = into.root();
-        return;
-    }
     Builder into(arena_);
-    Events events(into, file);
-    nlohmann::json::sax_parse(text, &events);
+    if (parser.parse(text.data(), text.size()).get(parsed) == simdjson::SUCCESS) {
+        walk(parsed, into);
+    } else {
+        Events events(into, file);
+        nlohmann::json::sax_parse(text, &events);
+    }
     root_ = into.root();
 }
 
