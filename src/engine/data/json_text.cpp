@@ -72,10 +72,13 @@ public:
     /// The key of the next value, inside an object.
     void key(std::string_view text) { key_ = copy(text); }
     void open(bool object) { open_.push_back({object, pending_.size(), key_}); }
+    /// Ends the innermost container: its entries move into the arena, and it is filed under its
+    /// own key.
     void close() {
-        std::string_view key;
-        const Value made = close(key);
-        key_ = key;
+        const Open open = open_.back();
+        open_.pop_back();
+        Value made = gather(open.object, pending_.begin() + static_cast<std::ptrdiff_t>(open.first));
+        key_ = open.key;
         file(made);
     }
 
@@ -102,16 +105,12 @@ private:
         return {chars, text.size()};
     }
 
-    /// Ends the innermost container: its entries move into the arena, and `key` becomes its key.
-    Value close(std::string_view& key) {
-        const Open open = open_.back();
-        open_.pop_back();
-        key = open.key;
-        auto first = pending_.begin() + static_cast<std::ptrdiff_t>(open.first);
+    /// The pending entries from `first` on, moved into the arena as one container.
+    Value gather(bool object, std::vector<Member>::iterator first) {
         std::size_t count = static_cast<std::size_t>(pending_.end() - first);
         if (count > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("JSON container");
         Value made;
-        if (open.object) {
+        if (object) {
             made.type_ = Value::Type::Object;
             // Key order; of members sharing a key the last stands, as in nlohmann's map.
             sortByKey(first, pending_.end());
@@ -134,7 +133,7 @@ private:
             made.elements_ = values;
         }
         made.size_ = static_cast<std::uint32_t>(count);
-        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(open.first), pending_.end());
+        pending_.erase(first, pending_.end());
         return made;
     }
 
@@ -234,15 +233,13 @@ private:
 Document::Document(std::string_view text, std::string_view file) {
     simdjson::dom::parser parser;
     simdjson::dom::element parsed;
-    if (parser.parse(text.data(), text.size()).get(parsed) == simdjson::SUCCESS) {
-        Builder into(arena_);
-        walk(parsed, into);
-        root_ = into.root();
-        return;
-    }
     Builder into(arena_);
-    Events events(into, file);
-    nlohmann::json::sax_parse(text, &events);
+    if (parser.parse(text.data(), text.size()).get(parsed) == simdjson::SUCCESS) {
+        walk(parsed, into);
+    } else {
+        Events events(into, file);
+        nlohmann::json::sax_parse(text, &events);
+    }
     root_ = into.root();
 }
 

@@ -98,8 +98,7 @@ TEST_F(Bodies, OneCollisionGroupPassesThroughItselfAndStandsOnOthers) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const float x = 10.0f * static_cast<float>(i);
         Object& slab = object("Slab", {x, 0.5f, 0});
-        slab.addComponent<Rigidbody3D>().isKinematic = true;
-        slab.getComponent<Rigidbody3D>()->collisionGroup = cases[i].slabGroup;
+        kinematicBody(slab).collisionGroup = cases[i].slabGroup;
         box(slab, {2, 1, 2});
         box(object("Floor", {x, -0.5f, 0}), {2, 1, 2}).collisionGroup = cases[i].floorGroup;
         Object& crate = object("Crate", {x, 3, 0});
@@ -119,8 +118,7 @@ TEST_F(Bodies, OneCollisionGroupPassesThroughItselfAndStandsOnOthers) {
 
 TEST_F(Bodies, KinematicWreckKeepsItsVelocityAndForceWhenItTurnsDynamic) {
     Object& wreck = object("Wreck", {0, 10, 0});
-    auto& body = wreck.addComponent<Rigidbody3D>();
-    body.isKinematic = true;
+    auto& body = kinematicBody(wreck);
     body.mass = 10;
     box(wreck, {1, 1, 1});
     step(10);
@@ -141,8 +139,7 @@ TEST_F(Bodies, ABodyOutOfTheSimulationIsNeitherHitNorTouchedAndComesBackWhereIts
     // A rider carried by code, with a trigger of its own riding on it.
     Object& carrier = object("Carrier", {0, 0, 0});
     Object& rider = object("Rider", {0, 0, 0}, &carrier);
-    auto& body = rider.addComponent<Rigidbody3D>();
-    body.isKinematic = true;
+    auto& body = kinematicBody(rider);
     body.simulated = false;
     rider.addComponent<SphereCollider3D>().radius = 0.5f;
     box(object("Badge", {0, 0, 0}, &rider), {0.2f, 0.2f, 0.2f}, true);
@@ -170,8 +167,7 @@ TEST_F(Bodies, ABodyTakenOutOfTheSimulationTakesTheTriggerRidingOnItAlong) {
     box(zone, {2, 2, 2}, true);
     logOn(zone);
     Object& rider = object("Rider", {0, 0, 0});
-    auto& body = rider.addComponent<Rigidbody3D>();
-    body.isKinematic = true;
+    auto& body = kinematicBody(rider);
     rider.addComponent<SphereCollider3D>().radius = 0.5f;
     box(object("Badge", {0, 0, 0}, &rider), {0.2f, 0.2f, 0.2f}, true);
     const Ray down{{0, 10, 0}, {0, -1, 0}};
@@ -217,7 +213,7 @@ TEST_F(Bodies, ObjectsMovedByCodeTeleportDynamicBodiesAndLeadKinematicOnes) {
     auto& dynamicBody = ball.addComponent<Rigidbody3D>();
     ball.addComponent<SphereCollider3D>();
     Object& paddle = object("Paddle", {-3, 0, 0});
-    paddle.addComponent<Rigidbody3D>().isKinematic = true;
+    kinematicBody(paddle);
     box(paddle, {1, 1, 1});
     Object& puck = object("Puck", {0, 0, 0});
     auto& puckBody = puck.addComponent<Rigidbody3D>();
@@ -241,8 +237,7 @@ TEST_F(Bodies, ObjectsMovedByCodeTeleportDynamicBodiesAndLeadKinematicOnes) {
 
 TEST_F(Bodies, AStillKinematicBodySleepsAndItsNextMoveWakesItWithThatMovesVelocity) {
     Object& lift = object("Lift", {0, 0, 0});
-    auto& body = lift.addComponent<Rigidbody3D>();
-    body.isKinematic = true;
+    auto& body = kinematicBody(lift);
     box(lift, {2, 0.2f, 2});
     step(3);
     EXPECT_TRUE(body.isSleeping()) << "it stood still";
@@ -254,8 +249,7 @@ TEST_F(Bodies, AStillKinematicBodySleepsAndItsNextMoveWakesItWithThatMovesVeloci
 
 TEST_F(Bodies, ACrateRestingOnAStillKinematicBodyIsKeptAwakeByIt) {
     Object& lift = object("Lift", {0, 0, 0});
-    auto& liftBody = lift.addComponent<Rigidbody3D>();
-    liftBody.isKinematic = true;
+    auto& liftBody = kinematicBody(lift);
     box(lift, {2, 0.2f, 2});
     Object& crate = object("Crate", {0, 0.4f, 0});
     auto& crateBody = crate.addComponent<Rigidbody3D>();

@@ -10,10 +10,9 @@ using Joints = World3D;
 TEST_F(Joints, HingeChainBetweenTwoAnchorsHangs) {
     // Like a bridge: kinematic anchors, planks hinged end to end along x, turning about z.
     Object& start = object("Start", {0, 5, 0});
-    start.addComponent<Rigidbody3D>().isKinematic = true;
+    kinematicBody(start);
     Object& end = object("End", {6, 5, 0});
-    auto& endBody = end.addComponent<Rigidbody3D>();
-    endBody.isKinematic = true;
+    kinematicBody(end);
     std::vector<Object*> planks;
     Rigidbody3D* previous = start.getComponent<Rigidbody3D>();
     for (int i = 1; i <= 5; ++i) {
@@ -68,7 +67,7 @@ class LetGo : public World3D, public ::testing::WithParamInterface<LetGoCase> {}
 
 TEST_P(LetGo, HandFallsWhenItsHolderGoes) {
     Object& holder = object("Holder", {0, 5, 0});
-    holder.addComponent<Rigidbody3D>().isKinematic = true;
+    kinematicBody(holder);
     Object& hand = object("Hand", {0, 4, 0});
     hand.addComponent<Rigidbody3D>();
     hand.addComponent<SphereCollider3D>().radius = 0.2f;
@@ -101,7 +100,7 @@ TEST_F(Joints, ConnectedBodyDestroyedLeavesTheJointLooseAndAJointWithoutBodyIsLo
     Object& holder = object("Holder", {0, 5, 0});
     auto& holderBody = holder.addComponent<Rigidbody3D>();
     Object& anchor = object("Anchor", {0, 6, 0});
-    anchor.addComponent<Rigidbody3D>().isKinematic = true;
+    kinematicBody(anchor);
     auto& hinge = holder.addComponent<HingeJoint3D>();
     hinge.connectedBody = anchor.getComponent<Rigidbody3D>();
     hinge.axis = {0, 0, 1};

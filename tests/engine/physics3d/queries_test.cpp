@@ -16,7 +16,7 @@ protected:
         far.setLayer(kUiLayer);
         box(far, {1, 1, 1});
         Object& body = object("Body", {3, 0, 6});
-        body.addComponent<Rigidbody3D>().isKinematic = true;
+        kinematicBody(body);
         box(body, {1, 1, 1});
         Object& arm = object("Arm", {3, 0, 4}, &body);
         arm.setLayer(8);

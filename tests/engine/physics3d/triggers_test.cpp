@@ -59,8 +59,7 @@ TEST_F(Triggers, ColliderOnChildOfABodyReportsToTheBodysObjectToo) {
 
 TEST_F(Triggers, ATriggerBuiltOverASleepingKinematicBodyReportsIt) {
     Object& plank = object("Plank", {0, 0, 0});
-    auto& body = plank.addComponent<Rigidbody3D>();
-    body.isKinematic = true;
+    auto& body = kinematicBody(plank);
     box(plank, {1, 0.2f, 1});
     step(5);
     ASSERT_TRUE(body.isSleeping());
@@ -124,7 +123,7 @@ TEST_P(TriggeredBy, ATriggerForOneNamePairsOnlyWithCollidersOfThatName) {
     box(gate, {1, 1, 1}, true).triggeredBy = "Rider";
     logOn(gate);
     Object& mover = object("Mover", {0, 0, 0});
-    if (GetParam().onBody) mover.addComponent<Rigidbody3D>().isKinematic = true;
+    if (GetParam().onBody) kinematicBody(mover);
     Object& part = object(GetParam().parts, {0, 0, 0}, &mover);
     box(part, {0.5f, 0.5f, 0.5f});
     logOn(part);
