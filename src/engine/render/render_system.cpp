@@ -149,12 +149,8 @@ const std::vector<Camera*>& Render::cameras() const {
     const auto stateOf = [](const Camera* c) {
         return CameraState{c, c && c->isActiveAndEnabled(), c ? c->depth : 0.0f};
     };
-    const bool unchanged =
-        std::ranges::equal(cameras_, sortedFrom_, [&](const Ref<Camera>& c, const CameraState& was) {
-            const CameraState now = stateOf(c.get());
-            return now.camera == was.camera && now.enabled == was.enabled && now.depth == was.depth;
-        });
-    if (unchanged) return sorted_;
+    if (std::ranges::equal(cameras_, sortedFrom_, {}, [&](const Ref<Camera>& c) { return stateOf(c.get()); }))
+        return sorted_;
     sortedFrom_.clear();
     sorted_.clear();
     for (const Ref<Camera>& c : cameras_) {

@@ -154,6 +154,7 @@ private:
         const Camera* camera;
         bool enabled;
         float depth;
+        bool operator==(const CameraState&) const = default;
     };
     mutable std::vector<CameraState> sortedFrom_;
     mutable std::vector<Camera*> sorted_;

@@ -97,14 +97,29 @@ engine::Render& orangeWindow(engine::Engine& engine) {
     return render;
 }
 
+// Each test has a private X server of its own, which SDL's video driver talks to meanwhile.
+class DesktopWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (fixtures::runCommand("command -v Xvfb >/dev/null").exitCode != 0) GTEST_SKIP() << "no Xvfb here";
+        server_.emplace();
+        ASSERT_TRUE(server_->running()) << "Xvfb did not start";
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
+    void TearDown() override {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+    }
+    const PrivateXServer& server() const { return *server_; }
+
+private:
+    [[maybe_unused]] VideoLeakPause leakPause_;
+    std::optional<PrivateXServer> server_;
+};
+
 // F11 covers the display with the window and the window's whole picture, and gives the window its
 // place back, with a GPU renderer and on the CPU alike.
-TEST(DesktopWindow, WithoutAWindowManagerF11FillsTheDisplayWithTheWholePicture) {
-    if (fixtures::runCommand("command -v Xvfb >/dev/null").exitCode != 0) GTEST_SKIP() << "no Xvfb here";
-    [[maybe_unused]] VideoLeakPause leakPause;
-    const PrivateXServer server;
-    ASSERT_TRUE(server.running()) << "Xvfb did not start";
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+TEST_F(DesktopWindow, WithoutAWindowManagerF11FillsTheDisplayWithTheWholePicture) {
     for (const char* renderer : {"opengl", "software"}) {
         SCOPED_TRACE(std::string("renderer '") + renderer + "'");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, renderer);
@@ -117,7 +132,7 @@ TEST(DesktopWindow, WithoutAWindowManagerF11FillsTheDisplayWithTheWholePicture) 
             return fixtures::eventually(5, [&] {
                 engine.frame(1.0f / 60);
                 events.settle();
-                return server.pixel(x, y) == kOrange;
+                return server().pixel(x, y) == kOrange;
             });
         };
         events.settle();
@@ -132,46 +147,35 @@ TEST(DesktopWindow, WithoutAWindowManagerF11FillsTheDisplayWithTheWholePicture) 
         int x = 0, y = 0;
         SDL_GetWindowPosition(events.window(), &x, &y);
         EXPECT_TRUE(shows(x + 199, y + 99));
-        EXPECT_NE(server.pixel(kDisplayWidth - 1, kDisplayHeight - 1), kOrange)
+        EXPECT_NE(server().pixel(kDisplayWidth - 1, kDisplayHeight - 1), kOrange)
             << "the window kept the display";
     }
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
 }
 
 // A still picture is not shown again frame after frame, but a window that lost what it showed
 // (hidden, then shown again) shows it again at the next frame.
-TEST(DesktopWindow, AStillPictureIsShownAgainWhenTheWindowLostIt) {
-    if (fixtures::runCommand("command -v Xvfb >/dev/null").exitCode != 0) GTEST_SKIP() << "no Xvfb here";
-    [[maybe_unused]] VideoLeakPause leakPause;
-    const PrivateXServer server;
-    ASSERT_TRUE(server.running()) << "Xvfb did not start";
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+TEST_F(DesktopWindow, AStillPictureIsShownAgainWhenTheWindowLostIt) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    {
-        engine::Engine engine;
-        engine::Render& render = orangeWindow(engine);
-        ASSERT_EQ(render.backend(), engine::Backend::Window) << SDL_GetError();
-        fixtures::WindowEvents events(render);
-        auto screenIs = [&](bool orange) {
-            return fixtures::eventually(5, [&] {
-                engine.frame(1.0f / 60);
-                events.settle();
-                int x = 0, y = 0;
-                SDL_GetWindowPosition(events.window(), &x, &y);
-                return (server.pixel(x + 100, y + 50) == kOrange) == orange;
-            });
-        };
-        events.settle();
-        ASSERT_NE(events.window(), nullptr);
-        EXPECT_TRUE(screenIs(true));
-        SDL_HideWindow(events.window());
-        EXPECT_TRUE(screenIs(false)) << "the hidden window still shows";
-        SDL_ShowWindow(events.window());
-        EXPECT_TRUE(screenIs(true)) << "the window shown again stays empty";
-    }
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "");
+    engine::Engine engine;
+    engine::Render& render = orangeWindow(engine);
+    ASSERT_EQ(render.backend(), engine::Backend::Window) << SDL_GetError();
+    fixtures::WindowEvents events(render);
+    auto screenIs = [&](bool orange) {
+        return fixtures::eventually(5, [&] {
+            engine.frame(1.0f / 60);
+            events.settle();
+            int x = 0, y = 0;
+            SDL_GetWindowPosition(events.window(), &x, &y);
+            return (server().pixel(x + 100, y + 50) == kOrange) == orange;
+        });
+    };
+    events.settle();
+    ASSERT_NE(events.window(), nullptr);
+    EXPECT_TRUE(screenIs(true));
+    SDL_HideWindow(events.window());
+    EXPECT_TRUE(screenIs(false)) << "the hidden window still shows";
+    SDL_ShowWindow(events.window());
+    EXPECT_TRUE(screenIs(true)) << "the window shown again stays empty";
 }
 
 }  // namespace
